@@ -1,0 +1,82 @@
+#pragma once
+// The base of every component. The engine calls the lifecycle steps it overrides:
+//   awake        once, when its object is first active in a live scene
+//   start        once, before its first per-frame step (in the frame's start phase)
+//   update, late_update, fixed_update   each frame / each physics step, while enabled and active
+//   on_tap       a tap on its object (a world collider, or a screen control)
+//   on_overlap_begin / stay / end       the overlap reports of its object's colliders
+//   on_enable, on_disable               when it starts or stops taking part in frames
+//   on_pause     the application is paused (true) or resumed (false)
+//   on_destroy   just before it is destroyed; its routines have already been ended
+// Routines started on a component end with it (see routine.hpp).
+
+#include <functional>
+#include <string>
+
+#include "engine/core/inspect.hpp"
+#include "engine/core/routine.hpp"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour();
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void fixed_update() {}
+    virtual void on_tap() {}
+    virtual void on_overlap_begin(Collider&) {}
+    virtual void on_overlap_stay(Collider&) {}
+    virtual void on_overlap_end(Collider&) {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void on_pause(bool) {}
+    virtual void on_destroy() {}
+    virtual void inspect(Inspector&) {}
+
+    // A screen control that takes taps when one lands on its rectangle (see engine/ui).
+    virtual bool takes_taps() const { return false; }
+    // A component that acts on a tap that lands on its object or on an element under it.
+    virtual bool handles_taps() const { return false; }
+
+    // The class name as scripts see it ("Dice"); by default the C++ class name without namespaces.
+    virtual std::string type_name() const;
+
+    bool enabled() const { return m_enabled; }
+    void set_enabled(bool enabled);
+    // Enabled and its object active in the scene.
+    bool active_and_enabled() const;
+
+    GameObject& object() const { return *m_object; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    RoutineId start_routine(Routine routine);
+    void stop_routine(RoutineId id);
+    void stop_all_routines();
+    // Calls `fn` once, after `game_seconds` of game time (a scheduled call; ends with the component).
+    RoutineId invoke_after(double game_seconds, std::function<void()> fn);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    GameObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_destroyed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+
+#include "engine/core/assert.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/gfx/camera.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace engine {
+
+namespace {
+// Past this many steps in one frame the rest of the time is dropped (a long stall, a debugger).
+constexpr int kMaxPhysicsStepsPerFrame = 16;
+}
+
+Engine::Engine()
+    : m_physics(std::make_unique<Physics>(*this)),
+      m_scenes(std::make_unique<SceneManager>(*this)),
+      m_ui_taps(std::make_unique<UiTapLayer>(*this)),
+      m_world_taps(std::make_unique<WorldTapLayer>(*this)) {
+    m_tap_layers.push_back(m_ui_taps.get());
+}
+
+Engine::~Engine() {
+    m_physics->set_silent(true);
+    m_scenes.reset();
+}
+
+SettingsStore& Engine::store() const {
+    ENGINE_ASSERT(m_store != nullptr, "no settings store: call Engine::set_store() before loading scenes");
+    return *m_store;
+}
+
+Platform& Engine::platform() const {
+    ENGINE_ASSERT(m_platform != nullptr, "no platform: call Engine::set_platform() before loading scenes");
+    return *m_platform;
+}
+
+Camera* Engine::main_camera() const { return m_scenes->find_component<Camera>(); }
+
+void Engine::remove_tap_layer(TapLayer* layer) {
+    m_tap_layers.erase(std::remove(m_tap_layers.begin(), m_tap_layers.end(), layer), m_tap_layers.end());
+}
+
+bool Engine::screen_point_of(const GameObject& object, Vec2* out) const {
+    for (TapLayer* layer : m_tap_layers)
+        if (layer->screen_point_of(object, out)) return true;
+    return m_world_taps->screen_point_of(object, out);
+}
+
+void Engine::set_paused(bool paused) {
+    for (Behaviour* b : active_behaviours()) b->on_pause(paused);
+}
+
+std::vector<Behaviour*> Engine::active_behaviours() const {
+    std::vector<Behaviour*> out;
+    out.reserve(256);
+    m_scenes->visit_active([&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (c->enabled()) out.push_back(c.get());
+    });
+    return out;
+}
+
+void Engine::frame(double real_dt) {
+    m_clock.begin_frame(real_dt);
+    run_starts();
+    route_input();
+    run_physics();
+    for (Behaviour* b : active_behaviours())
+        if (b->m_started && b->active_and_enabled()) b->update();
+    m_routines.resume_due();
+    for (Behaviour* b : active_behaviours())
+        if (b->m_started && b->active_and_enabled()) b->late_update();
+    if (m_draw) m_draw();
+    m_routines.resume_end_of_frame();
+    bool swapping = m_scenes->swap_pending();
+    if (swapping) m_physics->set_silent(true);
+    m_scenes->end_of_frame();
+    m_physics->set_silent(false);
+}
+
+void Engine::run_starts() {
+    // A start may activate objects whose components then start in this same pass.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (Behaviour* b : active_behaviours()) {
+            if (!b->active_and_enabled() || b->m_started || !b->m_awoken) continue;
+            b->m_started = true;
+            any = true;
+            b->start();
+        }
+        if (!any) break;
+    }
+}
+
+void Engine::route_input() {
+    m_input.begin_frame();
+    for (Vec2 tap : m_input.taps()) {
+        bool taken = false;
+        for (TapLayer* layer : m_tap_layers)
+            if ((taken = layer->tap(tap))) break;
+        if (!taken) m_world_taps->tap(tap);
+    }
+}
+
+void Engine::run_physics() {
+    m_physics->flush_ended();
+    m_physics_accumulator += m_clock.game_delta();
+    int steps = 0;
+    while (m_physics_accumulator >= Clock::kFixedStep - Clock::kEpsilon) {
+        m_physics_accumulator -= Clock::kFixedStep;
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            m_physics_accumulator = 0;
+            break;
+        }
+        for (Behaviour* b : active_behaviours())
+            if (b->m_started && b->active_and_enabled()) b->fixed_update();
+        m_physics->step();
+    }
+}
+
+}  // namespace engine

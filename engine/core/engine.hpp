@@ -1,0 +1,108 @@
+#pragma once
+// The engine: clocks, scenes, routines, physics, input, random numbers, the settings store and the
+// platform. A backend (window or headless) drives it one frame at a time with Engine::frame().
+//
+// The order of one frame:
+//   1. clocks      real time advances by the frame's real delta, game time by delta x time scale
+//   2. start       start() of every component that is active and has not started yet
+//   3. input       taps are routed (screen controls first, then world colliders); the back key
+//                  and the pointer state for this frame are set
+//   4. physics     for each fixed step of 0.02 s of game time due (none while the scale is 0):
+//                  fixed_update() of every component, then overlap begin / stay / end reports
+//   5. update      update() of every active, enabled component, in hierarchy order
+//   6. routines    routines whose wait is over resume (time waits, next frame)
+//   7. late        late_update() of every active, enabled component
+//   8. draw        the backend's drawing callback
+//   9. end         routines waiting for the end of the frame resume
+//  10. swap        destroyed objects are removed; a requested scene swap is made
+// Objects and scenes change structure only in step 10, so no step iterates a changing list.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene_manager.hpp"
+
+namespace engine {
+
+class Physics;
+class SettingsStore;
+class Platform;
+class DeviceClock;
+class Camera;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void frame(double real_dt);
+
+    Clock& clock() { return m_clock; }
+    const Clock& clock() const { return m_clock; }
+    Random& random() { return m_random; }
+    // The source of visual effects and art: never consumes the game's queued draws.
+    Random& effects_random() { return m_effects_random; }
+    RoutineScheduler& routines() { return m_routines; }
+    SceneManager& scenes() { return *m_scenes; }
+    Physics& physics() { return *m_physics; }
+    Input& input() { return m_input; }
+
+    // Collaborators set by the application; the engine does not own them.
+    void set_store(SettingsStore* store) { m_store = store; }
+    SettingsStore& store() const;
+    bool has_store() const { return m_store != nullptr; }
+    void set_platform(Platform* platform) { m_platform = platform; }
+    Platform& platform() const;
+    bool has_platform() const { return m_platform != nullptr; }
+
+    // The game's logical screen, in canvas units (the backend scales it to the window).
+    Vec2 screen_size() const { return m_screen; }
+    void set_screen_size(Vec2 size) { m_screen = size; }
+    Camera* main_camera() const;
+
+    // Tap layers in the order they are asked; the first that takes a tap ends its routing.
+    void add_tap_layer(TapLayer* layer) { m_tap_layers.push_back(layer); }
+    void remove_tap_layer(TapLayer* layer);
+    bool screen_point_of(const GameObject& object, Vec2* out) const;
+
+    void set_draw_callback(std::function<void()> draw) { m_draw = std::move(draw); }
+    // Application pause and resume, as the platform reports them.
+    void set_paused(bool paused);
+
+    void request_quit() { m_quit = true; }
+    bool quit_requested() const { return m_quit; }
+
+private:
+    void run_starts();
+    void route_input();
+    void run_physics();
+    std::vector<Behaviour*> active_behaviours() const;
+
+    Clock m_clock;
+    Random m_random;
+    Random m_effects_random{0xeffec75};
+    RoutineScheduler m_routines{m_clock};
+    Input m_input;
+    std::unique_ptr<Physics> m_physics;
+    std::unique_ptr<SceneManager> m_scenes;
+    SettingsStore* m_store = nullptr;
+    Platform* m_platform = nullptr;
+    std::vector<TapLayer*> m_tap_layers;
+    std::unique_ptr<TapLayer> m_ui_taps;
+    std::unique_ptr<TapLayer> m_world_taps;
+    std::function<void()> m_draw;
+    Vec2 m_screen{1920, 1080};
+    double m_physics_accumulator = 0;
+    bool m_quit = false;
+};
+
+}  // namespace engine

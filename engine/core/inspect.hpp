@@ -1,0 +1,71 @@
+#pragma once
+// Inspection: a component lists its public fields and operations by name, the way an editor's
+// inspector would. Scene builders bind buttons to operations through it, the script runner calls
+// operations and reads and writes fields through it, and a debug overlay can show them.
+//
+//   void Dice::inspect(Inspector& in) {
+//       in.field("timeLeft", timeLeft);
+//       in.op("AutoButtonClick", [this] { AutoButtonClick(); });
+//       in.op("SpecificDice", [this](const Value& v) { SpecificDice(as_int(v)); });
+//   }
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/value.hpp"
+
+namespace engine {
+
+class GameObject;
+
+class Inspector {
+public:
+    struct Field {
+        std::string name;
+        std::function<Value()> get;
+        std::function<bool(const Value&)> set;  // false when the value does not fit the field
+    };
+    struct Operation {
+        std::string name;
+        bool takes_argument = false;
+        std::function<void(const Value&)> call;
+    };
+
+    void field(const std::string& name, bool& ref);
+    void field(const std::string& name, int& ref);
+    void field(const std::string& name, float& ref);
+    void field(const std::string& name, double& ref);
+    void field(const std::string& name, std::string& ref);
+    // A reference to a scene object reads as its name (or "none"); it cannot be set from outside.
+    void field(const std::string& name, GameObject*& ref);
+    void read_only(const std::string& name, std::function<Value()> get);
+
+    void op(const std::string& name, std::function<void()> fn);
+    void op(const std::string& name, std::function<void(const Value&)> fn);
+
+    const Field* find_field(const std::string& name) const;
+    const Operation* find_op(const std::string& name) const;
+    const std::vector<Field>& fields() const { return m_fields; }
+    const std::vector<Operation>& ops() const { return m_ops; }
+
+private:
+    std::vector<Field> m_fields;
+    std::vector<Operation> m_ops;
+};
+
+// Class-wide fields (static members) are inspected per class, before any scene exists.
+class ClassRegistry {
+public:
+    using StaticInspect = std::function<void(Inspector&)>;
+    static ClassRegistry& instance();
+    void add(const std::string& class_name, StaticInspect inspect);
+    // Fills `out` with the class-wide fields of the class; false when the class is unknown.
+    bool inspect(const std::string& class_name, Inspector& out) const;
+    bool knows(const std::string& class_name) const;
+
+private:
+    std::vector<std::pair<std::string, StaticInspect>> m_classes;
+};
+
+}  // namespace engine

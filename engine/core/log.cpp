@@ -1,0 +1,94 @@
+#include "engine/core/log.hpp"
+
+#include <ctime>
+
+namespace engine {
+
+namespace {
+const char* level_name(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+Log& Log::instance() {
+    static Log log;
+    return log;
+}
+
+void Log::set_verbose(bool verbose) {
+    std::lock_guard lock(m_mutex);
+    m_verbose = verbose;
+}
+
+bool Log::verbose() const {
+    std::lock_guard lock(m_mutex);
+    return m_verbose;
+}
+
+bool Log::attach_file(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    if (m_file) std::fclose(m_file);
+    m_file = std::fopen(path.c_str(), "a");
+    return m_file != nullptr;
+}
+
+void Log::detach_file() {
+    std::lock_guard lock(m_mutex);
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+}
+
+void Log::set_echo_stderr(bool echo) {
+    std::lock_guard lock(m_mutex);
+    m_echo = echo;
+}
+
+void Log::write(LogLevel level, std::string_view subsystem, std::string_view message) {
+    std::string line;
+    line.reserve(subsystem.size() + message.size() + 16);
+    line.append(level_name(level)).append(" ").append(subsystem).append(": ").append(message);
+
+    std::lock_guard lock(m_mutex);
+    if (level == LogLevel::Debug && !m_verbose) return;
+    m_history.push_back(line);
+    if (m_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (m_file) {
+        char stamp[32];
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+        std::fprintf(m_file, "%s %s\n", stamp, line.c_str());
+        std::fflush(m_file);
+    }
+}
+
+bool Log::contains(std::string_view text) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& line : m_history)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> Log::lines() const {
+    std::lock_guard lock(m_mutex);
+    return m_history;
+}
+
+void Log::clear_history() {
+    std::lock_guard lock(m_mutex);
+    m_history.clear();
+}
+
+void log_debug(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Debug, s, m); }
+void log_info(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Info, s, m); }
+void log_warning(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Warning, s, m); }
+void log_error(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Error, s, m); }
+
+}  // namespace engine

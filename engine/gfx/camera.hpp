@@ -1,0 +1,29 @@
+#pragma once
+// An orthographic camera looking at the world from its object's position. `ortho_size` is half the
+// height of the view in world units; the width follows the screen's aspect.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Camera : public Behaviour {
+public:
+    explicit Camera(float ortho_size = 5) : m_ortho_size(ortho_size) {}
+
+    float ortho_size() const { return m_ortho_size; }
+    void set_ortho_size(float s) { m_ortho_size = s; }
+    Color background() const { return m_background; }
+    void set_background(Color c) { m_background = c; }
+
+    // Screen points are in the logical screen: origin top left, y down.
+    Vec2 world_to_screen(Vec3 world, Vec2 screen) const;
+    Vec3 screen_to_world(Vec2 point, Vec2 screen) const;
+    float pixels_per_unit(Vec2 screen) const { return screen.y / (2 * m_ortho_size); }
+
+private:
+    float m_ortho_size;
+    Color m_background{0.1f, 0.1f, 0.12f, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/physics/collider.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/physics.hpp"
+
+namespace engine {
+
+Rect Collider::world_box() const {
+    Vec3 p = transform().position();
+    Vec3 s = transform().lossy_scale();
+    float w = m_size.x * std::fabs(s.x), h = m_size.y * std::fabs(s.y);
+    float cx = p.x + m_offset.x * s.x, cy = p.y + m_offset.y * s.y;
+    return {cx - w / 2, cy - h / 2, w, h};
+}
+
+bool Collider::live() const { return active_and_enabled() && !object().destroy_requested(); }
+
+void Collider::awake() { engine().physics().add(this); }
+
+void Collider::on_disable() { engine().physics().mark_dirty(); }
+
+void Collider::on_destroy() { engine().physics().remove(this); }
+
+}  // namespace engine

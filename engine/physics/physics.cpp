@@ -1,0 +1,145 @@
+#include "engine/physics/physics.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/gfx/camera.hpp"
+#include "engine/physics/collider.hpp"
+
+namespace engine {
+
+namespace {
+bool boxes_overlap(const Rect& a, const Rect& b) {
+    // Touching edges do not count: tokens side by side on neighbouring squares must not overlap.
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+template <class Fn>
+void tell(Collider& self, Collider& other, Fn fn) {
+    // Copy the list: a report may add components to the object.
+    std::vector<Behaviour*> targets;
+    for (const auto& c : self.object().components()) targets.push_back(c.get());
+    for (Behaviour* b : targets)
+        if (b->enabled()) fn(*b, other);
+}
+}  // namespace
+
+void Physics::add(Collider* c) {
+    if (std::find(m_colliders.begin(), m_colliders.end(), c) == m_colliders.end()) m_colliders.push_back(c);
+}
+
+void Physics::remove(Collider* c) {
+    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+        if (it->first == c || it->second == c) {
+            Pair p = *it;
+            it = m_pairs.erase(it);
+            // The going collider's own object is being destroyed: only the other side hears.
+            if (!m_silent) {
+                Collider* other = p.first == c ? p.second : p.first;
+                tell(*other, *c, [](Behaviour& b, Collider& o) { b.on_overlap_end(o); });
+            }
+        } else {
+            ++it;
+        }
+    }
+    m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), c), m_colliders.end());
+}
+
+void Physics::report_end(const Pair& p) {
+    tell(*p.first, *p.second, [](Behaviour& b, Collider& o) { b.on_overlap_end(o); });
+    tell(*p.second, *p.first, [](Behaviour& b, Collider& o) { b.on_overlap_end(o); });
+}
+
+void Physics::flush_ended() {
+    bool any_dead = m_dirty;
+    m_dirty = false;
+    if (!any_dead) {
+        for (const Pair& p : m_pairs)
+            if (!p.first->live() || !p.second->live()) any_dead = true;
+    }
+    if (!any_dead) return;
+    std::vector<Pair> ended;
+    for (const Pair& p : m_pairs)
+        if (!p.first->live() || !p.second->live()) ended.push_back(p);
+    for (const Pair& p : ended) {
+        m_pairs.erase(p);
+        report_end(p);
+    }
+}
+
+void Physics::step() {
+    flush_ended();
+    // Detection first, reports after, so a report that moves an object does not change this step.
+    std::vector<Collider*> live;
+    std::vector<Rect> boxes;
+    for (Collider* c : m_colliders) {
+        if (!c->live()) continue;
+        live.push_back(c);
+        boxes.push_back(c->world_box());
+    }
+    std::set<Pair> now;
+    for (std::size_t i = 0; i < live.size(); ++i)
+        for (std::size_t j = i + 1; j < live.size(); ++j)
+            if (boxes_overlap(boxes[i], boxes[j])) now.insert({live[i], live[j]});
+
+    std::vector<Pair> begun, stayed, ended;
+    for (const Pair& p : now) (m_pairs.count(p) ? stayed : begun).push_back(p);
+    for (const Pair& p : m_pairs)
+        if (!now.count(p)) ended.push_back(p);
+    m_pairs = std::move(now);
+
+    for (const Pair& p : ended) report_end(p);
+    for (const Pair& p : begun) {
+        tell(*p.first, *p.second, [](Behaviour& b, Collider& o) { b.on_overlap_begin(o); });
+        tell(*p.second, *p.first, [](Behaviour& b, Collider& o) { b.on_overlap_begin(o); });
+    }
+    for (const Pair& p : stayed) {
+        tell(*p.first, *p.second, [](Behaviour& b, Collider& o) { b.on_overlap_stay(o); });
+        tell(*p.second, *p.first, [](Behaviour& b, Collider& o) { b.on_overlap_stay(o); });
+    }
+}
+
+Collider* Physics::hit(Vec2 world) const {
+    std::vector<Collider*> hits;
+    for (Collider* c : m_colliders)
+        if (c->live() && c->receives_taps() && c->world_box().contains(world)) hits.push_back(c);
+    if (hits.empty()) return nullptr;
+    if (hits.size() == 1) return hits.front();
+    // Nearest to the camera (smallest z) first; among equals the one drawn last, in hierarchy order.
+    float best_z = hits.front()->transform().position().z;
+    for (Collider* c : hits) best_z = std::min(best_z, c->transform().position().z);
+    Collider* best = nullptr;
+    m_engine.scenes().visit_active([&](GameObject& o) {
+        for (Collider* c : hits)
+            if (&c->object() == &o && c->transform().position().z == best_z) best = c;
+    });
+    return best ? best : hits.back();
+}
+
+bool WorldTapLayer::tap(Vec2 screen) {
+    Camera* camera = m_engine.main_camera();
+    if (!camera) return false;
+    Vec3 w = camera->screen_to_world(screen, m_engine.screen_size());
+    Collider* c = m_engine.physics().hit({w.x, w.y});
+    if (!c) return false;
+    std::vector<Behaviour*> targets;
+    for (const auto& b : c->object().components()) targets.push_back(b.get());
+    for (Behaviour* b : targets)
+        if (b->enabled()) b->on_tap();
+    return true;
+}
+
+bool WorldTapLayer::screen_point_of(const GameObject& object, Vec2* out) const {
+    Camera* camera = m_engine.main_camera();
+    if (!camera) return false;
+    Vec3 p = object.transform().position();
+    if (auto* c = object.get<Collider>()) {
+        Rect box = c->world_box();
+        p = {box.center().x, box.center().y, p.z};
+    }
+    *out = camera->world_to_screen(p, m_engine.screen_size());
+    return true;
+}
+
+}  // namespace engine

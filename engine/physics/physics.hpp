@@ -1,0 +1,63 @@
+#pragma once
+// Overlap reports between box colliders, once per physics step: begin when a pair starts to
+// overlap, stay on every later step while it does, end when it stops. Both colliders of a pair
+// hear each report, through every component of their objects. A collider switched off (disabled,
+// its object deactivated or destroyed) ends its overlaps on the next physics phase, or at once when
+// destroyed, so overlap counts kept by components stay right.
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/input.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Collider;
+class Engine;
+
+class Physics {
+public:
+    explicit Physics(Engine& engine) : m_engine(engine) {}
+
+    void add(Collider* c);
+    void remove(Collider* c);  // reports end for its overlaps first
+    // A collider stopped taking part: its overlaps end on the next physics phase.
+    void mark_dirty() { m_dirty = true; }
+
+    // Ends overlaps of colliders that are no longer live (runs every frame, steps or not).
+    void flush_ended();
+    // One physics step: detection and reports.
+    void step();
+
+    // The topmost tappable collider at a world point, or nullptr.
+    Collider* hit(Vec2 world) const;
+    std::size_t overlap_count() const { return m_pairs.size(); }
+    // While a whole scene is torn down nobody hears of its overlaps ending.
+    void set_silent(bool silent) { m_silent = silent; }
+
+private:
+    using Pair = std::pair<Collider*, Collider*>;
+    void report_end(const Pair& p);
+
+    Engine& m_engine;
+    std::vector<Collider*> m_colliders;  // in the order they were added
+    std::set<Pair> m_pairs;               // current overlaps, the earlier-added collider first
+    bool m_dirty = false;
+    bool m_silent = false;
+};
+
+// Taps that no screen control took go to the topmost tappable collider under them.
+class WorldTapLayer : public TapLayer {
+public:
+    explicit WorldTapLayer(Engine& engine) : m_engine(engine) {}
+    bool tap(Vec2 screen) override;
+    bool screen_point_of(const GameObject& object, Vec2* out) const override;
+
+private:
+    Engine& m_engine;
+};
+
+}  // namespace engine

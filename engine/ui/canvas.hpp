@@ -1,0 +1,40 @@
+#pragma once
+// A canvas: the root of a tree of screen elements, covering the whole logical screen. Canvases
+// with a higher sort order are drawn over, and take taps before, those with a lower one.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/input.hpp"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+class Canvas : public Behaviour {
+public:
+    explicit Canvas(int sort_order = 0) : m_sort_order(sort_order) {}
+    int sort_order() const { return m_sort_order; }
+    void set_sort_order(int order) { m_sort_order = order; }
+    // The canvas's rectangle in canvas coordinates: the logical screen.
+    Rect rect() const;
+
+private:
+    int m_sort_order;
+};
+
+// A tap lands on the topmost element that takes taps (hierarchy order within a canvas, the last
+// drawn on top); from there it goes to the nearest object up the tree that handles taps. An element
+// that takes taps but has no handler above it blocks the tap (a full-screen panel).
+class UiTapLayer : public TapLayer {
+public:
+    explicit UiTapLayer(Engine& engine) : m_engine(engine) {}
+    bool tap(Vec2 screen) override;
+    bool screen_point_of(const GameObject& object, Vec2* out) const override;
+    // The element a tap at this point would land on, or nullptr.
+    GameObject* hit(Vec2 screen) const;
+
+private:
+    Engine& m_engine;
+};
+
+}  // namespace engine

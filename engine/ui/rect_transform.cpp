@@ -1,0 +1,83 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace engine {
+
+namespace {
+RectTransform* rect_of(GameObject* o) { return o ? o->get<RectTransform>() : nullptr; }
+}  // namespace
+
+Canvas* RectTransform::canvas() const {
+    for (GameObject* o = &object(); o; o = o->parent())
+        if (Canvas* c = o->get<Canvas>()) return c;
+    return nullptr;
+}
+
+void RectTransform::parent_space(Rect* rect, Frame* f) const {
+    RectTransform* parent = rect_of(object().parent());
+    if (parent) {
+        Vec2 s = parent->size();
+        Vec2 pv = parent->pivot();
+        *rect = {-s.x * pv.x, -s.y * pv.y, s.x, s.y};
+        *f = parent->frame();
+        return;
+    }
+    // A root element (or the canvas itself) spans the logical screen.
+    Vec2 screen = engine().screen_size();
+    *rect = {0, 0, screen.x, screen.y};
+    *f = {{0, 0}, 1};
+}
+
+Rect RectTransform::local_rect() const {
+    Rect pr;
+    Frame pf;
+    parent_space(&pr, &pf);
+    float ax0 = pr.x + m_anchor_min.x * pr.w, ax1 = pr.x + m_anchor_max.x * pr.w;
+    float ay0 = pr.y + m_anchor_min.y * pr.h, ay1 = pr.y + m_anchor_max.y * pr.h;
+    Vec2 sz{ax1 - ax0 + m_size_delta.x, ay1 - ay0 + m_size_delta.y};
+    Vec2 pivot_pos{ax0 + (ax1 - ax0) * m_pivot.x + m_anchored.x, ay0 + (ay1 - ay0) * m_pivot.y + m_anchored.y};
+    return {pivot_pos.x - sz.x * m_pivot.x, pivot_pos.y - sz.y * m_pivot.y, sz.x, sz.y};
+}
+
+Vec2 RectTransform::size() const {
+    if (object().get<Canvas>() && !rect_of(object().parent())) return engine().screen_size();
+    Rect r = local_rect();
+    return {r.w, r.h};
+}
+
+RectTransform::Frame RectTransform::frame() const {
+    if (object().get<Canvas>() && !rect_of(object().parent())) {
+        Vec2 screen = engine().screen_size();
+        return {{screen.x * m_pivot.x, screen.y * m_pivot.y}, 1};
+    }
+    Rect pr;
+    Frame pf;
+    parent_space(&pr, &pf);
+    Rect lr = local_rect();
+    Vec2 pivot_local{lr.x + lr.w * m_pivot.x, lr.y + lr.h * m_pivot.y};
+    float own = transform().local_scale().x;
+    return {pf.origin + pivot_local * pf.scale, pf.scale * own};
+}
+
+float RectTransform::canvas_scale() const { return frame().scale; }
+
+Rect RectTransform::canvas_rect() const {
+    if (object().get<Canvas>() && !rect_of(object().parent())) {
+        Vec2 screen = engine().screen_size();
+        return {0, 0, screen.x, screen.y};
+    }
+    Frame f = frame();
+    Vec2 s = size();
+    return {f.origin.x - s.x * m_pivot.x * f.scale, f.origin.y - s.y * m_pivot.y * f.scale, s.x * f.scale, s.y * f.scale};
+}
+
+Rect RectTransform::screen_rect() const {
+    Rect c = canvas_rect();
+    float h = engine().screen_size().y;
+    return {c.x, h - (c.y + c.h), c.w, c.h};
+}
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+// The order of one frame, lifecycles, lookups, deferred destruction and scene loading.
+#include "engine/core/engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace engine;
+using testing_support::EngineFixture;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Phases : Behaviour {
+    std::string id;
+    explicit Phases(std::string i) : id(std::move(i)) {}
+    void say(const std::string& what) {
+        if (g_log) g_log->push_back(id + ":" + what);
+    }
+    void awake() override { say("awake"); }
+    void start() override {
+        say("start");
+        start_routine(loop());
+    }
+    void update() override { say("update"); }
+    void late_update() override { say("late"); }
+    void fixed_update() override { say("fixed"); }
+    void on_overlap_begin(Collider&) override { say("overlap"); }
+    void on_destroy() override { say("destroy"); }
+    Routine loop() {
+        for (;;) {
+            co_await NextFrame{};
+            say("routine");
+            co_await EndOfFrame{};
+            say("endframe");
+        }
+    }
+};
+
+TEST(FrameOrder, OneFrameRunsItsPhasesInTheDocumentedOrder) {
+    std::vector<std::string> log;
+    g_log = &log;
+    {
+        EngineFixture f;
+        f.engine.set_draw_callback([&] { log.push_back("draw"); });
+        f.load([](Scene& s) {
+            auto& a = s.create("a");
+            a.add<Phases>("a");
+            a.add<Collider>(Vec2{1, 1});
+            auto& b = s.create("b");
+            b.add<Phases>("b");
+            b.add<Collider>(Vec2{1, 1});
+        });
+        EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "b:awake"}));
+        log.clear();
+        // 0.02 s: exactly one physics step in the frame.
+        f.engine.frame(0.02);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "a:fixed", "b:fixed", "a:overlap", "b:overlap",
+                                                 "a:update", "b:update", "a:late", "b:late", "draw"}));
+        log.clear();
+        f.engine.frame(0.02);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:fixed", "b:fixed", "a:update", "b:update", "a:routine",
+                                                 "b:routine", "a:late", "b:late", "draw", "a:endframe",
+                                                 "b:endframe"}));
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"b:destroy", "a:destroy"}));
+    g_log = nullptr;
+}
+
+TEST(FrameOrder, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
+    int steps = 0;
+    struct Counter : Behaviour {
+        int* n;
+        explicit Counter(int* c) : n(c) {}
+        void fixed_update() override { ++*n; }
+    };
+    EngineFixture f;
+    f.load([&](Scene& s) { s.create("c").add<Counter>(&steps); });
+    f.run(1.0);
+    EXPECT_EQ(steps, 50);
+    f.engine.clock().set_time_scale(0);
+    f.run(1.0);
+    EXPECT_EQ(steps, 50);
+    f.engine.clock().set_time_scale(1);
+    f.run(0.1);
+    EXPECT_EQ(steps, 55);
+}
+
+TEST(Lifecycle, InactiveObjectsAwakeAndStartOnlyOnceActivated) {
+    std::vector<std::string> log;
+    g_log = &log;
+    EngineFixture f;
+    GameObject* hidden = nullptr;
+    f.load([&](Scene& s) {
+        hidden = &s.create("hidden");
+        hidden->set_active(false);
+        hidden->add<Phases>("h");
+    });
+    f.frames(2);
+    EXPECT_TRUE(log.empty());
+    hidden->set_active(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"h:awake"}));
+    f.frames(1);
+    EXPECT_EQ(log[1], "h:start");
+    EXPECT_NE(std::find(log.begin(), log.end(), "h:update"), log.end());
+    g_log = nullptr;
+}
+
+TEST(Lookups, SkipInactiveObjectsAndFollowHierarchyOrder) {
+    EngineFixture f;
+    Scene& s = f.load([](Scene& s) {
+        auto& a = s.create("group");
+        auto& first = a.add_child("item");
+        first.set_tag("T");
+        first.set_active(false);
+        auto& second = a.add_child("item");
+        second.set_tag("T");
+        second.set_name("item");
+        auto& hidden_parent = s.create("hidden");
+        hidden_parent.set_active(false);
+        hidden_parent.add_child("deep").set_tag("T");
+        s.create("item").set_tag("T");
+    });
+    GameObject* group = s.find("group");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(s.find("item"), group->child(1));
+    EXPECT_EQ(s.find("deep"), nullptr);
+    EXPECT_EQ(s.find_with_tag("T"), group->child(1));
+    auto all = s.find_all_with_tag("T");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], group->child(1));
+    EXPECT_EQ(all[1], s.root(2));
+    EXPECT_EQ(s.find_path("group/item"), group->child(1));
+    EXPECT_FALSE(group->child(0)->active_in_scene());
+    EXPECT_FALSE(s.root(1)->child(0)->active_in_scene());
+    EXPECT_TRUE(s.root(1)->child(0)->active_self());
+}
+
+TEST(Lookups, ByComponentTypeReturnsTheFirstActive) {
+    struct Marker : Behaviour {};
+    EngineFixture f;
+    Scene& s = f.load([](Scene& s) {
+        auto& off = s.create("off");
+        off.add<Marker>();
+        off.set_active(false);
+        s.create("on").add<Marker>();
+    });
+    ASSERT_NE(s.find_component<Marker>(), nullptr);
+    EXPECT_EQ(&s.find_component<Marker>()->object(), s.find("on"));
+    EXPECT_EQ(s.find_components<Marker>().size(), 1u);
+}
+
+TEST(Destruction, IsDeferredToTheEndOfTheFrame) {
+    struct Killer : Behaviour {
+        GameObject* victim = nullptr;
+        bool seen_after = false;
+        void update() override {
+            victim->destroy();
+            seen_after = engine().scenes().find("victim") != nullptr;
+        }
+    };
+    EngineFixture f;
+    Killer* k = nullptr;
+    Scene& s = f.load([&](Scene& s) {
+        auto& v = s.create("victim");
+        k = &s.create("killer").add<Killer>();
+        k->victim = &v;
+    });
+    f.frames(1);
+    EXPECT_TRUE(k->seen_after);
+    EXPECT_EQ(s.find("victim"), nullptr);
+    EXPECT_EQ(s.root_count(), 1u);
+}
+
+TEST(SceneLoading, SwapsAtTheEndOfTheFrameAndKeepsSurvivors) {
+    struct Ticker : Behaviour {
+        int ticks = 0;
+        void update() override { ++ticks; }
+    };
+    EngineFixture f;
+    Ticker* kept = nullptr;
+    f.engine.scenes().register_scene("A", [&](Scene& s) {
+        auto& o = s.create("keeper");
+        kept = &o.add<Ticker>();
+        s.engine().scenes().keep_across_loads(o);
+    });
+    f.engine.scenes().register_scene("B", [](Scene& s) { s.create("b-object"); });
+    f.engine.scenes().load_now("A");
+    f.frames(1);
+    EXPECT_FALSE(f.engine.scenes().load("Nowhere"));
+    EXPECT_TRUE(f.engine.scenes().load("B"));
+    EXPECT_EQ(f.engine.scenes().active_name(), "A");
+    f.frames(1);
+    EXPECT_EQ(f.engine.scenes().active_name(), "B");
+    f.frames(3);
+    EXPECT_EQ(kept->ticks, 5);
+    EXPECT_NE(f.engine.scenes().find("keeper"), nullptr);
+}
+
+TEST(SceneLoading, BackgroundLoadReportsProgressThenSwaps) {
+    EngineFixture f;
+    f.engine.scenes().register_scene("A", [](Scene& s) { s.create("a"); });
+    f.engine.scenes().register_scene("B", [](Scene& s) { s.create("b"); });
+    f.engine.scenes().load_now("A");
+    auto op = f.engine.scenes().load_async("B");
+    EXPECT_FALSE(op->done);
+    f.frames(1);
+    EXPECT_FALSE(op->done);
+    EXPECT_GT(op->progress, 0.0f);
+    EXPECT_EQ(f.engine.scenes().active_name(), "A");
+    f.frames(1);
+    EXPECT_TRUE(op->done);
+    EXPECT_EQ(f.engine.scenes().active_name(), "B");
+}
+
+TEST(Transform, WorldPositionFollowsParentsScaleAndRotation) {
+    EngineFixture f;
+    Scene& s = f.load([](Scene& s) {
+        auto& p = s.create("p");
+        p.transform().set_local_position({1, 2, 0});
+        p.transform().set_local_scale({2, 2, 1});
+        p.transform().set_local_rotation(90);
+        p.add_child("c").transform().set_local_position({1, 0, 0});
+    });
+    GameObject* c = s.find("p")->child(0);
+    Vec3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 1, 1e-5);
+    EXPECT_NEAR(w.y, 4, 1e-5);
+    c->transform().set_position({3, 2, 0});
+    EXPECT_NEAR(c->transform().local_position().x, 0, 1e-5);
+    EXPECT_NEAR(c->transform().local_position().y, -1, 1e-5);
+}
+
+TEST(Hierarchy, LastSiblingIsDrawnLast) {
+    EngineFixture f;
+    Scene& s = f.load([](Scene& s) {
+        auto& p = s.create("p");
+        p.add_child("one");
+        p.add_child("two");
+        p.add_child("three");
+    });
+    GameObject* p = s.find("p");
+    p->child(0)->set_as_last_sibling();
+    EXPECT_EQ(p->child(0)->name(), "two");
+    EXPECT_EQ(p->child(2)->name(), "one");
+    EXPECT_EQ(p->child(2)->sibling_index(), 2u);
+}
+
+}  // namespace

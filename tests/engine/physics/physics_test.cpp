@@ -1,0 +1,171 @@
+// Overlap reports and taps on world colliders.
+#include "engine/physics/physics.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/camera.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace engine;
+using testing_support::EngineFixture;
+
+namespace {
+
+// Keeps an overlap count the way a token does: +1 on begin, -1 on end.
+struct Counts : Behaviour {
+    int begins = 0, stays = 0, ends = 0, taps = 0;
+    int overlapping() const { return begins - ends; }
+    void on_overlap_begin(Collider&) override { ++begins; }
+    void on_overlap_stay(Collider&) override { ++stays; }
+    void on_overlap_end(Collider&) override { ++ends; }
+    void on_tap() override { ++taps; }
+};
+
+struct OverlapTest : ::testing::Test, EngineFixture {
+    GameObject *a = nullptr, *b = nullptr;
+    Counts *ca = nullptr, *cb = nullptr;
+    void SetUp() override {
+        load([this](Scene& s) {
+            a = &s.create("a");
+            a->add<Collider>(Vec2{1, 1});
+            ca = &a->add<Counts>();
+            b = &s.create("b");
+            b->transform().set_position({5, 0, 0});
+            b->add<Collider>(Vec2{1, 1});
+            cb = &b->add<Counts>();
+        });
+    }
+};
+
+TEST_F(OverlapTest, BeginStayEndReachBothObjects) {
+    run(0.1);
+    EXPECT_EQ(ca->begins, 0);
+    b->transform().set_position({0.5f, 0, 0});
+    engine.frame(0.02);
+    EXPECT_EQ(ca->begins, 1);
+    EXPECT_EQ(cb->begins, 1);
+    EXPECT_EQ(ca->stays, 0);
+    engine.frame(0.06);  // three steps
+    EXPECT_EQ(ca->stays, 3);
+    EXPECT_EQ(cb->stays, 3);
+    b->transform().set_position({1.0f, 0, 0});  // edges touching: no overlap
+    engine.frame(0.02);
+    EXPECT_EQ(ca->ends, 1);
+    EXPECT_EQ(cb->ends, 1);
+}
+
+TEST_F(OverlapTest, SwitchingAColliderOffEndsItsOverlaps) {
+    b->transform().set_position({0, 0, 0});
+    engine.frame(0.02);
+    ASSERT_EQ(ca->overlapping(), 1);
+    b->get<Collider>()->set_enabled(false);
+    engine.frame(0.02);
+    EXPECT_EQ(ca->overlapping(), 0);
+    EXPECT_EQ(cb->overlapping(), 0);
+    b->get<Collider>()->set_enabled(true);
+    engine.frame(0.02);
+    EXPECT_EQ(ca->overlapping(), 1);
+    // Deactivating the object ends it too, even while no physics step runs.
+    engine.clock().set_time_scale(0);
+    b->set_active(false);
+    engine.frame(0.02);
+    EXPECT_EQ(ca->overlapping(), 0);
+}
+
+TEST_F(OverlapTest, DestroyingAnOverlappingObjectEndsTheOverlapForTheOther) {
+    b->transform().set_position({0, 0, 0});
+    engine.frame(0.02);
+    b->destroy();
+    engine.clock().set_time_scale(0);
+    engine.frame(0.02);
+    EXPECT_EQ(ca->overlapping(), 0);
+    EXPECT_EQ(engine.physics().overlap_count(), 0u);
+}
+
+TEST_F(OverlapTest, NoStepsWhileTimeIsFrozen) {
+    engine.clock().set_time_scale(0);
+    b->transform().set_position({0, 0, 0});
+    run(1.0);
+    EXPECT_EQ(ca->begins, 0);
+    engine.clock().set_time_scale(1);
+    engine.frame(0.02);
+    EXPECT_EQ(ca->begins, 1);
+}
+
+// A world of two tappable colliders under a camera, and a canvas with a full-screen blocker.
+struct TapTest : ::testing::Test, EngineFixture {
+    Counts *back = nullptr, *front = nullptr, *button = nullptr;
+    GameObject* blocker = nullptr;
+    void SetUp() override {
+        load([this](Scene& s) {
+            s.create("camera").add<Camera>(5.0f);
+            auto& low = s.create("low");
+            low.add<Collider>(Vec2{2, 2}, Taps::Receive);
+            back = &low.add<Counts>();
+            auto& high = s.create("high");
+            high.transform().set_position({0, 0, -1});
+            high.add<Collider>(Vec2{1, 1}, Taps::Receive);
+            front = &high.add<Counts>();
+            auto& canvas = s.create("canvas");
+            canvas.add<Canvas>();
+            canvas.add<RectTransform>(RectTransform::Stretch{});
+            blocker = &canvas.add_child("blocker");
+            blocker->add<RectTransform>(RectTransform::Stretch{});
+            blocker->add<BlockerPanel>();
+            blocker->set_active(false);
+            auto& btn = canvas.add_child("button");
+            btn.add<RectTransform>(Vec2{0, 1}, Vec2{100, -100}, Vec2{100, 100});
+            btn.add<TapButton>();
+            button = &btn.add<Counts>();
+        });
+    }
+    struct BlockerPanel : Behaviour {
+        bool takes_taps() const override { return true; }
+    };
+    struct TapButton : Behaviour {
+        bool takes_taps() const override { return true; }
+        bool handles_taps() const override { return true; }
+    };
+    void tap(Vec2 p) {
+        engine.input().push_tap(p);
+        frames(1);
+    }
+};
+
+TEST_F(TapTest, TopmostColliderTakesTheTap) {
+    tap({960, 540});  // the centre: both colliders, the nearer one wins
+    EXPECT_EQ(front->taps, 1);
+    EXPECT_EQ(back->taps, 0);
+    tap({960 + 0.8f * 108, 540});  // only the larger one
+    EXPECT_EQ(back->taps, 1);
+    tap({100, 100});  // the button, top left
+    EXPECT_EQ(button->taps, 1);
+    EXPECT_EQ(front->taps + back->taps, 2);
+}
+
+TEST_F(TapTest, FullScreenBlockerTakesEveryTap) {
+    blocker->set_active(true);
+    tap({960, 540});
+    tap({100, 100});  // the button is drawn under the blocker? no: it comes later, on top
+    EXPECT_EQ(front->taps, 0);
+    EXPECT_EQ(back->taps, 0);
+    EXPECT_EQ(button->taps, 1);
+    blocker->set_as_last_sibling();
+    tap({100, 100});
+    EXPECT_EQ(button->taps, 1);
+}
+
+TEST_F(TapTest, ScreenPointOfObjects) {
+    Vec2 p;
+    ASSERT_TRUE(engine.screen_point_of(*engine.scenes().find("high"), &p));
+    EXPECT_NEAR(p.x, 960, 1e-3);
+    EXPECT_NEAR(p.y, 540, 1e-3);
+    ASSERT_TRUE(engine.screen_point_of(*engine.scenes().find("button"), &p));
+    EXPECT_NEAR(p.x, 100, 1e-3);
+    EXPECT_NEAR(p.y, 100, 1e-3);
+}
+
+}  // namespace
