@@ -4,7 +4,9 @@
 
 #include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/audio/audio_out.hpp"
 #include "engine/gfx/camera.hpp"
+#include "engine/ui/toast.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
@@ -20,6 +22,9 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;
 Engine::Engine()
     : m_physics(std::make_unique<Physics>(*this)),
       m_scenes(std::make_unique<SceneManager>(*this)),
+      m_recording_audio(std::make_unique<RecordingAudio>()),
+      m_audio(m_recording_audio.get()),
+      m_toasts(std::make_unique<ToastQueue>()),
       m_ui_taps(std::make_unique<UiTapLayer>(*this)),
       m_world_taps(std::make_unique<WorldTapLayer>(*this)) {
     m_tap_layers.push_back(m_ui_taps.get());
@@ -39,6 +44,8 @@ Platform& Engine::platform() const {
     ENGINE_ASSERT(m_platform != nullptr, "no platform: call Engine::set_platform() before loading scenes");
     return *m_platform;
 }
+
+void Engine::set_audio(AudioOut* audio) { m_audio = audio ? audio : m_recording_audio.get(); }
 
 Camera* Engine::main_camera() const { return m_scenes->find_component<Camera>(); }
 
@@ -68,6 +75,7 @@ std::vector<Behaviour*> Engine::active_behaviours() const {
 
 void Engine::frame(double real_dt) {
     m_clock.begin_frame(real_dt);
+    m_toasts->advance(real_dt);
     run_starts();
     route_input();
     run_physics();

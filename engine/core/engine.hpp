@@ -36,6 +36,8 @@ class SettingsStore;
 class Platform;
 class DeviceClock;
 class Camera;
+class AudioOut;
+class ToastQueue;
 
 class Engine {
 public:
@@ -63,6 +65,12 @@ public:
     void set_platform(Platform* platform) { m_platform = platform; }
     Platform& platform() const;
     bool has_platform() const { return m_platform != nullptr; }
+
+    // Where sounds go; a recorder until the application sets the audio device.
+    void set_audio(AudioOut* audio);
+    AudioOut& audio() const { return *m_audio; }
+    // The on-screen messages ("toasts"), shown one after another.
+    ToastQueue& toasts() { return *m_toasts; }
 
     // The game's logical screen, in canvas units (the backend scales it to the window).
     Vec2 screen_size() const { return m_screen; }
@@ -94,6 +102,9 @@ private:
     Input m_input;
     std::unique_ptr<Physics> m_physics;
     std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<AudioOut> m_recording_audio;
+    AudioOut* m_audio = nullptr;
+    std::unique_ptr<ToastQueue> m_toasts;
     SettingsStore* m_store = nullptr;
     Platform* m_platform = nullptr;
     std::vector<TapLayer*> m_tap_layers;

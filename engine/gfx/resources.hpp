@@ -1,0 +1,61 @@
+#pragma once
+// Named pictures and sounds. Pictures are drawn in code (cairo) at whatever pixel size they are
+// shown, so they stay sharp at every window size; sounds are synthesised once into sample buffers.
+// Scenes refer to them by name ("board", "dice/3", "Pics/11"); the renderer and the audio device
+// look the names up here. The only names the game builds at run time are "Pics/" + a number.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct _cairo;
+
+namespace engine {
+
+// A reference to a picture by name; an empty name shows nothing.
+struct Sprite {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    friend bool operator==(const Sprite& a, const Sprite& b) { return a.name == b.name; }
+};
+
+// A reference to a sound by name.
+struct AudioClip {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+class PictureLibrary {
+public:
+    // Draws the picture into a w x h pixel area whose origin is its top-left corner.
+    using Draw = std::function<void(_cairo* cr, int w, int h)>;
+
+    static PictureLibrary& instance();
+    void add(const std::string& name, Draw draw);
+    bool has(const std::string& name) const;
+    const Draw* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, Draw> m_pictures;
+};
+
+struct SoundBuffer {
+    int sample_rate = 44100;
+    std::vector<float> samples;  // mono, -1..1
+};
+
+class SoundLibrary {
+public:
+    static SoundLibrary& instance();
+    void add(const std::string& name, SoundBuffer buffer);
+    const SoundBuffer* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, SoundBuffer> m_sounds;
+};
+
+}  // namespace engine

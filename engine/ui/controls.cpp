@@ -1,0 +1,143 @@
+#include "engine/ui/controls.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+namespace {
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+std::size_t prev_code_point(const std::string& s, std::size_t at) {
+    if (at == 0) return 0;
+    std::size_t i = at - 1;
+    while (i > 0 && is_continuation(static_cast<unsigned char>(s[i]))) --i;
+    return i;
+}
+
+std::size_t next_code_point(const std::string& s, std::size_t at) {
+    if (at >= s.size()) return s.size();
+    std::size_t i = at + 1;
+    while (i < s.size() && is_continuation(static_cast<unsigned char>(s[i]))) ++i;
+    return i;
+}
+
+std::size_t code_points(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !is_continuation(static_cast<unsigned char>(c)); }));
+}
+}  // namespace
+
+void Button::click() {
+    if (!interactable || !active_and_enabled()) return;
+    pressed_until = engine().clock().real_time() + 0.12;
+    on_click();
+}
+
+void Slider::set_value(float v) {
+    float clamped = std::clamp(v, min_value, max_value);
+    if (clamped == m_value) return;
+    m_value = clamped;
+    on_value_changed(m_value);
+}
+
+void Slider::set_value_without_notify(float v) { m_value = std::clamp(v, min_value, max_value); }
+
+void Slider::set_from_pointer(Vec2 screen) {
+    auto* rect = object().get<RectTransform>();
+    if (!rect || !interactable) return;
+    Rect r = rect->screen_rect();
+    if (r.w <= 0) return;
+    float t = std::clamp((screen.x - r.x) / r.w, 0.0f, 1.0f);
+    set_value(min_value + t * (max_value - min_value));
+}
+
+void Slider::on_tap() {
+    m_dragging = true;
+    set_from_pointer(engine().input().pointer_position());
+}
+
+void Slider::update() {
+    if (!m_dragging) return;
+    if (!engine().input().pointer_held()) {
+        m_dragging = false;
+        return;
+    }
+    set_from_pointer(engine().input().pointer_position());
+}
+
+void InputField::set_text(const std::string& text) {
+    m_text = text;
+    if (character_limit > 0) {
+        // Cut at a code point boundary.
+        std::size_t at = 0;
+        for (int n = 0; n < character_limit && at < m_text.size(); ++n) at = next_code_point(m_text, at);
+        m_text.resize(at);
+    }
+    m_caret = m_text.size();
+    on_value_changed(m_text);
+}
+
+void InputField::focus() {
+    for (InputField* other : engine().scenes().active()->find_components<InputField>())
+        if (other != this) other->blur();
+    m_focused = true;
+    m_caret = m_text.size();
+}
+
+void InputField::blur() {
+    if (!m_focused) return;
+    m_focused = false;
+    on_end_edit(m_text);
+}
+
+void InputField::update() {
+    if (!m_focused) return;
+    bool changed = false;
+    for (const auto& ev : engine().input().text_events()) {
+        if (!ev.is_key) {
+            std::size_t room = character_limit > 0 ? static_cast<std::size_t>(character_limit) : SIZE_MAX;
+            if (code_points(m_text) + code_points(ev.text) > room) continue;
+            m_text.insert(m_caret, ev.text);
+            m_caret += ev.text.size();
+            changed = true;
+            continue;
+        }
+        switch (ev.key) {
+            case EditKey::Backspace:
+                if (m_caret > 0) {
+                    std::size_t from = prev_code_point(m_text, m_caret);
+                    m_text.erase(from, m_caret - from);
+                    m_caret = from;
+                    changed = true;
+                }
+                break;
+            case EditKey::Delete:
+                if (m_caret < m_text.size()) {
+                    m_text.erase(m_caret, next_code_point(m_text, m_caret) - m_caret);
+                    changed = true;
+                }
+                break;
+            case EditKey::Left: m_caret = prev_code_point(m_text, m_caret); break;
+            case EditKey::Right: m_caret = next_code_point(m_text, m_caret); break;
+            case EditKey::Home: m_caret = 0; break;
+            case EditKey::End: m_caret = m_text.size(); break;
+            case EditKey::Enter:
+                if (changed) on_value_changed(m_text);
+                blur();
+                return;
+        }
+    }
+    if (changed) on_value_changed(m_text);
+}
+
+void Scrollbar::set_value(float v) {
+    float clamped = std::clamp(v, 0.0f, 1.0f);
+    if (clamped == m_value) return;
+    m_value = clamped;
+    on_value_changed(m_value);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The screen elements that draw: an image and a text. Both sit on an object with a RectTransform
+// under a Canvas, and are drawn in hierarchy order (later on top).
+
+#include <string>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+#include "engine/gfx/resources.hpp"
+
+namespace engine {
+
+enum class FillMethod { None, Radial360, Horizontal };
+enum class TextAlign { Left, Center, Right };
+
+class Image : public Behaviour {
+public:
+    Image() = default;
+    explicit Image(Sprite sprite, Color color = {}) : sprite(std::move(sprite)), color(color) {}
+
+    Sprite sprite;
+    Color color{};
+    FillMethod fill_method = FillMethod::None;
+    float fill_amount = 1;  // 0..1 of the fill, clockwise from the top for Radial360
+    bool raycast_target = true;
+    bool preserve_aspect = false;
+
+    bool takes_taps() const override { return raycast_target; }
+    void inspect(Inspector& in) override {
+        in.field("sprite", sprite.name);
+        in.field("fill_amount", fill_amount);
+        in.field("raycast_target", raycast_target);
+    }
+};
+
+class Text : public Behaviour {
+public:
+    Text() = default;
+    explicit Text(std::string text, float font_size = 36, Color color = {}) : text(std::move(text)), font_size(font_size), color(color) {}
+
+    std::string text;
+    float font_size = 36;  // canvas units
+    Color color{};
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool raycast_target = false;
+
+    bool takes_taps() const override { return raycast_target; }
+    void inspect(Inspector& in) override { in.field("text", text); }
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Toasts: short messages shown near the bottom of the screen for the platform's long duration
+// (3.5 s of real time), one after another in the order they were asked for.
+
+#include <deque>
+#include <string>
+
+namespace engine {
+
+class ToastQueue {
+public:
+    static constexpr double kLongDuration = 3.5;
+
+    void show(const std::string& text) {
+        m_queue.push_back(text);
+        m_last = text;
+    }
+    // Advances the shown toast's time; the next one follows when it is over.
+    void advance(double real_dt) {
+        if (m_queue.empty()) return;
+        m_shown_for += real_dt;
+        if (m_shown_for >= kLongDuration) {
+            m_queue.pop_front();
+            m_shown_for = 0;
+        }
+    }
+    // The toast on screen now, or "".
+    std::string current() const { return m_queue.empty() ? std::string() : m_queue.front(); }
+    double shown_for() const { return m_shown_for; }
+    // The last toast asked for, shown or not.
+    const std::string& last() const { return m_last; }
+    std::size_t pending() const { return m_queue.size(); }
+
+private:
+    std::deque<std::string> m_queue;
+    std::string m_last;
+    double m_shown_for = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "scenes/scenes.hpp"
+
+namespace scenes {
+
+void register_all_scenes(engine::SceneManager& scenes) {
+    register_match_scenes(scenes);
+    register_hub_scenes(scenes);
+}
+
+}  // namespace scenes

@@ -1,0 +1,19 @@
+#pragma once
+// Registers every scene of the game with the engine, under the names the game loads them by.
+
+namespace engine {
+class SceneManager;
+}
+
+namespace scenes {
+
+// The name of the scene the game starts with.
+extern const char* const kFirstScene;
+
+void register_all_scenes(engine::SceneManager& scenes);
+
+// One per group of scenes, each in its own file.
+void register_match_scenes(engine::SceneManager& scenes);  // "PlayerScene"
+void register_hub_scenes(engine::SceneManager& scenes);    // the first scene, "SplashScreen"
+
+}  // namespace scenes
