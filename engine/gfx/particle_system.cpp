@@ -12,7 +12,7 @@ void ParticleSystem::play() {
     m_playing = true;
     ++m_play_count;
     m_emit_time = 0;
-    if (m_object) emit(effect == Effect::Explosion ? 40 : 24);
+    emit(effect == Effect::Explosion ? 40 : 24);
 }
 
 void ParticleSystem::stop() {
