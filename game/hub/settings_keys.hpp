@@ -1,0 +1,44 @@
+#pragma once
+// Every key of the settings store, with the one value type it is used with.
+
+#include <optional>
+#include <string>
+
+namespace game::keys {
+
+enum class KeyType { Int, Float, String };
+
+inline constexpr const char* Coins = "Coins";
+inline constexpr const char* Levels = "Levels";
+inline constexpr const char* Theme = "Theme";
+inline constexpr const char* username = "username";
+inline constexpr const char* userpic = "userpic";
+inline constexpr const char* SoundSavedValue = "SoundSavedValue";
+inline constexpr const char* MusicValue = "MusicValue";
+inline constexpr const char* Day = "Day";
+inline constexpr const char* DatabaseforDice = "DatabaseforDice";
+inline constexpr const char* oppname = "oppname";
+inline constexpr const char* opppic = "opppic";
+inline constexpr const char* rewardedcalled = "rewardedcalled";
+inline constexpr const char* LastRewardTime = "LastRewardTime";
+inline constexpr const char* LastReward = "LastReward";
+inline constexpr const char* DebugTime = "DebugTime";
+
+// The type of a known key, or nothing for a key the game never uses.
+inline std::optional<KeyType> type_of(const std::string& key) {
+    static const struct {
+        const char* key;
+        KeyType type;
+    } table[] = {
+        {Coins, KeyType::Int},          {Levels, KeyType::Int},        {Theme, KeyType::Int},
+        {username, KeyType::String},    {userpic, KeyType::Int},       {SoundSavedValue, KeyType::Float},
+        {MusicValue, KeyType::Float},   {Day, KeyType::String},        {DatabaseforDice, KeyType::String},
+        {oppname, KeyType::String},     {opppic, KeyType::String},     {rewardedcalled, KeyType::Int},
+        {LastRewardTime, KeyType::String}, {LastReward, KeyType::Int}, {DebugTime, KeyType::Int},
+    };
+    for (const auto& row : table)
+        if (key == row.key) return row.type;
+    return std::nullopt;
+}
+
+}  // namespace game::keys
