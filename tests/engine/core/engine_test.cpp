@@ -254,3 +254,31 @@ TEST(Hierarchy, LastSiblingIsDrawnLast) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Templates, EachCopyIsBuiltAfreshAndWakesInALiveScene) {
+    struct Counter : engine::Behaviour {
+        int awakes = 0;
+        int value = 0;
+        void awake() override { ++awakes; }
+    };
+    EngineFixture f;
+    engine::Scene& s = f.load([](engine::Scene& s) { s.create("display"); });
+    engine::Template effect = [](engine::GameObject* parent, engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& o = parent ? parent->add_child("effect") : scene.create("effect");
+        o.transform().set_local_position({0, 1, 0});
+        o.add<Counter>();
+        return o;
+    };
+    engine::GameObject* display = s.find("display");
+    engine::GameObject& a = effect(display, s);
+    engine::GameObject& b = effect(display, s);
+    a.get<Counter>()->value = 7;
+    EXPECT_EQ(display->child_count(), 2u);
+    EXPECT_EQ(b.get<Counter>()->value, 0);
+    EXPECT_EQ(a.get<Counter>()->awakes, 1);
+    EXPECT_EQ(b.transform().local_position().y, 1);
+}
+
+}  // namespace
