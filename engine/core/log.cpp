@@ -1,5 +1,8 @@
 #include "engine/core/log.hpp"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <ctime>
 
 namespace engine {
@@ -31,10 +34,14 @@ bool Log::verbose() const {
     return m_verbose;
 }
 
-bool Log::attach_file(const std::string& path) {
+bool Log::attach_file(const std::string& path, std::uintmax_t rotate_over_bytes) {
     std::lock_guard lock(m_mutex);
     if (m_file) std::fclose(m_file);
-    m_file = std::fopen(path.c_str(), "a");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > rotate_over_bytes)
+        std::rename(path.c_str(), (path + ".1").c_str());
+    // "e": the file is not inherited by programs the game starts (a link opener).
+    m_file = std::fopen(path.c_str(), "ae");
     return m_file != nullptr;
 }
 

@@ -4,6 +4,7 @@
 // dropped unless verbose is on. Every line is also kept in memory so that scripts can ask whether
 // something was logged since the start.
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -20,8 +21,12 @@ public:
 
     void set_verbose(bool verbose);
     bool verbose() const;
+    // A file over this size when it is attached is moved to "<path>.1" (replacing an older one), so
+    // the log of a long-lived install stays small.
+    static constexpr std::uintmax_t kRotateBytes = 1024 * 1024;
+
     // Attaches a file (appended to). Returns false when it cannot be opened; stderr keeps working.
-    bool attach_file(const std::string& path);
+    bool attach_file(const std::string& path, std::uintmax_t rotate_over_bytes = kRotateBytes);
     void detach_file();
     void set_echo_stderr(bool echo);
 

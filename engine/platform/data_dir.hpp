@@ -1,0 +1,24 @@
+#pragma once
+// The folder where the game keeps its settings and its log.
+//
+// Without an override it is the user's data folder by the rule SDL_GetPrefPath follows on Linux:
+// $XDG_DATA_HOME when set and not empty, else $HOME/.local/share (HOME from the password database
+// when unset), then "Zorvane/Ludo Zorvane/". The folder is created when missing. The result always
+// ends with '/'. When it cannot be created the error is logged and the path is returned anyway:
+// opening files in it then fails, and each user falls back (the store to memory, the log to stderr).
+
+#include <string>
+
+namespace engine {
+
+inline constexpr const char* kDataOrganisation = "Zorvane";
+inline constexpr const char* kDataApplication = "Ludo Zorvane";
+inline constexpr const char* kSettingsFileName = "settings.db";
+inline constexpr const char* kLogFileName = "ludo.log";
+
+std::string resolve_data_dir(const std::string& override_dir);
+
+// Creates the folder and its missing parents; true when it exists as a folder afterwards.
+bool make_directories(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The application services on a desktop (Linux): quit through the engine, links through xdg-open,
+// toasts through the engine's toast queue, sharing through a handler the game sets, reachability
+// from the machine's network state, and the local clock, which tests and scripts can replace.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/platform.hpp"
+
+namespace engine {
+
+class Engine;
+
+struct PlatformConfig {
+    std::string app_id = "com.zorvane.ludo";
+    // The program that opens links, looked up on PATH unless it contains a '/'.
+    std::string link_opener = "xdg-open";
+    // Where the network state is read from (replaced by tests).
+    std::string proc_net_route = "/proc/net/route";
+    std::string proc_net_ipv6_route = "/proc/net/ipv6_route";
+    std::string sys_class_net = "/sys/class/net";
+};
+
+struct ShareRequest {
+    std::string chooser_title;
+    std::string subject;
+    std::string title;
+    std::string body;
+};
+
+// True for the links the game may hand to the desktop: http://, https:// (with a host) and
+// mailto: (with an address), scheme in any case, no spaces or control characters.
+bool is_openable_link(std::string_view url);
+
+class DesktopPlatform : public Platform {
+public:
+    DesktopPlatform(Engine& engine, PlatformConfig config = {});
+
+    void quit() override;
+    void open_link(const std::string& url) override;
+    std::string app_id() const override { return m_config.app_id; }
+    bool internet_reachable() const override;
+    void set_never_sleep(bool never) override { m_never_sleep = never; }
+    void show_toast(const std::string& text) override;
+    void share(const std::string& chooser_title, const std::string& subject, const std::string& title,
+               const std::string& body) override;
+    LocalTime local_time() const override;
+
+    bool never_sleep() const { return m_never_sleep; }
+    void set_share_handler(std::function<void(const ShareRequest&)> handler) { m_share = std::move(handler); }
+    // From now on the clock reads `at`, then runs on with the engine's real time.
+    void set_clock(LocalTime at);
+    void clear_clock() { m_clock.reset(); }
+    // Replaces the machine's network state; nullopt goes back to it.
+    void set_online_override(std::optional<bool> online) { m_online = online; }
+
+private:
+    struct ClockOverride {
+        LocalTime at;
+        double real_time_at_set = 0;
+    };
+
+    Engine& m_engine;
+    PlatformConfig m_config;
+    bool m_never_sleep = false;
+    std::function<void(const ShareRequest&)> m_share;
+    std::optional<ClockOverride> m_clock;
+    std::optional<bool> m_online;
+};
+
+}  // namespace engine
