@@ -260,10 +260,10 @@ bool SqliteStore::open_file(const std::string& path) {
     if (result == OpenResult::Damaged) {
         m_moved_aside_to = move_aside(path);
         if (m_moved_aside_to.empty()) {
-            log_error("store", "cannot move the damaged settings file " + path + " aside");
+            log_error("store", "cannot move the unusable settings file " + path + " aside");
             return false;
         }
-        log_error("store", "moved the damaged settings file to " + m_moved_aside_to + "; starting from defaults");
+        log_error("store", "moved the unusable settings file aside to " + m_moved_aside_to + "; starting from defaults");
         result = open_database(path, &m_db);
     }
     if (result != OpenResult::Ok) return false;

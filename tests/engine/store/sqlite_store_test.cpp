@@ -1,0 +1,445 @@
+// The settings file: typed values across processes, durability against a kill, damaged and
+// foreign files moved aside, two processes on one file, and the read rules for absent keys and
+// other types.
+
+#include "engine/store/sqlite_store.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SqliteStore;
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "ludo-store-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+// Keeps test output quiet and starts each test with an empty log history.
+struct QuietLog {
+    QuietLog() {
+        engine::Log::instance().set_echo_stderr(false);
+        engine::Log::instance().clear_history();
+    }
+    ~QuietLog() {
+        engine::Log::instance().set_echo_stderr(true);
+        engine::Log::instance().clear_history();
+    }
+    static bool has_store_error() { return engine::Log::instance().contains("error store: "); }
+};
+
+// Runs `body` in a forked child and returns its pid; the child exits 0 unless the body throws.
+pid_t spawn(const std::function<void()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            body();
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    return pid;
+}
+
+int wait_exit_code(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs raw SQL on a file, for building foreign files and checking the file's health.
+std::string sql_first_value(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    std::string result;
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int n, char** values, char**) {
+            auto* s = static_cast<std::string*>(out);
+            if (s->empty() && n > 0 && values[0]) *s = values[0];
+            return 0;
+        },
+        &result, nullptr);
+    sqlite3_close(db);
+    return result;
+}
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+std::string long_utf8() {
+    std::string s;
+    for (int i = 0; i < 4000; ++i) s += "Ğüşİöç Жук 日本語 🎲 ";
+    return s;
+}
+
+// Values chosen where an encoding slips: sign of zero, denormals, NaN payloads, the ends of the
+// int range, empty and long strings, bytes that look like SQL or binary.
+const std::vector<std::pair<std::string, std::int32_t>> kInts = {
+    {"int/zero", 0}, {"int/one", 1}, {"int/minus", -1}, {"int/min", INT32_MIN}, {"int/max", INT32_MAX},
+    {"Coins", 1000},
+};
+const std::vector<std::pair<std::string, float>> kFloats = {
+    {"float/zero", 0.0f},
+    {"float/negzero", -0.0f},
+    {"float/tenth", 0.1f},
+    {"float/min", FLT_MIN},
+    {"float/max", FLT_MAX},
+    {"float/lowest", std::numeric_limits<float>::lowest()},
+    {"float/denorm", std::numeric_limits<float>::denorm_min()},
+    {"float/denorm_big", std::bit_cast<float>(0x007fffffu)},
+    {"float/inf", std::numeric_limits<float>::infinity()},
+    {"float/neginf", -std::numeric_limits<float>::infinity()},
+    {"float/nan_payload", std::bit_cast<float>(0x7fc12345u)},
+    {"SoundSavedValue", 0.73f},
+};
+const std::vector<std::pair<std::string, std::string>> kStrings = {
+    {"string/empty", ""},
+    {"string/name", "Player4821"},
+    {"string/utf8_long", long_utf8()},
+    {"string/binary", std::string("\x01\x02\x7f\x80\xfe\xff\xc3\x28\xed\xa0\x80 \x1b[0m")},
+    {"string/sql", "'); DROP TABLE settings; --"},
+    {"string/quotes", "\"double\" 'single' ?1 :name @x $y"},
+    {"string/newlines", "line one\nline two\r\n\ttab"},
+    {"weird key ' \" ?1 ; --", "value under an odd key"},
+    {"DatabaseforDice", "000"},
+};
+
+TEST(SqliteStore, ValuesWrittenInAnotherProcessReadBackBitForBit) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+
+    pid_t writer = spawn([&] {
+        auto store = SqliteStore::open(path);
+        for (auto& [k, v] : kInts) store->set_int(k, v);
+        for (auto& [k, v] : kFloats) store->set_float(k, v);
+        for (auto& [k, v] : kStrings) store->set_string(k, v);
+    });
+    ASSERT_EQ(wait_exit_code(writer), 0);
+
+    auto store = SqliteStore::open(path);
+    ASSERT_TRUE(store->persistent());
+    for (auto& [k, v] : kInts) EXPECT_EQ(store->get_int(k), v) << k;
+    for (auto& [k, v] : kFloats) EXPECT_EQ(bits(store->get_float(k)), bits(v)) << k;
+    for (auto& [k, v] : kStrings) EXPECT_EQ(store->get_string(k), v) << k;
+    EXPECT_TRUE(store->has("string/empty"));
+    EXPECT_FALSE(QuietLog::has_store_error());
+}
+
+TEST(SqliteStore, AbsentKeysAndOtherTypesReadAsDefaults) {
+    QuietLog quiet;
+    TempDir dir;
+    auto store = SqliteStore::open(dir.file("settings.db"));
+
+    EXPECT_FALSE(store->has("Coins"));
+    EXPECT_EQ(store->get_int("Coins"), 0);
+    EXPECT_EQ(bits(store->get_float("Coins")), bits(0.0f));
+    EXPECT_EQ(store->get_string("Coins"), "");
+
+    // Each row: a key written with one type, then read with all three.
+    struct Case {
+        const char* written_as;
+        std::function<void(SqliteStore&)> write;
+        std::int32_t as_int;
+        float as_float;
+        std::string as_string;
+    };
+    const std::vector<Case> cases = {
+        {"int", [](SqliteStore& s) { s.set_int("k", 7); }, 7, 0.0f, ""},
+        {"float", [](SqliteStore& s) { s.set_float("k", 7.5f); }, 0, 7.5f, ""},
+        {"string", [](SqliteStore& s) { s.set_string("k", "7"); }, 0, 0.0f, "7"},
+        // Writing the key again with another type replaces the old type.
+        {"int again", [](SqliteStore& s) { s.set_int("k", -3); }, -3, 0.0f, ""},
+    };
+    for (const auto& c : cases) {
+        c.write(*store);
+        EXPECT_TRUE(store->has("k")) << c.written_as;
+        EXPECT_EQ(store->get_int("k"), c.as_int) << c.written_as;
+        EXPECT_EQ(bits(store->get_float("k")), bits(c.as_float)) << c.written_as;
+        EXPECT_EQ(store->get_string("k"), c.as_string) << c.written_as;
+    }
+
+    // Keys are case-sensitive.
+    store->set_int("Levels", 4);
+    EXPECT_FALSE(store->has("levels"));
+
+    // A delete reaches the file; deleting an absent key is harmless.
+    store->remove("k");
+    store->remove("never-written");
+    EXPECT_FALSE(store->has("k"));
+    EXPECT_EQ(store->get_int("k"), 0);
+    store.reset();
+    auto reopened = SqliteStore::open(dir.file("settings.db"));
+    EXPECT_FALSE(reopened->has("k"));
+    EXPECT_EQ(reopened->get_int("Levels"), 4);
+    EXPECT_FALSE(QuietLog::has_store_error());
+}
+
+TEST(SqliteStore, AWriteSurvivesAKillRightAfterItReturns) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+
+    // The child writes an ever larger balance and reports each value once set_int has returned.
+    pid_t child = spawn([&] {
+        close(pipe_fds[0]);
+        auto store = SqliteStore::open(path);
+        for (std::int32_t coins = 1;; ++coins) {
+            store->set_int("Coins", coins);
+            store->set_string("Day", "Monday" + std::to_string(coins));
+            if (write(pipe_fds[1], &coins, sizeof coins) != sizeof coins) _exit(4);
+        }
+    });
+    close(pipe_fds[1]);
+    std::int32_t last_reported = 0;
+    for (int reports = 0; reports < 25; ++reports)
+        ASSERT_EQ(read(pipe_fds[0], &last_reported, sizeof last_reported), (ssize_t)sizeof last_reported);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipe_fds[0]);
+
+    auto store = SqliteStore::open(path);
+    EXPECT_TRUE(store->moved_aside_to().empty());
+    EXPECT_GE(store->get_int("Coins"), last_reported);
+    EXPECT_EQ(store->get_string("Day"), "Monday" + std::to_string(store->get_int("Coins")));
+    EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
+}
+
+std::string foreign_database(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return read_bytes(path);
+}
+
+// A store file with real rows whose pages are then overwritten in the middle.
+std::string store_with_damaged_pages(const std::string& path) {
+    {
+        auto store = SqliteStore::open(path);
+        for (int i = 0; i < 400; ++i) store->set_string("key" + std::to_string(i), std::string(200, 'x'));
+    }
+    std::string bytes = read_bytes(path);
+    for (std::size_t i = 4096 + 100; i < bytes.size() && i < 4096 * 6; i += 7) bytes[i] = static_cast<char>(i * 31);
+    write_bytes(path, bytes);
+    return bytes;
+}
+
+TEST(SqliteStore, ADamagedOrForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> make;  // writes the file, returns its bytes
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const std::string& p) {
+             std::string bytes;
+             for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 131) ^ 0x5a));
+             write_bytes(p, bytes);
+             return bytes;
+         }},
+        {"text file",
+         [](const std::string& p) {
+             write_bytes(p, "Coins=1000\nLevels=1\n");
+             return std::string("Coins=1000\nLevels=1\n");
+         }},
+        {"another program's database",
+         [](const std::string& p) {
+             return foreign_database(p, "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT);"
+                                        "INSERT INTO users (name) VALUES ('alice');");
+         }},
+        {"a settings table of another layout",
+         [](const std::string& p) {
+             return foreign_database(p, "CREATE TABLE settings (k TEXT, v TEXT);"
+                                        "INSERT INTO settings VALUES ('Coins', '5');");
+         }},
+        {"our table beside others",
+         [](const std::string& p) {
+             return foreign_database(p, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+                                        " value NOT NULL); CREATE TABLE notes (t TEXT);");
+         }},
+        {"damaged pages", store_with_damaged_pages},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietLog quiet;
+        TempDir dir;
+        std::string path = dir.file("settings.db");
+        std::string original = c.make(path);
+
+        auto store = SqliteStore::open(path);
+        EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(QuietLog::has_store_error());
+        ASSERT_FALSE(store->moved_aside_to().empty());
+        EXPECT_EQ(fs::path(store->moved_aside_to()).parent_path(), fs::path(path).parent_path());
+        EXPECT_NE(store->moved_aside_to().find("settings.db.damaged-"), std::string::npos);
+        EXPECT_EQ(read_bytes(store->moved_aside_to()), original);
+        EXPECT_FALSE(store->has("Coins"));
+        EXPECT_FALSE(store->has("key1"));
+
+        // The fresh file works and keeps what is written.
+        store->set_int("Coins", 1000);
+        store.reset();
+        engine::Log::instance().clear_history();
+        auto reopened = SqliteStore::open(path);
+        EXPECT_EQ(reopened->get_int("Coins"), 1000);
+        EXPECT_TRUE(reopened->moved_aside_to().empty());
+        EXPECT_FALSE(QuietLog::has_store_error());
+    }
+}
+
+TEST(SqliteStore, AHealthyOrEmptyFileIsKept) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string empty = dir.file("empty.db");
+    write_bytes(empty, "");
+    auto store = SqliteStore::open(empty);
+    EXPECT_TRUE(store->moved_aside_to().empty());
+    store->set_int("Coins", 5);
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(empty)->get_int("Coins"), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}),
+              std::ptrdiff_t{1});  // nothing moved aside, no WAL left behind after the last close
+    EXPECT_FALSE(QuietLog::has_store_error());
+}
+
+TEST(SqliteStore, TwoProcessesWritingAtOnceBothLand) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    constexpr int kKeys = 300;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+
+    // Both children open the fresh file and write as soon as the gate opens, so they also race
+    // to create the table.
+    auto writer = [&](const std::string& prefix) {
+        return spawn([&, prefix] {
+            close(gate[1]);
+            char c;
+            if (read(gate[0], &c, 1) < 0) _exit(5);
+            auto store = SqliteStore::open(path);
+            if (!store->persistent() || !store->moved_aside_to().empty()) _exit(6);
+            for (int i = 0; i < kKeys; ++i) {
+                store->set_int(prefix + std::to_string(i), i);
+                store->set_string(prefix + "s" + std::to_string(i), prefix + std::to_string(i * i));
+                store->set_float("shared", static_cast<float>(i));
+            }
+            if (QuietLog::has_store_error()) _exit(7);
+        });
+    };
+    pid_t a = writer("a/");
+    pid_t b = writer("b/");
+    close(gate[0]);
+    close(gate[1]);  // opens the gate: both reads return
+    EXPECT_EQ(wait_exit_code(a), 0);
+    EXPECT_EQ(wait_exit_code(b), 0);
+
+    auto store = SqliteStore::open(path);
+    EXPECT_TRUE(store->moved_aside_to().empty());
+    for (const std::string prefix : {"a/", "b/"})
+        for (int i = 0; i < kKeys; ++i) {
+            ASSERT_EQ(store->get_int(prefix + std::to_string(i)), i) << prefix << i;
+            ASSERT_EQ(store->get_string(prefix + "s" + std::to_string(i)), prefix + std::to_string(i * i));
+        }
+    EXPECT_EQ(store->get_float("shared"), static_cast<float>(kKeys - 1));
+    EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
+}
+
+TEST(SqliteStore, ALockHeldByAnotherProcessIsWaitedForNotTakenForDamage) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    SqliteStore::open(path)->set_int("Coins", 700);
+
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    pid_t holder = spawn([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        char c = 1;
+        if (write(locked[1], &c, 1) != 1) _exit(8);
+        usleep(400 * 1000);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    char c;
+    ASSERT_EQ(read(locked[0], &c, 1), 1);
+
+    auto store = SqliteStore::open(path);
+    store->set_int("Coins", 800);
+    EXPECT_EQ(wait_exit_code(holder), 0);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->moved_aside_to().empty());
+    EXPECT_FALSE(QuietLog::has_store_error());
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(path)->get_int("Coins"), 800);
+    close(locked[0]);
+    close(locked[1]);
+}
+
+TEST(SqliteStore, WithoutAUsableFileValuesLiveInMemoryForTheRun) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string not_a_folder = dir.file("plain-file");
+    write_bytes(not_a_folder, "x");
+
+    auto store = SqliteStore::open(not_a_folder + "/settings.db");
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(QuietLog::has_store_error());
+    store->set_int("Coins", 1000);
+    store->set_string("username", "Player1234");
+    EXPECT_EQ(store->get_int("Coins"), 1000);
+    EXPECT_EQ(store->get_float("Coins"), 0.0f);
+    EXPECT_EQ(store->get_string("username"), "Player1234");
+    store->remove("Coins");
+    EXPECT_FALSE(store->has("Coins"));
+    EXPECT_EQ(read_bytes(not_a_folder), "x");
+}
+
+}  // namespace
