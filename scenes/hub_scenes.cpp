@@ -1,11 +1,542 @@
+// The first scene and the hub, scene "SplashScreen", laid out on the 1920x1080 landscape canvas.
+//
+// Sections:
+//   [SECTION] Shared pieces   backgrounds, badges, the player's place
+//   [SECTION] Full screens    splash, home (with the carousel), mode selection, player selection,
+//                             the three entries, matchmaking
+//   [SECTION] Modal panels    profile, country, settings, rate, more games, privacy, quit, themes,
+//                             "Share Via"; the cover panel on top of everything
+//   [SECTION] Scenes          the components and their wiring, and the registration
+//
+// Every scene object that the hub's components name as a field bears that field's name, so
+// scripts and tests find them. Root order matters: the seat choice starts before the hub component,
+// which may call it on a restart.
+
+#include <string>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/hub/MusicController.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/hub/ProfileImages.hpp"
+#include "game/hub/ShareChooser.hpp"
+#include "game/hub/SoundController.hpp"
+#include "game/hub/SplashOnetime.hpp"
+#include "game/hub/loadingBarControl.hpp"
+#include "game/hub/swipe.hpp"
+#include "scenes/hub_ui.hpp"
 #include "scenes/scenes.hpp"
 
 namespace scenes {
 
-// Until the hub exists the game starts at the pass-and-play match.
-const char* const kFirstScene = "PlayerScene";
+const char* const kFirstScene = "SplashOnetime";
 
-void register_hub_scenes(engine::SceneManager&) {}
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using game::loadingBarControl;
+using game::PlayerSelectionScript;
+using game::ProfileImages;
+namespace ui = scenes::ui;
+
+constexpr int kAvatars = 8;
+constexpr int kThemes = 8;
+constexpr int kFlags = 8;
+
+// What the builders fill in while they lay the hub out.
+struct Hub {
+    loadingBarControl* bar;
+    PlayerSelectionScript* seats;
+    ProfileImages* profile;
+    game::ShareChooser* share;
+    GameObject* sound_slider = nullptr;
+    GameObject* music_slider = nullptr;
+};
+
+// [SECTION] Shared pieces
+
+// Every button of the hub clicks at the effect volume.
+engine::Button& clicking(engine::Button& b) {
+    engine::Engine& e = b.object().engine();
+    b.on_click.add([&e] { game::SoundController::PlayClick(e); });
+    return b;
+}
+
+engine::Button& bound(engine::Button& b, engine::Behaviour& target, const std::string& op) {
+    ui::bind(clicking(b), target, op);
+    return b;
+}
+
+engine::Image& background(GameObject& panel, const std::string& name) {
+    GameObject& o = ui::stretch(panel, name);
+    auto& img = o.add<engine::Image>(engine::Sprite{"bg/0"});
+    return img;  // takes taps: nothing behind a full screen is reachable
+}
+
+// A coin badge in the top right corner; returns its text.
+engine::Text* coin_badge(GameObject& panel) {
+    GameObject& badge = ui::element(panel, "Coins", {-330, -80}, {380, 104}, {1, 1});
+    badge.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
+    ui::image(badge, "CoinIcon", "icon/coin", {-140, 0}, {84, 84});
+    return &ui::text(badge, "CoinText", "0", {40, 0}, {250, 70}, 46, ui::kGold, true);
+}
+
+// The player's avatar and name; returns both for the profile component.
+struct Place {
+    engine::Image* pic;
+    engine::Text* name;
+    GameObject* root;
+};
+Place player_place(GameObject& parent, const std::string& name, Vec2 pos, Vec2 anchor) {
+    GameObject& p = ui::element(parent, name, pos, {440, 120}, anchor);
+    p.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
+    auto& pic = ui::image(p, "Avatar", "avatar/0", {-160, 0}, {104, 104});
+    auto& text = ui::text(p, "Name", "", {50, 20}, {300, 56}, 36, ui::kWhite, true);
+    return {&pic, &text, &p};
+}
+
+// A title across the top of a full screen, with a back button at its left.
+engine::Button& header(GameObject& panel, const std::string& title) {
+    ui::text(panel, "Title", title, {0, -80}, {900, 100}, 72, ui::kGold, true).object()
+        .require<engine::RectTransform>().set_anchors({0.5f, 1}, {0.5f, 1});
+    auto& back = ui::icon_button(panel, "Back", "icon/back", {90, -80}, 110, "ui/button/red");
+    back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});
+    return back;
+}
+
+GameObject& full_screen(GameObject& canvas, const std::string& name) { return ui::stretch(canvas, name); }
+
+// [SECTION] Full screens
+
+void splash(GameObject& canvas, Hub& h) {
+    GameObject& p = full_screen(canvas, "Splashpanel");
+    h.bar->Background1 = &background(p, "Background1");
+    ui::image(p, "Logo", "logo", {0, 110}, {760, 500});
+    ui::text(p, "Loading", "LOADING...", {0, -250}, {600, 60}, 40, ui::kSoft, true);
+    GameObject& s = ui::element(p, "SplashSlider", {0, -320}, {900, 44});
+    auto& slider = s.add<engine::Slider>();
+    slider.interactable = false;
+    slider.handle_sprite = {};
+    slider.set_value_without_notify(0);
+    h.bar->SplashSlider = &slider;
+    p.set_active(false);
+    h.bar->Splashpanel = &p;
+}
+
+void carousel(GameObject& home, Hub& h) {
+    GameObject& area = ui::element(home, "Carousel", {0, -10}, {1920, 540});
+    auto& sw = area.add<game::swipe>();
+    sw.page_spacing = 640;
+    sw.colors = {engine::Color{1, 1, 1, 0.35f}, ui::kGold};
+    struct Page {
+        const char* name;
+        const char* icon;
+        const char* title;
+        const char* line;
+        const char* op;
+    };
+    const Page pages[] = {
+        {"PlayPage", "icon/play", "PLAY", "Pass & Play  -  Computer  -  Online", "SelectionPanelActive"},
+        {"WheelPage", "icon/wheel", "SPIN WHEEL", "A prize every day", "loadSceneSpinWheel"},
+        {"RewardsPage", "icon/gift", "DAILY REWARDS", "Come back for more coins", "loadSceneDailyReward"},
+    };
+    for (const Page& page : pages) {
+        auto& card = ui::button(area, page.name, "panel/generic", {0, 0}, {560, 480}, "");
+        ui::image(card.object(), "Icon", page.icon, {0, 70}, {220, 220});
+        ui::text(card.object(), "Title", page.title, {0, -95}, {500, 80}, 60, ui::kGold, true);
+        ui::text(card.object(), "Line", page.line, {0, -160}, {500, 50}, 28, ui::kSoft);
+        bound(card, *h.bar, page.op);
+    }
+    GameObject& dots = ui::element(home, "Indicators", {0, -305}, {300, 50});
+    for (int i = 0; i < 3; ++i) {
+        auto& dot = ui::button(dots, "Dot" + std::to_string(i), "ui/slider/handle", {(i - 1) * 70.0f, 0}, {40, 40}, "");
+        dot.on_click.add([&sw, &dot] { sw.WhichBtnClicked(&dot); });
+    }
+    GameObject& bar = ui::element(home, "CarouselScrollbar", {0, -345}, {360, 12});
+    auto& sb = bar.add<engine::Scrollbar>();
+    sb.size = 1.0f / 3.0f;
+    sw.scrollbar = &bar;
+    sw.imageContent = &dots;
+}
+
+void home(GameObject& canvas, Hub& h) {
+    GameObject& p = full_screen(canvas, "HomePanel");
+    h.bar->Background2 = &background(p, "Background2");
+    Place me = player_place(p, "ProfileBadge", {250, -80}, {0, 1});
+    auto& badge = me.root->add<engine::Button>();
+    bound(badge, *h.bar, "ProfilePanelActive");
+    ui::text(*me.root, "LevelLabel", "LEVEL", {0, -26}, {120, 40}, 28, ui::kSoft);
+    h.bar->LevelText = &ui::text(*me.root, "LevelText", "1", {110, -26}, {90, 40}, 32, ui::kGold, true);
+    h.profile->ProfilePic = me.pic;
+    h.profile->username = me.name;
+    h.bar->cointext = coin_badge(p);
+    bound(ui::icon_button(p, "Settings", "icon/settings", {-80, -80}, 110), *h.bar, "SettingPanelActive")
+        .object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
+    ui::image(p, "Logo", "logo", {0, 395}, {420, 200});
+    carousel(p, h);
+
+    struct Action {
+        const char* name;
+        const char* icon;
+        const char* label;
+        const char* op;
+    };
+    const Action actions[] = {
+        {"ShareButton", "icon/share", "SHARE", "OnAndroidTextSharingClick"},
+        {"RateButton", "icon/rate", "RATE US", "RateUsPanelActive"},
+        {"MoreButton", "icon/more", "MORE GAMES", "MoreGamesPanelActive"},
+        {"PrivacyButton", "icon/privacy", "PRIVACY", "PrivacyPanelActive"},
+        {"ThemeButton", "icon/star", "THEMES", "ThemeSelectionPanelActive"},
+        {"CountryButton", "icon/profile", "COUNTRY", "CountryPanelActive"},
+        {"QuitButton", "icon/quit", "QUIT", "QuitPanelActive"},
+    };
+    int i = 0;
+    for (const Action& a : actions) {
+        float x = (i++ - 3) * 190.0f;
+        bound(ui::icon_button(p, a.name, a.icon, {x, -425}, 116), *h.bar, a.op);
+        ui::text(p, std::string(a.name) + "Label", a.label, {x, -505}, {190, 40}, 26, ui::kSoft, true);
+    }
+}
+
+void mode_selection(GameObject& canvas, Hub& h) {
+    GameObject& p = full_screen(canvas, "SelectionPanel");
+    h.bar->Background3 = &background(p, "Background3");
+    bound(header(p, "SELECT MODE"), *h.bar, "HomePanelActive");
+    h.bar->cointext2 = coin_badge(p);
+    Place me = player_place(p, "PlayerPlace", {420, -80}, {0, 1});
+    ui::text(*me.root, "LevelLabel", "LEVEL", {0, -26}, {120, 40}, 28, ui::kSoft);
+    h.bar->LevelText1 = &ui::text(*me.root, "LevelText1", "1", {110, -26}, {90, 40}, 32, ui::kGold, true);
+    h.profile->ProfilePic2 = me.pic;
+    h.profile->username2 = me.name;
+
+    struct Mode {
+        const char* name;
+        const char* title;
+        const char* fee;
+        const char* op;
+    };
+    const Mode modes[] = {
+        {"PassAndPlay", "PASS & PLAY", "2 - 4 players on this device", "OfflineGameEnterPanelActive"},
+        {"VsComputer", "VS COMPUTER", "You against the device", "ComputerGameEnterPanelActive"},
+        {"Online", "ONLINE", "Play an opponent online", "GameEnterPanelActive"},
+    };
+    const char* tokens[][2] = {{"token/YELLOW", "token/GREEN"}, {"token/YELLOW", "token/RED"}, {"token/BLUE", "token/RED"}};
+    for (int i = 0; i < 3; ++i) {
+        float x = (i - 1) * 580.0f;
+        auto& card = bound(ui::button(p, modes[i].name, "panel/generic", {x, -40}, {520, 640}, ""), *h.bar, modes[i].op);
+        GameObject& c = card.object();
+        if (i == 0) {
+            const char* four[] = {"token/YELLOW", "token/GREEN", "token/RED", "token/BLUE"};
+            for (int t = 0; t < 4; ++t) ui::image(c, "Token" + std::to_string(t), four[t], {(t - 1.5f) * 95, 110}, {110, 110});
+        } else if (i == 1) {
+            ui::image(c, "Me", tokens[i][0], {-80, 110}, {150, 150});
+            ui::image(c, "Device", tokens[i][1], {80, 110}, {150, 150});
+        } else {
+            ui::image(c, "Them", "Pics/11", {0, 110}, {200, 200});
+        }
+        ui::text(c, "Title", modes[i].title, {0, -70}, {480, 80}, 56, ui::kGold, true);
+        ui::text(c, "Line", modes[i].fee, {0, -140}, {480, 50}, 28, ui::kSoft);
+        // The whole card is the button: its "PLAY" face only shows the way in.
+        ui::image(c, "Go", "ui/button/green", {0, -230}, {300, 90});
+        ui::text(c, "GoCaption", "PLAY", {0, -228}, {280, 80}, 44, ui::kWhite, true);
+    }
+}
+
+void player_selection(GameObject& canvas, Hub& h) {
+    GameObject& p = full_screen(canvas, "PlayerSelectionPanel");
+    h.bar->Background4 = &background(p, "Background4");
+    bound(header(p, "SELECT PLAYERS"), *h.bar, "PlayerSelectionPanelDeActive");
+    h.bar->cointext3 = coin_badge(p);
+    Place me = player_place(p, "PlayerPlace", {420, -80}, {0, 1});
+    h.profile->ProfilePic3 = me.pic;
+    h.profile->username3 = me.name;
+
+    GameObject& board = ui::element(p, "Seats", {0, 110}, {1100, 300});
+    board.add<engine::Image>(engine::Sprite{"panel/generic"});
+    struct Circle {
+        const char* name;
+        const char* token;
+        GameObject* PlayerSelectionScript::*field;
+    };
+    const Circle circles[] = {
+        {"YellowColorCircle", "token/YELLOW", &PlayerSelectionScript::YellowColorCircle},
+        {"GreenColorCircle", "token/GREEN", &PlayerSelectionScript::GreenColorCircle},
+        {"RedColorCircle", "token/RED", &PlayerSelectionScript::RedColorCircle},
+        {"BlueColorCircle", "token/BLUE", &PlayerSelectionScript::BlueColorCircle},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto& circle = ui::image(board, circles[i].name, circles[i].token, {(i - 1.5f) * 240, 0}, {170, 170});
+        ui::image(circle.object(), "Mark", "marker", {0, 0}, {230, 230});
+        h.seats->*circles[i].field = &circle.object();
+    }
+
+    const char* counts[] = {"TwoPlayer", "ThreePlayer", "FourPlayer"};
+    const char* captions[] = {"2 PLAYERS", "3 PLAYERS", "4 PLAYERS"};
+    for (int i = 0; i < 3; ++i)
+        bound(ui::button(p, std::string(counts[i]) + "Button", "ui/button", {(i - 1) * 380.0f, -150}, {340, 110},
+                         captions[i]),
+              *h.seats, counts[i]);
+    bound(ui::button(p, "PlayButton", "ui/button/green", {0, -330}, {420, 130}, "PLAY", 60), *h.seats, "PlayButton");
+    ui::text(p, "Fee", "Entry 200  -  Prize 200", {0, -425}, {700, 50}, 32, ui::kSoft);
+    p.set_active(false);
+    h.bar->PlayerSelectionPanel = &p;
+}
+
+// An entry screen of one mode: the player, the fee and prize, and a play button.
+GameObject& entry(GameObject& canvas, const std::string& name, const std::string& title, const std::string& fee,
+                  engine::Image** bg, const std::string& bg_name, engine::Text** coins, Place* me) {
+    GameObject& p = full_screen(canvas, name);
+    *bg = &background(p, bg_name);
+    *coins = coin_badge(p);
+    GameObject& card = ui::element(p, "Card", {0, -20}, {1100, 760});
+    card.add<engine::Image>(engine::Sprite{"panel/generic"});
+    ui::text(card, "Title", title, {0, 300}, {900, 100}, 72, ui::kGold, true);
+    *me = player_place(card, "PlayerPlace", {0, 150}, {0.5f, 0.5f});
+    ui::text(card, "Fee", fee, {0, 20}, {900, 60}, 40, ui::kWhite, true);
+    p.set_active(false);
+    return p;
+}
+
+void entries(GameObject& canvas, Hub& h) {
+    Place me{};
+    GameObject& offline = entry(canvas, "OfflineGameEnterPanel", "PASS & PLAY", "Entry 200  -  Prize 200",
+                                &h.bar->Background5, "Background5", &h.bar->cointext4, &me);
+    h.profile->ProfilePic4 = me.pic;
+    h.profile->username4 = me.name;
+    GameObject& oc = *offline.child("Card");
+    bound(ui::button(oc, "ChoosePlayers", "ui/button", {-230, -150}, {400, 120}, "CHOOSE PLAYERS", 40), *h.bar,
+          "PlayerSelectionPanelActive");
+    bound(ui::button(oc, "QuickPlay", "ui/button/green", {230, -150}, {400, 120}, "QUICK PLAY", 40), *h.bar, "loadScene");
+    bound(ui::icon_button(oc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "HomePanelActive");
+    h.bar->OfflineGameEnterPanel = &offline;
+
+    GameObject& computer = entry(canvas, "ComputerGameEnterPanel", "VS COMPUTER", "Entry 300  -  Prize 300",
+                                 &h.bar->Background6, "Background6", &h.bar->cointext5, &me);
+    h.profile->ProfilePic5 = me.pic;
+    h.profile->username5 = me.name;
+    GameObject& cc = *computer.child("Card");
+    bound(ui::button(cc, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), *h.bar, "LoadComputerScene");
+    bound(ui::icon_button(cc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "HomePanelActive");
+    h.bar->ComputerGameEnterPanel = &computer;
+
+    GameObject& online = entry(canvas, "GameEnterPanel", "ONLINE", "Entry 500  -  Prize 500", &h.bar->Background7,
+                               "Background7", &h.bar->cointext6, &me);
+    h.profile->ProfilePic6 = me.pic;
+    h.profile->username6 = me.name;
+    GameObject& gc = *online.child("Card");
+    bound(ui::button(gc, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), *h.bar, "loadSceneOnline");
+    bound(ui::icon_button(gc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "GameEnterPanelDeActive");
+    h.bar->GameEnterPanel = &online;
+
+    GameObject& connecting = full_screen(canvas, "ConnectingPanel");
+    h.bar->Background8 = &background(connecting, "Background8");
+    ui::text(connecting, "Searching", "FINDING AN OPPONENT...", {0, 330}, {1200, 90}, 64, ui::kGold, true);
+    h.bar->onlineOtherplayerImage = &ui::image(connecting, "onlineOtherplayerImage", "Pics/11", {0, 40}, {320, 320});
+    h.bar->onlineOtherplayername = &ui::text(connecting, "onlineOtherplayername", "", {0, -190}, {900, 80}, 52);
+    connecting.set_active(false);
+    h.bar->ConnectingPanel = &connecting;
+}
+
+// [SECTION] Modal panels
+
+engine::Button& close_button(GameObject& frame, Vec2 size) {
+    return ui::icon_button(frame, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red");
+}
+
+void profile_panel(GameObject& canvas, Hub& h) {
+    const Vec2 size{1300, 900};
+    GameObject& f = ui::modal(canvas, "ProfilePanel", size, "PROFILE");
+    h.bar->ProfilePanel = f.parent();
+    bound(close_button(f, size), *h.bar, "ProfilePanelDeActiveCross");
+
+    h.profile->ProfilePic1 = &ui::image(f, "ProfilePic1", "avatar/0", {-420, 200}, {240, 240});
+    h.profile->username1 = &ui::text(f, "username1", "", {-420, 40}, {400, 60}, 40, ui::kWhite, true);
+    GameObject& field = ui::element(f, "Field", {180, 250}, {640, 100});
+    field.add<engine::Image>(engine::Sprite{"ui/input"});
+    auto& input = field.add<engine::InputField>();
+    input.placeholder = "Your name";
+    input.font_size = 44;
+    h.bar->Field = &input;
+    ui::text(f, "NameLabel", "NAME", {180, 330}, {640, 44}, 30, ui::kSoft, true);
+
+    ui::text(f, "LevelLabel", "LEVEL", {-20, 140}, {200, 50}, 32, ui::kSoft, true);
+    GameObject& bar = ui::element(f, "LevelsSlider", {240, 140}, {440, 40});
+    auto& levels = bar.add<engine::Slider>();
+    levels.min_value = 1;
+    levels.max_value = 50;
+    levels.interactable = false;
+    levels.handle_sprite = {};
+    levels.set_value_without_notify(1);
+    h.bar->LevelsSlider = &levels;
+    h.bar->LevelsSliderText = &ui::text(f, "LevelsSliderText", "1", {520, 140}, {100, 50}, 40, ui::kGold, true);
+
+    ui::text(f, "AvatarLabel", "CHOOSE YOUR AVATAR", {0, 0}, {800, 50}, 32, ui::kSoft, true);
+    GameObject& content = ui::element(f, "content_all", {0, -140}, {1160, 170});
+    for (int i = 0; i < kAvatars; ++i) {
+        auto& b = ui::button(content, "Avatar" + std::to_string(i), "avatar/" + std::to_string(i),
+                             {(i - 3.5f) * 142, 0}, {128, 128}, "");
+        ui::bind(clicking(b), *h.profile, "Avatar", engine::Value(i));
+    }
+    h.profile->content_all = &content;
+    GameObject& tick = ui::element(f, "TickSelectedPic", {0, -140}, {150, 150});
+    tick.add<engine::Image>(engine::Sprite{"marker"}).raycast_target = false;
+    h.profile->TickSelectedPic = &tick;
+
+    bound(ui::button(f, "Confirm", "ui/button/green", {0, -330}, {380, 110}, "SAVE", 48), *h.bar, "ProfilePanelDeActive");
+    bound(ui::button(f, "Country", "ui/button", {-420, -330}, {300, 90}, "COUNTRY", 36), *h.bar, "CountryPanelActive");
+}
+
+void country_panel(GameObject& canvas, Hub& h) {
+    const Vec2 size{1200, 640};
+    GameObject& f = ui::modal(canvas, "Countrypanel", size, "COUNTRY");
+    h.bar->Countrypanel = f.parent();
+    bound(close_button(f, size), *h.bar, "CountryPanelDeActiveCross");
+    for (int i = 0; i < kFlags; ++i) {
+        float x = (i % 4 - 1.5f) * 250, y = i < 4 ? 60.0f : -160.0f;
+        bound(ui::button(f, "Flag" + std::to_string(i), "flag/" + std::to_string(i), {x, y}, {200, 140}, ""), *h.bar,
+              "CountryPanelDeActiveCross");
+    }
+}
+
+void settings_panel(GameObject& canvas, Hub& h) {
+    const Vec2 size{1100, 640};
+    GameObject& f = ui::modal(canvas, "SettingPanel", size, "SETTINGS");
+    h.bar->SettingPanel = f.parent();
+    bound(close_button(f, size), *h.bar, "SettingPanelDeActive");
+    struct Row {
+        const char* icon;
+        const char* label;
+        const char* slider;
+        GameObject* Hub::*out;
+        float y;
+    };
+    const Row rows[] = {{"icon/sound", "SOUND", "SoundSlider", &Hub::sound_slider, 90},
+                        {"icon/music", "MUSIC", "MusicSlider", &Hub::music_slider, -70}};
+    for (const Row& r : rows) {
+        ui::image(f, std::string(r.label) + "Icon", r.icon, {-400, r.y}, {100, 100});
+        ui::text(f, std::string(r.label) + "Label", r.label, {-240, r.y}, {200, 60}, 40, ui::kWhite, true);
+        GameObject& s = ui::element(f, r.slider, {170, r.y}, {560, 60});
+        s.add<engine::Slider>();
+        h.*r.out = &s;
+    }
+    bound(ui::button(f, "Privacy", "ui/button", {0, -220}, {420, 96}, "PRIVACY POLICY", 36), *h.bar, "PrivacyPanelActive");
+}
+
+// A panel with a message and two buttons; the left one leads on, the right one closes.
+GameObject& message_panel(GameObject& canvas, Hub& h, const std::string& name, const std::string& title,
+                          const std::string& message, const std::string& go, const std::string& go_op,
+                          const std::string& stay, const std::string& close_op) {
+    const Vec2 size{1000, 600};
+    GameObject& f = ui::modal(canvas, name, size, title);
+    ui::text(f, "Message", message, {0, 60}, {860, 160}, 38, ui::kWhite);
+    bound(ui::button(f, "Go", "ui/button/green", {-210, -170}, {360, 110}, go, 44), *h.bar, go_op);
+    bound(ui::button(f, "Stay", "ui/button/red", {210, -170}, {360, 110}, stay, 44), *h.bar, close_op);
+    bound(close_button(f, size), *h.bar, close_op);
+    return *f.parent();
+}
+
+void small_panels(GameObject& canvas, Hub& h) {
+    h.bar->RateUsPanel = &message_panel(canvas, h, "RateUsPanel", "RATE US",
+                                        "Enjoying Ludo Zorvane? Give us five stars on the store!", "RATE NOW",
+                                        "OnClickRateUs", "LATER", "RateUsPanelDeActive");
+    GameObject& stars = ui::element(*h.bar->RateUsPanel->child("Frame"), "Stars", {0, 160}, {600, 90});
+    for (int i = 0; i < 5; ++i) ui::image(stars, "Star" + std::to_string(i), "icon/star", {(i - 2) * 110.0f, 0}, {90, 90}, ui::kGold);
+    h.bar->MoreGamesPanel = &message_panel(canvas, h, "MoreGamesPanel", "MORE GAMES",
+                                           "Find more games by Zorvane on the store.", "OPEN STORE", "OnClickMoregames",
+                                           "CLOSE", "MoreGamesPanelDeActive");
+    h.bar->PrivacyPanel = &message_panel(canvas, h, "PrivacyPanel", "PRIVACY POLICY",
+                                         "Your games, coins and profile stay on this device.", "READ POLICY",
+                                         "OnClickPrivacyPolicy", "CLOSE", "PrivacyPanelDeActive");
+    h.bar->QuitPanel = &message_panel(canvas, h, "QuitPanel", "QUIT GAME", "Do you really want to leave?", "YES",
+                                      "onQuitGame", "NO", "QuitPanelDeActive");
+
+    GameObject& themes = ui::modal(canvas, "ThemeSelectionPanel", {1000, 600}, "THEMES");
+    ui::text(themes, "Message", "Coming Soon...!", {0, 0}, {800, 80}, 44);
+    h.bar->ThemeSelectionPanel = themes.parent();
+}
+
+void share_panel(GameObject& canvas, Hub& h) {
+    const Vec2 size{1000, 640};
+    GameObject& f = ui::modal(canvas, "ShareViaPanel", size, "Share Via");
+    h.share->Panel = f.parent();
+    h.share->ChooserTitle = f.child("Title")->get<engine::Text>();
+    h.share->Title = &ui::text(f, "ShareTitle", "", {0, 170}, {860, 60}, 40, ui::kWhite, true);
+    h.share->Preview = &ui::text(f, "Preview", "", {0, 50}, {860, 150}, 26, ui::kSoft);
+    bound(ui::button(f, "Clipboard", "ui/button", {-220, -170}, {400, 110}, "Copy to clipboard", 36), *h.share,
+          "CopyToClipboard");
+    bound(ui::button(f, "EMail", "ui/button/green", {220, -170}, {400, 110}, "E-mail", 40), *h.share, "EMail");
+    bound(close_button(f, size), *h.share, "Close");
+}
+
+void cover(GameObject& canvas, Hub& h) {
+    GameObject& c = ui::stretch(canvas, "backgroundforinterstital");
+    c.add<engine::Image>(engine::Sprite{"panel/cover"});
+    c.set_active(false);
+    h.bar->backgroundforinterstital = &c;
+}
+
+// [SECTION] Scenes
+
+void build_first_scene(engine::Scene& s) { s.create("SplashOnetime").add<game::SplashOnetime>(); }
+
+void build_hub(engine::Scene& s) {
+    Hub h{};
+    h.seats = &s.create("PlayerSelection").add<PlayerSelectionScript>();
+
+    GameObject& sound = s.create("SoundController");
+    sound.add<engine::AudioSource>();
+    auto& sound_controller = sound.add<game::SoundController>();
+    GameObject& music = s.create("MusicController");
+    music.add<engine::AudioSource>(engine::AudioClip{"music/loop"}, true);
+    auto& music_controller = music.add<game::MusicController>();
+
+    h.profile = &s.create("Profile").add<ProfileImages>();
+    for (int i = 0; i < kAvatars; ++i) h.profile->AllAvatar.push_back({"avatar/" + std::to_string(i)});
+    h.share = &s.create("Share").add<game::ShareChooser>();
+    h.bar = &s.create("Hub").add<loadingBarControl>();
+    for (int i = 0; i < kThemes; ++i) h.bar->AllThemes.push_back({"bg/" + std::to_string(i)});
+    h.bar->Profile = h.profile;
+    h.bar->Share = h.share;
+
+    GameObject& canvas = s.create("Canvas");
+    canvas.add<engine::Canvas>();
+    canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
+    splash(canvas, h);
+    home(canvas, h);
+    mode_selection(canvas, h);
+    h.bar->SelectionPanel = canvas.child("SelectionPanel");
+    h.bar->SelectionPanel->set_active(false);
+    h.bar->HomePanel = canvas.child("HomePanel");
+    player_selection(canvas, h);
+    entries(canvas, h);
+    profile_panel(canvas, h);
+    country_panel(canvas, h);
+    settings_panel(canvas, h);
+    small_panels(canvas, h);
+    share_panel(canvas, h);
+    cover(canvas, h);
+
+    sound_controller.Sound_Slider = h.sound_slider;
+    music_controller.MusicSlider = h.music_slider;
+    auto* music_slider = h.music_slider->get<engine::Slider>();
+    music_slider->on_value_changed.add([&music_controller](float) { music_controller.SliderValueAfterChange(); });
+}
+
+}  // namespace
+
+void register_hub_scenes(engine::SceneManager& scenes) {
+    PlayerSelectionScript::register_class();
+    loadingBarControl::register_class();
+    scenes.register_scene(kFirstScene, build_first_scene);
+    scenes.register_scene("SplashScreen", build_hub);
+}
 
 }  // namespace scenes

@@ -1,0 +1,101 @@
+#include "game/hub/PlayerSelectionScript.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "game/hub/coins.hpp"
+#include "game/hub/match_entry.hpp"
+#include "game/hub/settings_keys.hpp"
+
+namespace game {
+
+namespace {
+void show_mark(engine::GameObject* circle, bool shown) {
+    if (circle && circle->child(0)) circle->child(0)->set_active(shown);
+}
+}  // namespace
+
+void PlayerSelectionScript::start() {
+    YellowColorEnable = RedColorEnable = GreenColorEnable = BlueColorEnable = true;
+}
+
+void PlayerSelectionScript::seat(bool yellow, bool red, bool green, bool blue) {
+    YellowColorEnable = yellow;
+    RedColorEnable = red;
+    GreenColorEnable = green;
+    BlueColorEnable = blue;
+    show_mark(YellowColorCircle, yellow);
+    show_mark(RedColorCircle, red);
+    show_mark(GreenColorCircle, green);
+    show_mark(BlueColorCircle, blue);
+}
+
+void PlayerSelectionScript::TwoPlayer() {
+    switch (engine().random().range_int(1, 4)) {
+        case 1: seat(true, false, true, false); break;   // GREEN, YELLOW
+        case 2: seat(true, true, false, false); break;   // RED, YELLOW
+        default: seat(true, false, false, true); break;  // YELLOW, BLUE
+    }
+}
+
+void PlayerSelectionScript::ThreePlayer() {
+    switch (engine().random().range_int(1, 4)) {
+        case 1: seat(true, true, true, false); break;    // RED, GREEN, YELLOW
+        case 2: seat(true, true, false, true); break;    // RED, YELLOW, BLUE
+        default: seat(true, false, true, true); break;   // YELLOW, GREEN, BLUE
+    }
+}
+
+void PlayerSelectionScript::FourPlayer() { seat(true, true, true, true); }
+
+void PlayerSelectionScript::TwoPlayerOnline() { EnableYellowAndRed(); }
+
+void PlayerSelectionScript::EnableYellowAndRed() { RedColorEnable = YellowColorEnable = true; }
+
+void PlayerSelectionScript::PlayButton() { OfflineloadScene(); }
+
+void PlayerSelectionScript::OfflineloadScene() {
+    if (engine().store().get_int(keys::Coins) < coins::kPassAndPlayFee) {
+        Toast(engine(), "Not Enough Coins");
+        return;
+    }
+    start_routine(LoadMatchScene(engine(), "PlayerScene", coins::kPassAndPlayFee, Seats::AsChosen));
+}
+
+void PlayerSelectionScript::loadScene() {
+    // Opens the online match as it stands: no fee, no opponent drawn.
+    if (!engine().scenes().has_scene("OnlinePlayer")) {
+        engine::log_warning("hub", "scene \"OnlinePlayer\" is not there yet");
+        return;
+    }
+    start_routine([](engine::Engine& e) -> engine::Routine {
+        e.scenes().load_async("OnlinePlayer");
+        co_await engine::NextFrame{};
+    }(engine()));
+}
+
+void PlayerSelectionScript::register_class() {
+    engine::ClassRegistry::instance().add("PlayerSelectionScript", [](engine::Inspector& in) {
+        in.field("RedColorEnable", RedColorEnable);
+        in.field("GreenColorEnable", GreenColorEnable);
+        in.field("YellowColorEnable", YellowColorEnable);
+        in.field("BlueColorEnable", BlueColorEnable);
+    });
+}
+
+void PlayerSelectionScript::inspect(engine::Inspector& in) {
+    in.field("YellowColorCircle", YellowColorCircle);
+    in.field("RedColorCircle", RedColorCircle);
+    in.field("GreenColorCircle", GreenColorCircle);
+    in.field("BlueColorCircle", BlueColorCircle);
+    in.op("TwoPlayer", [this] { TwoPlayer(); });
+    in.op("ThreePlayer", [this] { ThreePlayer(); });
+    in.op("FourPlayer", [this] { FourPlayer(); });
+    in.op("TwoPlayerOnline", [this] { TwoPlayerOnline(); });
+    in.op("PlayButton", [this] { PlayButton(); });
+    in.op("OfflineloadScene", [this] { OfflineloadScene(); });
+    in.op("loadScene", [this] { loadScene(); });
+}
+
+}  // namespace game

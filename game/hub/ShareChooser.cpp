@@ -1,0 +1,51 @@
+#include "game/hub/ShareChooser.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/platform/clipboard.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/ui/graphic.hpp"
+#include "game/hub/links.hpp"
+#include "game/hub/match_entry.hpp"
+
+namespace game {
+
+void ShareChooser::Open(const std::string& chooser_title, const std::string& s, const std::string& t,
+                        const std::string& b) {
+    subject = s;
+    title = t;
+    body = b;
+    if (ChooserTitle) ChooserTitle->text = chooser_title;
+    if (Title) Title->text = title;
+    if (Preview) Preview->text = Message();
+    if (Panel) Panel->set_active(true);
+}
+
+void ShareChooser::CopyToClipboard() {
+    engine::Clipboard::set_text(Message());
+    Toast(engine(), "Copied to clipboard");
+    Close();
+}
+
+void ShareChooser::EMail() {
+    // A subject is one line: the line feed that ends the shared subject stays out of it.
+    std::string line = subject;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    engine().platform().open_link(links::mailto(line.empty() ? title : line, title + "\n\n" + body));
+    Close();
+}
+
+void ShareChooser::Close() {
+    if (Panel) Panel->set_active(false);
+}
+
+void ShareChooser::inspect(engine::Inspector& in) {
+    in.field("subject", subject);
+    in.field("title", title);
+    in.field("body", body);
+    in.op("CopyToClipboard", [this] { CopyToClipboard(); });
+    in.op("EMail", [this] { EMail(); });
+    in.op("Close", [this] { Close(); });
+}
+
+}  // namespace game

@@ -1,0 +1,377 @@
+#include "game/hub/loadingBarControl.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/hub/ProfileImages.hpp"
+#include "game/hub/ShareChooser.hpp"
+#include "game/hub/coins.hpp"
+#include "game/hub/links.hpp"
+#include "game/hub/match_entry.hpp"
+#include "game/hub/settings_keys.hpp"
+
+namespace game {
+
+namespace {
+void show(engine::GameObject* panel, bool shown) {
+    if (panel) panel->set_active(shown);
+}
+bool shown(const engine::GameObject* panel) { return panel && panel->active_in_scene(); }
+void set_text(engine::Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+// The scene a button leads to is not in this build yet: say so and change nothing.
+bool scene_there(engine::Engine& engine, const std::string& scene) {
+    if (engine.scenes().has_scene(scene)) return true;
+    engine::log_warning("hub", "scene \"" + scene + "\" is not there yet; nothing happens");
+    return false;
+}
+}  // namespace
+
+// [SECTION] Start and the back key
+
+void loadingBarControl::start() {
+    auto& store = engine().store();
+    if (body.empty()) body = links::store_page(engine().platform().app_id());
+    // FIXME: ask the advert manager for a rewarded video here once the adverts exist.
+    if (!store.has(keys::Coins)) store.set_int(keys::Coins, coins::kStartingBalance);
+    setcointext();
+    if (!store.has(keys::Levels)) store.set_int(keys::Levels, 1);
+    show_levels();
+    int theme = 0;
+    if (store.has(keys::Theme)) theme = store.get_int(keys::Theme);
+    else store.set_int(keys::Theme, 0);
+    SelectTheme(theme);
+
+    auto selection = [this] { return engine().scenes().active()->find_component<PlayerSelectionScript>(); };
+    if (RestartString == "offlineRestart") {
+        PlayerSelectionPanelActive();
+        if (auto* p = selection()) p->FourPlayer();
+    } else if (RestartString == "OnlineRestart") {
+        GameEnterPanelActive();
+        if (auto* p = selection()) p->TwoPlayerOnline();
+    } else if (RestartString == "ComputerRestart") {
+        ComputerGameEnterPanelActive();
+        if (auto* p = selection()) p->TwoPlayerOnline();
+    } else {
+        start_routine(Splash());
+        show(HomePanel, false);
+        show(SelectionPanel, false);
+        show(PlayerSelectionPanel, false);
+    }
+}
+
+void loadingBarControl::update() {
+    if (!engine().input().back_pressed()) return;
+    if (shown(RateUsPanel)) RateUsPanelDeActive();
+    else if (shown(ProfilePanel)) ProfilePanelDeActive();
+    else if (shown(PrivacyPanel)) PrivacyPanelDeActive();
+    else if (shown(SettingPanel)) SettingPanelDeActive();
+    else if (shown(QuitPanel)) QuitPanelDeActive();
+}
+
+// [SECTION] Coins, level and theme
+
+void loadingBarControl::setcointext() {
+    std::string coins = std::to_string(engine().store().get_int(keys::Coins));
+    for (engine::Text* t : {cointext, cointext2, cointext3, cointext4, cointext5, cointext6}) set_text(t, coins);
+    LevelUp();
+}
+
+void loadingBarControl::LevelUp() {
+    auto& store = engine().store();
+    auto level = coins::level_for_balance(store.get_int(keys::Coins));
+    if (!level) return;
+    store.set_int(keys::Levels, *level);
+    show_levels();
+}
+
+void loadingBarControl::show_levels() {
+    std::string level = std::to_string(engine().store().get_int(keys::Levels));
+    set_text(LevelText, level);
+    set_text(LevelText1, level);
+}
+
+void loadingBarControl::SelectTheme(int a) {
+    if (a < 0 || a >= static_cast<int>(AllThemes.size())) {
+        engine::log_warning("hub", "no theme picture " + std::to_string(a));
+        return;
+    }
+    for (engine::Image* bg : {Background1, Background2, Background3, Background4, Background5, Background6,
+                              Background7, Background8})
+        if (bg) bg->sprite = AllThemes[a];
+}
+
+// [SECTION] Menus and entries
+
+void loadingBarControl::HomePanelActive() {
+    show(HomePanel, true);
+    show(GameEnterPanel, false);
+    show(ComputerGameEnterPanel, false);
+    show(OfflineGameEnterPanel, false);
+    show(SelectionPanel, false);
+    show(PlayerSelectionPanel, false);
+}
+
+void loadingBarControl::SelectionPanelActive() {
+    engine().clock().set_time_scale(1);
+    show(SelectionPanel, true);
+    show(HomePanel, false);
+    show(PlayerSelectionPanel, false);
+}
+
+void loadingBarControl::PlayerSelectionPanelActive() {
+    start_cover();
+    show(HomePanel, false);
+    show(SelectionPanel, false);
+    show(PlayerSelectionPanel, true);
+    show(GameEnterPanel, false);
+    show(OfflineGameEnterPanel, false);
+}
+
+void loadingBarControl::PlayerSelectionPanelDeActive() {
+    show(PlayerSelectionPanel, false);
+    show(SelectionPanel, true);
+}
+
+void loadingBarControl::TwoPlayerLevelSelectionPanelActive() {
+    show(HomePanel, false);
+    show(SelectionPanel, false);
+    show(PlayerSelectionPanel, false);
+}
+void loadingBarControl::ThreePlayerLevelSelectionPanelActive() { TwoPlayerLevelSelectionPanelActive(); }
+void loadingBarControl::FourPlayerLevelSelectionPanelActive() { TwoPlayerLevelSelectionPanelActive(); }
+
+void loadingBarControl::OfflineGameEnterPanelActive() { show(OfflineGameEnterPanel, true); }
+
+void loadingBarControl::loadScene() {
+    if (engine().store().get_int(keys::Coins) < coins::kPassAndPlayFee) {
+        Toast(engine(), "Not Enough Coins");
+        return;
+    }
+    start_routine(LoadMatchScene(engine(), "PlayerScene", coins::kPassAndPlayFee, Seats::AsChosen));
+}
+
+void loadingBarControl::ComputerGameEnterPanelActive() {
+    start_cover();
+    show(ComputerGameEnterPanel, true);
+}
+
+void loadingBarControl::LoadComputerScene() {
+    if (!scene_there(engine(), "ComputerPlay")) return;
+    if (engine().store().get_int(keys::Coins) < coins::kComputerFee) {
+        Toast(engine(), "Not Enough Coins");
+        return;
+    }
+    start_routine(LoadMatchScene(engine(), "ComputerPlay", coins::kComputerFee, Seats::YellowAndRed));
+}
+
+void loadingBarControl::GameEnterPanelActive() {
+    engine::log_debug("hub", "AAAAAAAAAAAAAAAAAAAAA GameEnterpanelActive");
+    if (!engine().platform().internet_reachable()) {
+        engine::log_info("hub", "Error. Check internet connection!");
+        Toast(engine(), "Check internet connection!");
+        return;
+    }
+    start_cover();
+    show(GameEnterPanel, true);
+}
+
+void loadingBarControl::loadSceneOnline() {
+    if (!scene_there(engine(), "OnlinePlayer")) return;
+    if (engine().store().get_int(keys::Coins) < coins::kOnlineFee) {
+        Toast(engine(), "Not Enough Coins");
+        return;
+    }
+    // FIXME: the matchmaking routine (search, opponent, fee) comes with the online match.
+    engine::log_warning("hub", "the online matchmaking is not there yet; nothing happens");
+}
+
+void loadingBarControl::GameEnterPanelDeActive() { show(GameEnterPanel, false); }
+
+void loadingBarControl::loadSceneSpinWheel() {
+    if (!engine().platform().internet_reachable()) {
+        engine::log_info("hub", "Error. Check internet connection!");
+        Toast(engine(), "Check internet connection!");
+        return;
+    }
+    if (!scene_there(engine(), "SpinWheel")) return;
+    engine().clock().set_time_scale(1);
+    engine().scenes().load("SpinWheel");
+}
+
+void loadingBarControl::loadSceneDailyReward() {
+    if (!scene_there(engine(), "Daily Rewards Landscape")) return;
+    engine().scenes().load("Daily Rewards Landscape");
+}
+
+// [SECTION] Profile and the small panels
+
+void loadingBarControl::ProfilePanelActive() {
+    LevelUp();
+    show(ProfilePanel, true);
+    int level = engine().store().get_int(keys::Levels);
+    if (LevelsSlider) LevelsSlider->set_value(static_cast<float>(level));
+    set_text(LevelsSliderText, std::to_string(level));
+    if (Field) Field->set_text(engine().store().get_string(keys::username));
+}
+
+void loadingBarControl::ProfilePanelDeActive() {
+    if (Field) {
+        Field->blur();
+        engine().store().set_string(keys::username, Field->text());
+    }
+    show(ProfilePanel, false);
+    if (Profile) Profile->OnNameComplete();
+}
+
+void loadingBarControl::ProfilePanelDeActiveCross() {
+    if (Field) Field->blur();
+    show(ProfilePanel, false);
+}
+
+void loadingBarControl::CountryPanelActive() { show(Countrypanel, true); }
+void loadingBarControl::CountryPanelDeActiveCross() { show(Countrypanel, false); }
+void loadingBarControl::SettingPanelActive() { show(SettingPanel, true); }
+void loadingBarControl::SettingPanelDeActive() { show(SettingPanel, false); }
+void loadingBarControl::RateUsPanelActive() { show(RateUsPanel, true); }
+void loadingBarControl::RateUsPanelDeActive() { show(RateUsPanel, false); }
+void loadingBarControl::MoreGamesPanelActive() { show(MoreGamesPanel, true); }
+void loadingBarControl::MoreGamesPanelDeActive() { show(MoreGamesPanel, false); }
+void loadingBarControl::PrivacyPanelActive() { show(PrivacyPanel, true); }
+
+void loadingBarControl::PrivacyPanelDeActive() {
+    engine().clock().set_time_scale(1);
+    show(PrivacyPanel, false);
+}
+
+// [SECTION] Links, sharing, toasts and quitting
+
+void loadingBarControl::OnClickRateUs() { engine().platform().open_link(links::store_page(engine().platform().app_id())); }
+void loadingBarControl::OnClickPrivacyPolicy() { engine().platform().open_link(links::kPrivacyPolicy); }
+void loadingBarControl::OnClickMoregames() { engine().platform().open_link(links::developer_page()); }
+
+void loadingBarControl::OnAndroidTextSharingClick() { start_routine(ShareText()); }
+
+void loadingBarControl::ThemeSelectionPanelActive() { MyShowToastMethod(); }
+void loadingBarControl::MyShowToastMethod() { Toast(engine(), "Coming Soon...!"); }
+
+void loadingBarControl::QuitPanelActive() {
+    start_cover();
+    engine().clock().set_time_scale(1);
+    show(QuitPanel, true);
+}
+
+void loadingBarControl::QuitPanelDeActive() { show(QuitPanel, false); }
+
+void loadingBarControl::onQuitGame() { engine().platform().quit(); }
+
+// [SECTION] Routines
+
+engine::Routine loadingBarControl::Splash() {
+    for (;;) {
+        show(Splashpanel, true);
+        co_await engine::WaitReal{0.09};
+        if (!SplashSlider) break;
+        SplashSlider->set_value(SplashSlider->value() + 0.09f);
+        if (SplashSlider->value() == 1.0f) break;
+    }
+    show(HomePanel, true);
+}
+
+void loadingBarControl::start_cover() { start_routine(Cover()); }
+
+engine::Routine loadingBarControl::Cover() {
+    show(backgroundforinterstital, true);
+    co_await engine::WaitGame{3};
+    show(backgroundforinterstital, false);
+}
+
+engine::Routine loadingBarControl::ShareText() {
+    co_await engine::EndOfFrame{};
+    if (Share) Share->Open("Share Via", subject, "LUDO ZORVANE", body);
+    else engine().platform().share("Share Via", subject, "LUDO ZORVANE", body);
+}
+
+// [SECTION] Inspection
+
+void loadingBarControl::register_class() {
+    engine::ClassRegistry::instance().add("loadingBarControl",
+                                          [](engine::Inspector& in) { in.field("RestartString", RestartString); });
+}
+
+void loadingBarControl::inspect(engine::Inspector& in) {
+    for (auto [name, ref] : std::initializer_list<std::pair<const char*, engine::GameObject**>>{
+             {"Splashpanel", &Splashpanel},
+             {"HomePanel", &HomePanel},
+             {"SelectionPanel", &SelectionPanel},
+             {"PlayerSelectionPanel", &PlayerSelectionPanel},
+             {"OfflineGameEnterPanel", &OfflineGameEnterPanel},
+             {"ComputerGameEnterPanel", &ComputerGameEnterPanel},
+             {"GameEnterPanel", &GameEnterPanel},
+             {"ConnectingPanel", &ConnectingPanel},
+             {"ProfilePanel", &ProfilePanel},
+             {"Countrypanel", &Countrypanel},
+             {"SettingPanel", &SettingPanel},
+             {"RateUsPanel", &RateUsPanel},
+             {"MoreGamesPanel", &MoreGamesPanel},
+             {"PrivacyPanel", &PrivacyPanel},
+             {"QuitPanel", &QuitPanel},
+             {"ThemeSelectionPanel", &ThemeSelectionPanel},
+             {"backgroundforinterstital", &backgroundforinterstital},
+         })
+        in.field(name, *ref);
+    in.field("subject", subject);
+    in.field("body", body);
+    in.op("setcointext", [this] { setcointext(); });
+    in.op("LevelUp", [this] { LevelUp(); });
+    in.op("SelectTheme", [this](const engine::Value& v) { SelectTheme(engine::as_int(v)); });
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (loadingBarControl::*)()>>{
+             {"HomePanelActive", &loadingBarControl::HomePanelActive},
+             {"SelectionPanelActive", &loadingBarControl::SelectionPanelActive},
+             {"PlayerSelectionPanelActive", &loadingBarControl::PlayerSelectionPanelActive},
+             {"PlayerSelectionPanelDeActive", &loadingBarControl::PlayerSelectionPanelDeActive},
+             {"TwoPlayerLevelSelectionPanelActive", &loadingBarControl::TwoPlayerLevelSelectionPanelActive},
+             {"ThreePlayerLevelSelectionPanelActive", &loadingBarControl::ThreePlayerLevelSelectionPanelActive},
+             {"FourPlayerLevelSelectionPanelActive", &loadingBarControl::FourPlayerLevelSelectionPanelActive},
+             {"OfflineGameEnterPanelActive", &loadingBarControl::OfflineGameEnterPanelActive},
+             {"loadScene", &loadingBarControl::loadScene},
+             {"ComputerGameEnterPanelActive", &loadingBarControl::ComputerGameEnterPanelActive},
+             {"LoadComputerScene", &loadingBarControl::LoadComputerScene},
+             {"GameEnterPanelActive", &loadingBarControl::GameEnterPanelActive},
+             {"loadSceneOnline", &loadingBarControl::loadSceneOnline},
+             {"GameEnterPanelDeActive", &loadingBarControl::GameEnterPanelDeActive},
+             {"loadSceneSpinWheel", &loadingBarControl::loadSceneSpinWheel},
+             {"loadSceneDailyReward", &loadingBarControl::loadSceneDailyReward},
+             {"ProfilePanelActive", &loadingBarControl::ProfilePanelActive},
+             {"ProfilePanelDeActive", &loadingBarControl::ProfilePanelDeActive},
+             {"ProfilePanelDeActiveCross", &loadingBarControl::ProfilePanelDeActiveCross},
+             {"CountryPanelActive", &loadingBarControl::CountryPanelActive},
+             {"CountryPanelDeActiveCross", &loadingBarControl::CountryPanelDeActiveCross},
+             {"SettingPanelActive", &loadingBarControl::SettingPanelActive},
+             {"SettingPanelDeActive", &loadingBarControl::SettingPanelDeActive},
+             {"RateUsPanelActive", &loadingBarControl::RateUsPanelActive},
+             {"RateUsPanelDeActive", &loadingBarControl::RateUsPanelDeActive},
+             {"MoreGamesPanelActive", &loadingBarControl::MoreGamesPanelActive},
+             {"MoreGamesPanelDeActive", &loadingBarControl::MoreGamesPanelDeActive},
+             {"PrivacyPanelActive", &loadingBarControl::PrivacyPanelActive},
+             {"PrivacyPanelDeActive", &loadingBarControl::PrivacyPanelDeActive},
+             {"OnClickRateUs", &loadingBarControl::OnClickRateUs},
+             {"OnClickPrivacyPolicy", &loadingBarControl::OnClickPrivacyPolicy},
+             {"OnClickMoregames", &loadingBarControl::OnClickMoregames},
+             {"OnAndroidTextSharingClick", &loadingBarControl::OnAndroidTextSharingClick},
+             {"ThemeSelectionPanelActive", &loadingBarControl::ThemeSelectionPanelActive},
+             {"MyShowToastMethod", &loadingBarControl::MyShowToastMethod},
+             {"QuitPanelActive", &loadingBarControl::QuitPanelActive},
+             {"QuitPanelDeActive", &loadingBarControl::QuitPanelDeActive},
+             {"onQuitGame", &loadingBarControl::onQuitGame},
+         })
+        in.op(name, [this, fn] { (this->*fn)(); });
+}
+
+}  // namespace game

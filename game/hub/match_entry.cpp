@@ -1,0 +1,23 @@
+#include "game/hub/match_entry.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/platform/platform.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/hub/coins.hpp"
+
+namespace game {
+
+void Toast(engine::Engine& engine, const std::string& text) { engine.platform().show_toast(text); }
+
+engine::Routine LoadMatchScene(engine::Engine& engine, std::string scene, std::int32_t fee, Seats seats) {
+    co_await engine::WaitGame{0};
+    engine.scenes().load(scene);
+    if (seats == Seats::YellowAndRed) PlayerSelectionScript::EnableYellowAndRed();
+    if (coins::take_fee(engine.store(), fee))
+        Toast(engine, std::to_string(fee) + " Coins Deducted");
+    else
+        Toast(engine, "Not Enough Coins");
+}
+
+}  // namespace game

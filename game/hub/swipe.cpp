@@ -1,0 +1,126 @@
+#include "game/hub/swipe.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace game {
+
+namespace {
+float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+void scale_toward(engine::GameObject* o, float target) {
+    if (!o) return;
+    engine::Vec3 s = o->transform().local_scale();
+    o->transform().set_local_scale({lerp(s.x, target, 0.1f), lerp(s.y, target, 0.1f), 0});
+}
+}  // namespace
+
+engine::Scrollbar* swipe::bar() const { return scrollbar ? scrollbar->get<engine::Scrollbar>() : nullptr; }
+
+void swipe::update() {
+    std::size_t n = object().child_count();
+    engine::Scrollbar* sb = bar();
+    if (n < 2 || !sb) return;
+    float d = 1.0f / static_cast<float>(n - 1);
+    pos.resize(n);
+    for (std::size_t i = 0; i < n; ++i) pos[i] = d * static_cast<float>(i);
+
+    if (runIt) {
+        GecisiDuzenle(d, pos, takeTheBtn);
+        time += static_cast<float>(engine().clock().game_delta());
+        if (time > 1) {
+            time = 0;
+            runIt = false;
+        }
+    }
+
+    drag(n);
+    if (engine().input().pointer_held()) {
+        scroll_pos = sb->value();
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            if (scroll_pos < pos[i] + d / 2 && scroll_pos > pos[i] - d / 2) sb->set_value(lerp(sb->value(), pos[i], 0.1f));
+    }
+
+    for (std::size_t i = 0; i < n; ++i) {
+        engine::GameObject* page = object().child(i);
+        engine::GameObject* indicator = imageContent ? imageContent->child(i) : nullptr;
+        auto* image = indicator ? indicator->get<engine::Image>() : nullptr;
+        if (scroll_pos < pos[i] + d / 2 && scroll_pos > pos[i] - d / 2) {
+            scale_toward(page, 1.0f);
+            scale_toward(indicator, 1.2f);
+            if (image && colors.size() > 1) image->color = colors[1];
+        } else {
+            if (image && !colors.empty()) image->color = colors[0];
+            scale_toward(indicator, 0.8f);
+            scale_toward(page, 0.8f);
+        }
+    }
+}
+
+// A drag that begins on the carousel moves the scrollbar with the pointer.
+void swipe::drag(std::size_t pages) {
+    engine::Input& input = engine().input();
+    engine::Scrollbar* sb = bar();
+    bool held = input.pointer_held();
+    if (held && !m_was_held) {
+        auto* rect = object().get<engine::RectTransform>();
+        m_dragging = rect && rect->screen_rect().contains(input.pointer_position());
+        m_drag_from_x = input.pointer_position().x;
+        m_drag_from_value = sb->value();
+    }
+    if (!held) m_dragging = false;
+    m_was_held = held;
+    if (!m_dragging) return;
+    float width = page_spacing * static_cast<float>(pages - 1);
+    sb->set_value(m_drag_from_value - (input.pointer_position().x - m_drag_from_x) / width);
+}
+
+void swipe::late_update() {
+    std::size_t n = object().child_count();
+    engine::Scrollbar* sb = bar();
+    if (n < 2 || !sb) return;
+    float offset = sb->value() * static_cast<float>(n - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        if (auto* r = object().child(i)->get<engine::RectTransform>())
+            r->set_anchored_position({(static_cast<float>(i) - offset) * page_spacing, r->anchored_position().y});
+}
+
+void swipe::WhichBtnClicked(engine::Button* btn) {
+    if (!btn || !btn->object().parent()) return;
+    btn->object().set_name("clicked");
+    engine::GameObject* parent = btn->object().parent();
+    for (std::size_t k = 0; k < parent->child_count(); ++k) {
+        if (parent->child(k)->name() != "clicked") continue;
+        btnNumber = static_cast<int>(k);
+        takeTheBtn = btn;
+        time = 0;
+        if (k < pos.size()) scroll_pos = pos[k];
+        runIt = true;
+    }
+}
+
+void swipe::GecisiDuzenle(float distance, const std::vector<float>& pos_list, engine::Button* btn) {
+    engine::Scrollbar* sb = bar();
+    if (!sb || btnNumber >= static_cast<int>(pos_list.size())) return;
+    float dt = static_cast<float>(engine().clock().game_delta());
+    for (float p : pos_list)
+        if (scroll_pos < p + distance / 2 && scroll_pos > p - distance / 2)
+            sb->set_value(lerp(sb->value(), pos_list[static_cast<std::size_t>(btnNumber)], dt));
+    if (btn) btn->object().set_name(".");
+}
+
+void swipe::inspect(engine::Inspector& in) {
+    in.field("scrollbar", scrollbar);
+    in.field("imageContent", imageContent);
+    in.read_only("scroll_pos", [this] { return engine::Value(static_cast<double>(scroll_pos)); });
+    in.read_only("runIt", [this] { return engine::Value(runIt); });
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+// A horizontal carousel of menu pages (the children of its object) with one indicator per page.
+// A released carousel settles on the page nearest to where it was let go, 10 % of the remaining
+// distance per frame; a tap on an indicator glides to its page. The page in view grows to full
+// size and its indicator lights up; the others shrink to 0.8.
+//
+// The carousel also does the scrolling itself: a drag that starts on it moves the scrollbar, and
+// the pages are laid out side by side from the scrollbar's value.
+
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+class Button;
+class GameObject;
+class Scrollbar;
+}  // namespace engine
+
+namespace game {
+
+class swipe : public engine::Behaviour {
+public:
+    std::vector<engine::Color> colors;       // 0: indicator of a page not in view, 1: of the page in view
+    engine::GameObject* scrollbar = nullptr;  // holds the Scrollbar: 0 at the first page, 1 at the last
+    engine::GameObject* imageContent = nullptr;  // its children are the page indicators, in page order
+    float page_spacing = 700;                  // canvas units between neighbouring pages
+
+    void WhichBtnClicked(engine::Button* btn);
+    void GecisiDuzenle(float distance, const std::vector<float>& pos, engine::Button* btn);
+
+    void update() override;
+    void late_update() override;
+    void inspect(engine::Inspector& in) override;
+
+    float settling_on() const { return scroll_pos; }
+
+private:
+    engine::Scrollbar* bar() const;
+    void drag(std::size_t pages);
+
+    float scroll_pos = 0;
+    std::vector<float> pos;
+    bool runIt = false;
+    float time = 0;
+    engine::Button* takeTheBtn = nullptr;
+    int btnNumber = 0;
+
+    bool m_dragging = false;
+    bool m_was_held = false;
+    float m_drag_from_x = 0, m_drag_from_value = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "scenes/hub_ui.hpp"
+
+#include "engine/core/assert.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/inspect.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace scenes::ui {
+
+engine::GameObject& element(engine::GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, Vec2 anchor) {
+    engine::GameObject& o = parent.add_child(name);
+    o.add<engine::RectTransform>(anchor, pos, size);
+    return o;
+}
+
+engine::GameObject& stretch(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject& o = parent.add_child(name);
+    o.add<engine::RectTransform>(engine::RectTransform::Stretch{});
+    return o;
+}
+
+engine::Image& image(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                     Vec2 size, Color color, bool blocks) {
+    auto& img = element(parent, name, pos, size).add<engine::Image>(engine::Sprite{sprite}, color);
+    img.raycast_target = blocks;
+    img.preserve_aspect = true;
+    return img;
+}
+
+engine::Text& text(engine::GameObject& parent, const std::string& name, const std::string& value, Vec2 pos,
+                   Vec2 size, float font_size, Color color, bool bold) {
+    auto& t = element(parent, name, pos, size).add<engine::Text>(value, font_size, color);
+    t.bold = bold;
+    return t;
+}
+
+engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                       Vec2 size, const std::string& caption, float font_size) {
+    engine::GameObject& o = element(parent, name, pos, size);
+    o.add<engine::Image>(engine::Sprite{sprite});
+    auto& b = o.add<engine::Button>();
+    if (!caption.empty()) text(o, "Caption", caption, {0, 2}, {size.x - 24, size.y - 8}, font_size, kWhite, true);
+    return b;
+}
+
+engine::Button& icon_button(engine::GameObject& parent, const std::string& name, const std::string& icon, Vec2 pos,
+                            float size, const std::string& face) {
+    engine::GameObject& o = element(parent, name, pos, {size, size});
+    o.add<engine::Image>(engine::Sprite{face});
+    auto& b = o.add<engine::Button>();
+    image(o, "Icon", icon, {0, 0}, {size * 0.62f, size * 0.62f});
+    return b;
+}
+
+engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const std::string& title) {
+    engine::GameObject& layer = stretch(parent, name);
+    layer.add<engine::Image>(engine::Sprite{}, kDim);  // takes every tap behind the panel
+    engine::GameObject& panel = element(layer, "Frame", {0, 0}, size);
+    panel.add<engine::Image>(engine::Sprite{"panel/generic"});
+    text(panel, "Title", title, {0, size.y / 2 - 70}, {size.x - 200, 90}, 60, kGold, true);
+    layer.set_active(false);
+    return panel;
+}
+
+namespace {
+std::function<void(const engine::Value&)> operation(engine::Behaviour& target, const std::string& op) {
+    engine::Inspector in;
+    target.inspect(in);
+    const engine::Inspector::Operation* found = in.find_op(op);
+    ENGINE_ASSERT(found != nullptr, "a button is bound to an operation its component does not list in inspect()");
+    return found->call;
+}
+}  // namespace
+
+void bind(engine::Button& button, engine::Behaviour& target, const std::string& op) {
+    auto call = operation(target, op);
+    button.on_click.add([call] { call(engine::Value{}); });
+}
+
+void bind(engine::Button& button, engine::Behaviour& target, const std::string& op, engine::Value argument) {
+    auto call = operation(target, op);
+    button.on_click.add([call, argument] { call(argument); });
+}
+
+}  // namespace scenes::ui

@@ -1,0 +1,59 @@
+#pragma once
+// Small builders for screen elements on a canvas, shared by the hub and the match panels: images,
+// texts, buttons bound to a component's operation by name, and modal panels over a dimmed screen.
+// Positions are anchored positions in canvas units (y up) from the parent's centre unless an
+// anchor is given.
+
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/core/value.hpp"
+
+namespace engine {
+class Behaviour;
+class Button;
+class Engine;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace scenes::ui {
+
+using engine::Color;
+using engine::Vec2;
+
+inline constexpr Color kWhite{1, 1, 1, 1};
+inline constexpr Color kGold{0.96f, 0.77f, 0.26f, 1};
+inline constexpr Color kInk{0.14f, 0.13f, 0.18f, 1};
+inline constexpr Color kSoft{0.85f, 0.87f, 1, 1};
+inline constexpr Color kDim{0.02f, 0.02f, 0.08f, 0.72f};
+
+// An element of the given size, anchored at `anchor` of its parent (the centre by default).
+engine::GameObject& element(engine::GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
+                            Vec2 anchor = {0.5f, 0.5f});
+// An element over the whole of its parent.
+engine::GameObject& stretch(engine::GameObject& parent, const std::string& name);
+
+// A picture; it lets taps through unless `blocks` is set.
+engine::Image& image(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                     Vec2 size, Color color = kWhite, bool blocks = false);
+engine::Text& text(engine::GameObject& parent, const std::string& name, const std::string& value, Vec2 pos,
+                   Vec2 size, float font_size, Color color = kWhite, bool bold = false);
+
+// A button with a caption; `sprite` is its face ("ui/button", "ui/button/green", ...).
+engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                       Vec2 size, const std::string& caption, float font_size = 44);
+// A round button that shows an icon ("icon/close", ...).
+engine::Button& icon_button(engine::GameObject& parent, const std::string& name, const std::string& icon, Vec2 pos,
+                            float size, const std::string& face = "ui/button");
+
+// A full-screen dimmed layer (it takes every tap) named `name`, holding a framed panel of `size`
+// with a title; returns the framed panel, where the content goes. The layer starts inactive.
+engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const std::string& title);
+
+// Calls the component's operation (found by its inspected name) when the button is clicked.
+void bind(engine::Button& button, engine::Behaviour& target, const std::string& op);
+void bind(engine::Button& button, engine::Behaviour& target, const std::string& op, engine::Value argument);
+
+}  // namespace scenes::ui
