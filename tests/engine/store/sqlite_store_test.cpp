@@ -244,8 +244,11 @@ TEST(SqliteStore, AWriteSurvivesAKillRightAfterItReturns) {
 
     auto store = SqliteStore::open(path);
     EXPECT_TRUE(store->moved_aside_to().empty());
-    EXPECT_GE(store->get_int("Coins"), last_reported);
-    EXPECT_EQ(store->get_string("Day"), "Monday" + std::to_string(store->get_int("Coins")));
+    std::int32_t coins = store->get_int("Coins");
+    EXPECT_GE(coins, last_reported);
+    // The kill may fall between the two writes of one round, never inside one.
+    std::string day = store->get_string("Day");
+    EXPECT_TRUE(day == "Monday" + std::to_string(coins) || day == "Monday" + std::to_string(coins - 1)) << day;
     EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
 }
 

@@ -1,0 +1,124 @@
+// The log file: lines from many threads arrive whole and all of them, and an old file that grew
+// too large is moved aside when it is attached.
+
+#include "engine/core/log.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "ludo-log-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// Attaches a file with stderr quiet for the test, and puts the log back afterwards.
+struct AttachedLog {
+    explicit AttachedLog(const std::string& path, std::uintmax_t rotate_over = Log::kRotateBytes) {
+        Log::instance().set_echo_stderr(false);
+        Log::instance().clear_history();
+        attached = Log::instance().attach_file(path, rotate_over);
+    }
+    ~AttachedLog() {
+        Log::instance().detach_file();
+        Log::instance().set_echo_stderr(true);
+        Log::instance().clear_history();
+    }
+    bool attached = false;
+};
+
+std::vector<std::string> read_lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(Log, LinesFromManyThreadsArriveWholeAndAll) {
+    TempDir dir;
+    std::string path = dir.path + "/ludo.log";
+    constexpr int kThreads = 8, kLines = 2000;
+    {
+        AttachedLog log(path);
+        ASSERT_TRUE(log.attached);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([t] {
+                // A long message makes a torn write easy to see.
+                std::string padding(200, static_cast<char>('a' + t));
+                for (int i = 0; i < kLines; ++i)
+                    engine::log_info("thread" + std::to_string(t), std::to_string(i) + " " + padding);
+            });
+        for (auto& th : threads) th.join();
+        EXPECT_EQ(Log::instance().lines().size(), static_cast<std::size_t>(kThreads * kLines));
+    }
+
+    const std::regex shape(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d info thread(\d): (\d+) ([a-h])\3{199})");
+    std::set<std::pair<int, int>> seen;
+    std::vector<std::string> lines = read_lines(path);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kLines));
+    for (const auto& line : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, shape)) << line.substr(0, 80);
+        int t = std::stoi(m[1]);
+        EXPECT_EQ(m[3].str()[0], 'a' + t) << line.substr(0, 80);
+        EXPECT_TRUE(seen.insert({t, std::stoi(m[2])}).second) << "twice: " << line.substr(0, 40);
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kLines));
+}
+
+TEST(Log, AnOversizedFileIsMovedAsideWhenAttached) {
+    TempDir dir;
+    std::string path = dir.path + "/ludo.log";
+    std::ofstream(path) << "old line\n";
+    std::ofstream(path + ".1") << "older file\n";
+
+    {  // under the limit: appended to
+        AttachedLog log(path, 100);
+        engine::log_warning("store", "second line");
+    }
+    EXPECT_EQ(read_lines(path).size(), 2u);
+    EXPECT_EQ(read_lines(path + ".1"), std::vector<std::string>{"older file"});
+
+    std::ofstream(path, std::ios::app) << std::string(200, 'x') << "\n";
+    {  // over it: the old file becomes ludo.log.1 and a new one starts
+        AttachedLog log(path, 100);
+        engine::log_error("store", "fresh start");
+    }
+    std::vector<std::string> fresh = read_lines(path);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_NE(fresh[0].find("error store: fresh start"), std::string::npos);
+    std::vector<std::string> kept = read_lines(path + ".1");
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], "old line");
+}
+
+TEST(Log, AFileThatCannotBeOpenedLeavesTheLogWorking) {
+    TempDir dir;
+    AttachedLog log(dir.path + "/missing-folder/ludo.log");
+    EXPECT_FALSE(log.attached);
+    engine::log_error("store", "still heard");
+    EXPECT_TRUE(Log::instance().contains("error store: still heard"));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "engine/platform/data_dir.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "ludo-datadir-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// Sets (or unsets, with nullopt) an environment variable for the scope of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old) setenv(m_name, m_old->c_str(), 1);
+        else unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(DataDir, FollowsTheUserDataFolderRule) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdg;  // relative to the temp folder; nullopt unsets
+        std::string override_dir;        // relative to the temp folder; "" for none
+        std::string expected;            // relative to the temp folder
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DATA_HOME wins over HOME", "xdg", "", "xdg/Zorvane/Ludo Zorvane/"},
+        {"without XDG_DATA_HOME", std::nullopt, "", "home/.local/share/Zorvane/Ludo Zorvane/"},
+        {"an empty XDG_DATA_HOME counts as unset", "", "", "home/.local/share/Zorvane/Ludo Zorvane/"},
+        {"the override wins over both", "xdg", "custom/data", "custom/data/"},
+        {"an override that ends with a slash", std::nullopt, "custom/data/", "custom/data/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        std::string root = tmp.path + "/";
+        ScopedEnv home("HOME", root + "home");
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg->empty() ? "" : root + *c.xdg)
+                                              : std::nullopt);
+        std::string dir = engine::resolve_data_dir(c.override_dir.empty() ? "" : root + c.override_dir);
+        EXPECT_EQ(dir, root + c.expected);
+        EXPECT_TRUE(fs::is_directory(dir));
+    }
+}
+
+TEST(DataDir, AnExistingFolderIsUsedAsItIs) {
+    TempDir tmp;
+    std::string dir = tmp.path + "/data/";
+    ASSERT_TRUE(engine::make_directories(dir));
+    fs::path marker = fs::path(dir) / engine::kSettingsFileName;
+    { std::FILE* f = std::fopen(marker.c_str(), "w"); std::fclose(f); }
+    EXPECT_EQ(engine::resolve_data_dir(dir), dir);
+    EXPECT_TRUE(fs::exists(marker));
+}
+
+TEST(DataDir, AFolderThatCannotBeMadeIsReportedNotFaked) {
+    TempDir tmp;
+    std::string file = tmp.path + "/plain";
+    { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+    EXPECT_FALSE(engine::make_directories(file));
+    EXPECT_FALSE(engine::make_directories(file + "/below"));
+    EXPECT_TRUE(engine::make_directories(tmp.path + "/a/b/c"));
+    EXPECT_TRUE(fs::is_directory(tmp.path + "/a/b/c"));
+}
+
+}  // namespace
