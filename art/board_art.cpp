@@ -75,7 +75,7 @@ void draw_safe_star(cairo_t* cr, Cell cell, bool on_colour) {
     if (on_colour) {
         fill_and_outline(cr, palette::kWhite, palette::kWhite, 0.02);
     } else {
-        fill_and_outline(cr, hex(0xE7E1D6), palette::kSafeStar, 0.05);
+        fill_and_outline(cr, hex(0xCFC8BC), palette::kSafeStar, 0.05);
     }
 }
 
