@@ -2,14 +2,13 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <set>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.hpp"
 
@@ -39,7 +38,6 @@ constexpr const char* kTable = "settings";
 constexpr int kApplicationId = 0x4C55444F;  // "LUDO" in the file header: marks the file as ours
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 5000;
-constexpr int kBusyRetries = 40;
 
 const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
@@ -61,18 +59,17 @@ bool is_busy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Steps a statement, trying again when another process holds the lock. The busy timeout already
+// Steps a statement, trying again while another process holds the lock. The busy timeout already
 // waits for ordinary locks; some cases (a WAL being recovered, a stale read snapshot) report busy
-// at once, and those are retried here a few times with a short sleep.
+// at once, and those are retried here with a short sleep, within the same overall time limit.
 int step_with_retry(sqlite3_stmt* stmt) {
-    int rc = SQLITE_BUSY;
-    for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
-        rc = sqlite3_step(stmt);
-        if (!is_busy(rc)) return rc;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (int attempt = 0;; ++attempt) {
+        int rc = sqlite3_step(stmt);
+        if (!is_busy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
         sqlite3_reset(stmt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 5 * attempt));
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 2 : 20));
     }
-    return rc;
 }
 
 // Runs SQL that returns no rows we need; the result code of the first failure, or SQLITE_OK.
