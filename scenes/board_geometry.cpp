@@ -1,0 +1,28 @@
+#include "scenes/board_geometry.hpp"
+
+#include "engine/core/scene.hpp"
+
+namespace scenes::board {
+
+engine::Vec3 to_world(art::Cell cell, float z) {
+    const float mid = (art::kGrid - 1) / 2.0f;
+    return {kCentre.x + (cell.x - mid) * kCell, kCentre.y + (cell.y - mid) * kCell, z};
+}
+
+art::Colour colour_of(const std::string& colour) {
+    if (colour == "GREEN") return art::Colour::Green;
+    if (colour == "RED") return art::Colour::Red;
+    if (colour == "BLUE") return art::Colour::Blue;
+    return art::Colour::Yellow;
+}
+
+engine::GameObject& add_path(engine::Scene& scene, const std::string& name, art::Colour colour) {
+    engine::GameObject& path = scene.create(name);
+    for (int i = 0; i < art::kPathSquares; ++i) {
+        engine::GameObject& square = path.add_child(std::to_string(i));
+        square.transform().set_local_position(to_world(art::path_cell(colour, i)));
+    }
+    return path;
+}
+
+}  // namespace scenes::board

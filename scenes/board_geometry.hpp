@@ -1,0 +1,41 @@
+#pragma once
+// Where the board lies in the world, shared by the match scenes: the 15 x 15 cells of
+// art/board_layout.hpp mapped to world units, the four colours' paths of 57 squares, and the size
+// of a token's collider.
+//
+// The cell is 0.85 world units. A resting token moves 0.4 aside for another on a spread square, so
+// a cell must be wide enough that the moved token still overlaps the one it made room for (0.9 x
+// collider > 0.4) and does not reach a token on the neighbouring square (0.4 + 0.95 x collider <
+// cell).
+
+#include <string>
+
+#include "art/board_layout.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace scenes::board {
+
+inline constexpr float kCell = 0.85f;
+inline constexpr float kBoardSize = kCell * art::kGrid;
+// The board's centre in the world; the camera looks at it.
+inline constexpr engine::Vec3 kCentre{0, 1, 0};
+// The box of a token's collider: smaller than a cell, so tokens on neighbouring squares never
+// overlap, and tokens on one square always do.
+inline constexpr float kTokenCollider = 0.46f;
+inline constexpr float kTokenSize = 0.72f;
+// Tokens stand nearer the camera than the board and the die, so taps reach them first.
+inline constexpr float kTokenZ = -1;
+
+engine::Vec3 to_world(art::Cell cell, float z = 0);
+// "YELLOW" -> art::Colour::Yellow, and so on.
+art::Colour colour_of(const std::string& colour);
+
+// A root object named `name` whose 57 children "0" to "56" are the colour's path squares in order.
+engine::GameObject& add_path(engine::Scene& scene, const std::string& name, art::Colour colour);
+
+}  // namespace scenes::board
