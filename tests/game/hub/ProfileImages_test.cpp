@@ -1,0 +1,80 @@
+// The player's default name and avatar, and the avatar picker.
+#include "game/hub/ProfileImages.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/rect_transform.hpp"
+#include "hub_fixture.hpp"
+
+namespace {
+
+using testing_support::HubFixture;
+
+class Profile : public ::testing::Test, public HubFixture {
+protected:
+    std::vector<std::string> avatars() {
+        std::vector<std::string> out;
+        for (const char* pic : {"HomePanel/ProfileBadge/Avatar", "ProfilePic1", "SelectionPanel/PlayerPlace/Avatar",
+                                "PlayerSelectionPanel/PlayerPlace/Avatar", "OfflineGameEnterPanel/Card/PlayerPlace/Avatar",
+                                "ComputerGameEnterPanel/Card/PlayerPlace/Avatar", "GameEnterPanel/Card/PlayerPlace/Avatar"})
+            out.push_back(get(pic).require<engine::Image>().sprite.name);
+        return out;
+    }
+    engine::Vec2 centre(const std::string& path) {
+        return get(path).require<engine::RectTransform>().canvas_rect().center();
+    }
+};
+
+TEST_F(Profile, ANewPlayerIsNamedPlayerWithFourDigitsAndGetsTheFirstAvatar) {
+    engine.random().queue_int(4821);
+    open_hub();
+    EXPECT_EQ(store.get_string("username"), "Player4821");
+    EXPECT_EQ(text("ProfileBadge/Name"), "Player4821");
+    EXPECT_EQ(text("username1"), "Player4821");
+    EXPECT_EQ(text("GameEnterPanel/Card/PlayerPlace/Name"), "Player4821");
+    EXPECT_TRUE(store.has("userpic"));
+    EXPECT_EQ(store.get_int("userpic"), 0);
+    EXPECT_EQ(avatars(), std::vector<std::string>(7, "avatar/0"));
+    EXPECT_EQ(centre("TickSelectedPic").x, centre("content_all/Avatar0").x);
+}
+
+TEST_F(Profile, DrawnNamesStayWithinFourDigits) {
+    for (int draw : {1000, 9999}) {
+        store.remove("username");
+        engine.random().queue_int(draw);
+        open_hub();
+        EXPECT_EQ(store.get_string("username"), "Player" + std::to_string(draw));
+    }
+}
+
+TEST_F(Profile, AStoredNameIsKeptEvenWhenEmpty) {
+    store.set_string("username", "");
+    open_hub();
+    EXPECT_EQ(store.get_string("username"), "");
+    EXPECT_EQ(text("ProfileBadge/Name"), "");
+}
+
+TEST_F(Profile, PickingAnAvatarShowsItEverywhereAndStoresIt) {
+    open_home();
+    tap("ProfileBadge");
+    tap("content_all/Avatar3");
+    EXPECT_EQ(store.get_int("userpic"), 3);
+    EXPECT_EQ(avatars(), std::vector<std::string>(7, "avatar/3"));
+    engine::Vec2 tick = centre("TickSelectedPic"), picked = centre("content_all/Avatar3");
+    EXPECT_NEAR(tick.x, picked.x, 1e-3);
+    EXPECT_NEAR(tick.y, picked.y, 1e-3);
+
+    // The next visit starts from the stored avatar.
+    open_hub();
+    EXPECT_EQ(avatars(), std::vector<std::string>(7, "avatar/3"));
+    EXPECT_NEAR(centre("TickSelectedPic").x, centre("content_all/Avatar3").x, 1e-3);
+}
+
+TEST_F(Profile, AStoredAvatarOutsideTheListLeavesTheFirstOneShown) {
+    store.set_int("userpic", 42);
+    open_hub();
+    EXPECT_EQ(avatars(), std::vector<std::string>(7, "avatar/0"));
+    EXPECT_EQ(store.get_int("userpic"), 42);
+}
+
+}  // namespace
