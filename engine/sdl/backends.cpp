@@ -1,9 +1,321 @@
-// FIXME: the SDL window and offscreen backends are not written yet.
+// The SDL2 backends: a real window with sound, and an offscreen software target for headless
+// pictures. Both draw through the same scene drawer and painter.
+//
+// [SECTION] shared drawing and screenshots
+// [SECTION] window: events, pointer, keys, text input
+// [SECTION] offscreen
+#include <SDL.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/gfx/backend.hpp"
+#include "engine/gfx/resources.hpp"
+#include "engine/gfx/scene_drawer.hpp"
+#include "engine/platform/clipboard.hpp"
+#include "engine/sdl/painter.hpp"
+#include "engine/sdl/sdl_audio.hpp"
 
 namespace engine {
 
-std::unique_ptr<Backend> make_window_backend(const BackendOptions&) { return nullptr; }
-std::unique_ptr<Backend> make_offscreen_backend(int, int) { return nullptr; }
+// [SECTION] shared drawing and screenshots
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override { m_painter.reset(); }
+
+    void draw() override {
+        if (!m_engine || !m_renderer) return;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        m_viewport = letterbox(w, h, m_engine->screen_size());
+        m_drawer.build(*m_engine, m_viewport, m_list);
+        m_painter->paint(m_list, m_viewport);
+        m_drawn = true;
+    }
+
+    bool screenshot(const std::string& path) override {
+        if (!m_renderer) return false;
+        if (!m_drawn || redraw_for_screenshot()) draw();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        if (w <= 0 || h <= 0) return false;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_flush(image);
+        bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(image),
+                                       cairo_image_surface_get_stride(image)) == 0;
+        cairo_surface_mark_dirty(image);
+        if (!ok) log_error("gfx", std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+        ok = ok && cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+        if (!ok) log_error("gfx", "screenshot: cannot write " + path);
+        cairo_surface_destroy(image);
+        return ok;
+    }
+
+protected:
+    // A window's back buffer is gone after it was shown: a screenshot draws the frame again.
+    virtual bool redraw_for_screenshot() const = 0;
+
+    Engine* m_engine = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<Painter> m_painter;
+    SceneDrawer m_drawer;
+    DrawList m_list;
+    Viewport m_viewport;
+    bool m_drawn = false;
+};
+
+// [SECTION] window: events, pointer, keys, text input
+class WindowBackend final : public SdlBackend {
+public:
+    explicit WindowBackend(BackendOptions options) : m_options(std::move(options)) {}
+
+    ~WindowBackend() override {
+        if (m_engine && m_audio && &m_engine->audio() == m_audio.get()) m_engine->set_audio(nullptr);
+        m_audio.reset();
+        Clipboard::install(nullptr);
+        m_painter.reset();
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool open(Engine& engine) override {
+        m_engine = &engine;
+        // A click on a window without focus still counts (touch-like; also what real pointer tests do).
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log_error("window", std::string("no display: ") + SDL_GetError());
+            return false;
+        }
+        m_video = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(320, m_options.width), std::max(180, m_options.height), flags);
+        if (!m_window) {
+            log_error("window", std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowMinimumSize(m_window, 480, 270);
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_renderer) {
+            log_error("window", std::string("cannot draw in the window: ") + SDL_GetError());
+            return false;
+        }
+        m_painter = std::make_unique<Painter>(m_renderer);
+        set_icon();
+        SDL_StopTextInput();  // typed text is taken only while an input field has the focus
+        Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+        m_audio = SdlAudio::open();
+        m_clock_start = SDL_GetPerformanceCounter();
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(m_renderer, &info);
+        log_info("window", std::string("open, drawing with ") + info.name);
+        return true;
+    }
+
+    bool pump() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        update_pointer();
+        bool wanted = m_drawer.text_input_wanted();
+        if (wanted != m_text_input) {
+            m_text_input = wanted;
+            if (wanted)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+        return m_open;
+    }
+
+    void present() override {
+        if (m_renderer) SDL_RenderPresent(m_renderer);
+    }
+
+    double now_seconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter() - m_clock_start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    AudioOut* audio() override { return m_audio.get(); }
+
+private:
+    bool redraw_for_screenshot() const override { return true; }
+
+    // A window point (in the window's own units, which high-DPI screens scale) as a logical point.
+    Vec2 logical_point(int x, int y) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
+        Vec2 pixel{x * static_cast<float>(pw) / std::max(ww, 1), y * static_cast<float>(ph) / std::max(wh, 1)};
+        Viewport vp = letterbox(pw, ph, m_engine->screen_size());
+        return vp.scale > 0 ? vp.to_logical(pixel) : Vec2{-1, -1};
+    }
+
+    void update_pointer() {
+        int x = 0, y = 0;
+        Uint32 buttons = SDL_GetMouseState(&x, &y);
+        m_engine->input().set_pointer(logical_point(x, y), (buttons & SDL_BUTTON_LMASK) != 0);
+    }
+
+    void handle(const SDL_Event& e) {
+        Input& input = m_engine->input();
+        switch (e.type) {
+            case SDL_QUIT: m_open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_open = false;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m_engine->set_paused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) m_engine->set_paused(false);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                log_info("window", "the renderer lost its textures; making them again");
+                m_painter->forget_textures();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Vec2 p = logical_point(e.button.x, e.button.y);
+                    Viewport vp = letterbox(1, 1, m_engine->screen_size());
+                    if (vp.on_screen(p)) input.push_tap(p);
+                }
+                break;
+            case SDL_KEYDOWN: key(e.key); break;
+            case SDL_TEXTINPUT:
+                if (m_text_input) input.push_text(e.text.text);
+                break;
+            default: break;
+        }
+    }
+
+    void key(const SDL_KeyboardEvent& k) {
+        Input& input = m_engine->input();
+        SDL_Keycode code = k.keysym.sym;
+        if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
+            if (!k.repeat) input.push_back_key();
+            return;
+        }
+        if (code == SDLK_F11) {
+            if (!k.repeat) toggle_fullscreen();
+            return;
+        }
+        if (!m_text_input) return;
+        switch (code) {
+            case SDLK_BACKSPACE: input.push_key(EditKey::Backspace); break;
+            case SDLK_DELETE: input.push_key(EditKey::Delete); break;
+            case SDLK_LEFT: input.push_key(EditKey::Left); break;
+            case SDLK_RIGHT: input.push_key(EditKey::Right); break;
+            case SDLK_HOME: input.push_key(EditKey::Home); break;
+            case SDLK_END: input.push_key(EditKey::End); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: input.push_key(EditKey::Enter); break;
+            case SDLK_v:
+                if ((k.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                    char* text = SDL_GetClipboardText();
+                    if (text) {
+                        // One line: line breaks become spaces.
+                        std::string line(text);
+                        for (char& c : line)
+                            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+                        input.push_text(line);
+                        SDL_free(text);
+                    }
+                }
+                break;
+            default: break;
+        }
+    }
+
+    void toggle_fullscreen() {
+        bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    // The window's icon, from the game's logo when it has one.
+    void set_icon() {
+        const PictureLibrary::Draw* draw = PictureLibrary::instance().find("logo");
+        if (!draw) return;
+        constexpr int kSize = 64;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+        cairo_t* cr = cairo_create(s);
+        (*draw)(cr, kSize, kSize);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(s), kSize, kSize, 32,
+                                                               cairo_image_surface_get_stride(s), SDL_PIXELFORMAT_ARGB8888);
+        if (icon) {
+            SDL_SetWindowIcon(m_window, icon);
+            SDL_FreeSurface(icon);
+        }
+        cairo_surface_destroy(s);
+    }
+
+    BackendOptions m_options;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<SdlAudio> m_audio;
+    Uint64 m_clock_start = 0;
+    bool m_video = false;
+    bool m_open = true;
+    bool m_text_input = false;
+};
+
+// [SECTION] offscreen
+class OffscreenBackend final : public SdlBackend {
+public:
+    OffscreenBackend(int width, int height) : m_width(width), m_height(height) {}
+
+    ~OffscreenBackend() override {
+        m_painter.reset();
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_surface) SDL_FreeSurface(m_surface);
+    }
+
+    bool open(Engine& engine) override {
+        m_engine = &engine;
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, m_width), std::max(1, m_height), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!m_surface) {
+            log_error("gfx", std::string("offscreen: cannot make the target: ") + SDL_GetError());
+            return false;
+        }
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_renderer) {
+            log_error("gfx", std::string("offscreen: cannot draw: ") + SDL_GetError());
+            return false;
+        }
+        m_painter = std::make_unique<Painter>(m_renderer);
+        m_start = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    bool pump() override { return true; }
+    void present() override {}
+    double now_seconds() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    }
+    AudioOut* audio() override { return nullptr; }
+
+private:
+    bool redraw_for_screenshot() const override { return false; }
+
+    int m_width, m_height;
+    SDL_Surface* m_surface = nullptr;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend(const BackendOptions& options) { return std::make_unique<WindowBackend>(options); }
+
+std::unique_ptr<Backend> make_offscreen_backend(int width, int height) {
+    return std::make_unique<OffscreenBackend>(width, height);
+}
 
 }  // namespace engine

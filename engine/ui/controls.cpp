@@ -45,18 +45,29 @@ void Slider::set_value(float v) {
 
 void Slider::set_value_without_notify(float v) { m_value = std::clamp(v, min_value, max_value); }
 
+Vec2 tap_point_on(const Behaviour& control) {
+    const Input& input = control.engine().input();
+    if (auto* rect = control.object().get<RectTransform>()) {
+        Rect r = rect->screen_rect();
+        const auto& taps = input.taps();
+        for (auto it = taps.rbegin(); it != taps.rend(); ++it)
+            if (r.contains(*it)) return *it;
+    }
+    return input.pointer_position();
+}
+
 void Slider::set_from_pointer(Vec2 screen) {
     auto* rect = object().get<RectTransform>();
     if (!rect || !interactable) return;
-    Rect r = rect->screen_rect();
-    if (r.w <= 0) return;
-    float t = std::clamp((screen.x - r.x) / r.w, 0.0f, 1.0f);
+    Track track = Slider::track(rect->screen_rect());
+    float t = track.length > 0 ? std::clamp((screen.x - track.start) / track.length, 0.0f, 1.0f) : 0.0f;
     set_value(min_value + t * (max_value - min_value));
 }
 
 void Slider::on_tap() {
+    if (!interactable) return;
     m_dragging = true;
-    set_from_pointer(engine().input().pointer_position());
+    set_from_pointer(tap_point_on(*this));
 }
 
 void Slider::update() {
@@ -95,6 +106,14 @@ void InputField::blur() {
 
 void InputField::update() {
     if (!m_focused) return;
+    if (auto* rect = object().get<RectTransform>()) {
+        Rect r = rect->screen_rect();
+        for (Vec2 tap : engine().input().taps())
+            if (!r.contains(tap)) {
+                blur();
+                return;
+            }
+    }
     bool changed = false;
     for (const auto& ev : engine().input().text_events()) {
         if (!ev.is_key) {
@@ -138,6 +157,44 @@ void Scrollbar::set_value(float v) {
     if (clamped == m_value) return;
     m_value = clamped;
     on_value_changed(m_value);
+}
+
+Rect Scrollbar::handle_rect(Rect r) const {
+    float share = std::clamp(size, 0.0f, 1.0f);
+    if (r.w >= r.h) {
+        float len = r.w * share;
+        return {r.x + (r.w - len) * m_value, r.y, len, r.h};
+    }
+    float len = r.h * share;
+    return {r.x, r.y + (r.h - len) * (1 - m_value), r.w, len};
+}
+
+void Scrollbar::set_from_pointer(Vec2 screen) {
+    auto* rect = object().get<RectTransform>();
+    if (!rect) return;
+    Rect r = rect->screen_rect();
+    float share = std::clamp(size, 0.0f, 1.0f);
+    if (r.w >= r.h) {
+        float free = r.w * (1 - share);
+        if (free > 0) set_value((screen.x - r.x - r.w * share / 2) / free);
+    } else {
+        float free = r.h * (1 - share);
+        if (free > 0) set_value(1 - (screen.y - r.y - r.h * share / 2) / free);
+    }
+}
+
+void Scrollbar::on_tap() {
+    m_dragging = true;
+    set_from_pointer(tap_point_on(*this));
+}
+
+void Scrollbar::update() {
+    if (!m_dragging) return;
+    if (!engine().input().pointer_held()) {
+        m_dragging = false;
+        return;
+    }
+    set_from_pointer(engine().input().pointer_position());
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 // Screen controls that take taps and call handlers: button, slider, input field and scrollbar.
 // The script runner drives them through their inspected operations: "click" on a button,
 // "slide" (value) on a slider, "type" (text) on an input field; their handlers run as for a person.
+// With a real pointer: a button shows pressed for a moment after its tap; a slider and a scrollbar
+// follow the pointer from the tap that lands on them for as long as the button is held; an input
+// field takes the focus on a tap, reads typed text and editing keys, and ends its edit on Enter or
+// on a tap anywhere outside it. Their looks are drawn by the scene drawer (engine/gfx).
 
 #include <functional>
 #include <string>
@@ -9,6 +13,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
+#include "engine/gfx/resources.hpp"
 
 namespace engine {
 
@@ -50,6 +55,21 @@ public:
     Event<float> on_value_changed;
     float min_value = 0, max_value = 1;
     bool interactable = true;
+    // Its look: a bar across the middle, the filled part left of the handle, a round handle as
+    // tall as the slider.
+    Sprite track_sprite{"ui/slider/track"}, fill_sprite{"ui/slider/fill"}, handle_sprite{"ui/slider/handle"};
+    Color track_color{}, fill_color{}, handle_color{};
+
+    // Where the handle's centre can go along a slider of rectangle r: it stays inside the ends.
+    struct Track {
+        float start, length;
+    };
+    static Track track(Rect r) {
+        float inset = r.w > r.h ? r.h / 2 : 0;
+        return {r.x + inset, r.w - 2 * inset};
+    }
+    // The value as a share of the range, 0 to 1.
+    float normalized_value() const { return max_value > min_value ? (m_value - min_value) / (max_value - min_value) : 0; }
 
     float value() const { return m_value; }
     // Sets the value (clamped) and runs the change handlers when it changed.
@@ -78,6 +98,10 @@ public:
     Event<const std::string&> on_end_edit;
     std::string placeholder;
     int character_limit = 0;  // 0: no limit (in characters, not bytes)
+    // Its look: its own Image as the box (else "ui/input"), its text or the placeholder inside.
+    float font_size = 0;  // canvas units; 0: half its height
+    Color text_color{0.12f, 0.12f, 0.14f, 1};
+    Color placeholder_color{0.45f, 0.45f, 0.5f, 1};
 
     const std::string& text() const { return m_text; }
     // Replaces the text and runs the change handlers.
@@ -91,7 +115,8 @@ public:
     bool takes_taps() const override { return true; }
     bool handles_taps() const override { return true; }
     void on_tap() override { focus(); }
-    // Reads the frame's typed text and editing keys while focused.
+    // Reads the frame's typed text and editing keys while focused; a tap of this frame outside
+    // the field ends the edit.
     void update() override;
     void inspect(Inspector& in) override {
         in.read_only("text", [this] { return Value(m_text); });
@@ -104,23 +129,36 @@ private:
     bool m_focused = false;
 };
 
+// Horizontal when wider than tall (value 0 at the left), else vertical (value 0 at the bottom).
 class Scrollbar : public Behaviour {
 public:
     Event<float> on_value_changed;
     float size = 0.2f;  // the handle's share of the track
+    Sprite track_sprite{"ui/bar/back"}, handle_sprite{"ui/bar/fill"};
+    Color track_color{}, handle_color{};
 
     float value() const { return m_value; }
     void set_value(float v);
+    // The handle's rectangle on a scrollbar of screen rectangle r (y down).
+    Rect handle_rect(Rect r) const;
 
     bool takes_taps() const override { return true; }
     bool handles_taps() const override { return true; }
+    // A tap moves the handle's centre under the pointer; holding drags it.
+    void on_tap() override;
+    void update() override;
     void inspect(Inspector& in) override {
         in.read_only("value", [this] { return Value(static_cast<double>(m_value)); });
         in.op("slide", [this](const Value& v) { set_value(static_cast<float>(as_double(v))); });
     }
 
 private:
+    void set_from_pointer(Vec2 screen);
     float m_value = 0;
+    bool m_dragging = false;
 };
+
+// The tap of this frame that landed inside the object's rectangle (the last one), else the pointer.
+Vec2 tap_point_on(const Behaviour& control);
 
 }  // namespace engine

@@ -25,7 +25,10 @@ public:
         }
     }
     // The toast on screen now, or "".
-    std::string current() const { return m_queue.empty() ? std::string() : m_queue.front(); }
+    const std::string& current() const {
+        static const std::string none;
+        return m_queue.empty() ? none : m_queue.front();
+    }
     double shown_for() const { return m_shown_for; }
     // The last toast asked for, shown or not.
     const std::string& last() const { return m_last; }

@@ -1,0 +1,52 @@
+#pragma once
+// One frame's drawing, as a flat list in painting order (later items on top), in window pixels
+// (origin top left, y down). The scene drawer (scene_drawer.hpp) fills it from the scene; a
+// painter (engine/sdl) turns it into pixels. Texts and picture names are pointers into the scene's
+// components: a list is only valid during the frame that built it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/ui/graphic.hpp"
+
+namespace engine {
+
+enum class DrawOp : std::uint8_t {
+    Picture,   // a named picture over `dst`
+    Solid,     // a plain rectangle of `color`
+    Text,      // `text` inside the box `dst`, wrapped at its width and cut at its edges
+    Label,     // `text` centred on `dst`'s centre, free of any box (world labels)
+    EditText,  // an input field's single line, scrolled so that the caret stays in `dst`
+    Toast,     // a message in a rounded dark box centred on `dst`'s centre
+};
+
+struct DrawItem {
+    DrawOp op = DrawOp::Picture;
+    const std::string* text = nullptr;  // the picture's name, or the text to show
+    Rect dst;                           // x, y: top-left corner before rotation
+    float angle = 0;                    // degrees, clockwise on screen, about the centre of `dst`
+    bool flip_x = false, flip_y = false;
+    Color color;
+    FillMethod fill = FillMethod::None;
+    float fill_amount = 1;
+    float font_px = 0;
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    int caret = -1;  // EditText: byte offset of the caret in the text, -1 when hidden
+};
+
+struct DrawList {
+    Color background{0, 0, 0, 1};  // the logical screen's ground (the camera's background)
+    std::vector<DrawItem> items;
+
+    void clear() { items.clear(); }
+    DrawItem& add(DrawOp op) {
+        items.emplace_back();
+        items.back().op = op;
+        return items.back();
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include "engine/gfx/scene_drawer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/gfx/camera.hpp"
+#include "engine/gfx/particle_system.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/toast.hpp"
+
+namespace engine {
+
+// [SECTION] helpers
+namespace {
+const std::string kParticle = "particle";
+const std::string kInputBox = "ui/input";
+
+// Tints of a control's graphic, as an editor's default colour block has them.
+constexpr float kPressedShade = 0.78f;
+constexpr float kDisabledShade = 0.78f, kDisabledAlpha = 0.5f;
+constexpr float kPressedScale = 0.95f;
+
+Color times(Color c, float shade, float alpha = 1) { return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha}; }
+
+template <class C>
+C* enabled_component(const GameObject& o) {
+    C* c = o.get<C>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+// The pixel rectangle (before rotation) of a logical rectangle under a placement.
+Rect placed(const Viewport& vp, const SceneDrawer::Placement& place, Rect r) {
+    Vec2 c = vp.to_pixels(place.apply(r.center()));
+    float w = r.w * place.k * vp.scale, h = r.h * place.k * vp.scale;
+    return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+// A square of the rectangle's smaller side, centred in it.
+Rect fit_square(Rect r) {
+    float s = std::min(r.w, r.h);
+    return {r.x + (r.w - s) / 2, r.y + (r.h - s) / 2, s, s};
+}
+}  // namespace
+
+SceneDrawer::Placement SceneDrawer::Placement::then(float turn, float scale, Vec2 centre) const {
+    float r = deg_to_rad(turn);
+    float c = std::cos(r), s = std::sin(r);
+    Vec2 turned{scale * (c * centre.x - s * centre.y), scale * (s * centre.x + c * centre.y)};
+    Placement out;
+    out.k = k * scale;
+    out.degrees = degrees + turn;
+    float total = deg_to_rad(out.degrees);
+    out.cos = std::cos(total);
+    out.sin = std::sin(total);
+    out.shift = apply(centre - turned);
+    return out;
+}
+
+// [SECTION] frame
+void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
+    out.clear();
+    m_text_input = false;
+    m_world.clear();
+    m_labels.clear();
+    m_canvases.clear();
+    Camera* camera = engine.main_camera();
+    out.background = camera ? camera->background() : Color{0.1f, 0.1f, 0.12f, 1};
+    if (vp.scale <= 0) return;
+
+    engine.scenes().visit_active([this](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            Behaviour* b = c.get();
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(b)) {
+                m_world.push_back({sr->sorting_order, b});
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(b)) {
+                if (!ps->particles().empty()) m_world.push_back({ps->sorting_order, b});
+            } else if (auto* text = dynamic_cast<Text*>(b)) {
+                if (!o.get<RectTransform>()) m_labels.push_back(text);
+            } else if (auto* canvas = dynamic_cast<Canvas*>(b)) {
+                m_canvases.push_back(canvas);
+            }
+        }
+    });
+
+    if (camera) build_world(engine, vp, out);
+    std::stable_sort(m_canvases.begin(), m_canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sort_order() < b->sort_order(); });
+    for (Canvas* canvas : m_canvases) build_canvas(engine, vp, canvas->object(), out);
+    build_toast(engine, vp, out);
+}
+
+// [SECTION] world
+void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out) {
+    const Camera& camera = *engine.main_camera();
+    const Vec2 screen = vp.logical;
+    const float units = camera.pixels_per_unit(screen) * vp.scale;  // pixels per world unit
+    std::stable_sort(m_world.begin(), m_world.end(), [](const WorldEntry& a, const WorldEntry& b) { return a.order < b.order; });
+
+    for (const WorldEntry& entry : m_world) {
+        const Transform& t = entry.component->transform();
+        Vec3 scale = t.lossy_scale();
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(entry.component)) {
+            if (sr->sprite.empty() || sr->color.a <= 0) continue;
+            Vec2 centre = vp.to_pixels(camera.world_to_screen(t.position(), screen));
+            float w = sr->size.x * std::fabs(scale.x) * units, h = sr->size.y * std::fabs(scale.y) * units;
+            DrawItem& item = out.add(DrawOp::Picture);
+            item.text = &sr->sprite.name;
+            item.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+            item.angle = -t.rotation();
+            item.flip_x = scale.x < 0;
+            item.flip_y = scale.y < 0;
+            item.color = sr->color;
+            continue;
+        }
+        auto* ps = static_cast<ParticleSystem*>(entry.component);
+        Vec3 origin = t.position();
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
+            if (life <= 0) continue;
+            Vec2 centre = vp.to_pixels(camera.world_to_screen({origin.x + p.position.x, origin.y + p.position.y, 0}, screen));
+            float d = p.size * std::fabs(scale.x) * units * (0.5f + 0.5f * life);
+            DrawItem& item = out.add(DrawOp::Picture);
+            item.text = &kParticle;
+            item.dst = {centre.x - d / 2, centre.y - d / 2, d, d};
+            item.color = ps->tint;
+            item.color.a *= life;
+        }
+    }
+
+    // World labels: font_size is in logical screen units, scaled by the object's scale.
+    for (Text* text : m_labels) {
+        if (text->text.empty()) continue;
+        const Transform& t = text->transform();
+        Vec2 centre = vp.to_pixels(camera.world_to_screen(t.position(), screen));
+        DrawItem& item = out.add(DrawOp::Label);
+        item.text = &text->text;
+        item.dst = {centre.x, centre.y, 0, 0};
+        item.angle = -t.rotation();
+        item.color = text->color;
+        item.font_px = text->font_size * std::fabs(t.lossy_scale().x) * vp.scale;
+        item.bold = text->bold;
+    }
+}
+
+// [SECTION] canvases
+void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& root, DrawList& out) {
+    // Elements carry their own turn and a pressed button's shrink down to their children.
+    auto visit = [&](auto& self, GameObject& o, Placement place, bool is_root) -> void {
+        if (!o.active_self()) return;
+        if (!is_root && o.get<Canvas>()) return;  // a nested canvas is drawn in its own turn
+        if (auto* rt = o.get<RectTransform>()) {
+            float turn = -o.transform().local_rotation();
+            float shrink = 1;
+            if (Button* b = enabled_component<Button>(o); b && b->interactable && engine.clock().real_time() < b->pressed_until)
+                shrink = kPressedScale;
+            if (turn != 0 || shrink != 1) {
+                Rect r = rt->screen_rect();
+                Vec2 pivot{r.x + rt->pivot().x * r.w, r.y + (1 - rt->pivot().y) * r.h};
+                place = place.then(turn, 1, pivot).then(0, shrink, r.center());
+            }
+            build_element(engine, vp, o, place, out);
+        }
+        for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i), place, false);
+    };
+    visit(visit, root, Placement{}, true);
+}
+
+void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& o, const Placement& place, DrawList& out) {
+    auto& rt = *o.get<RectTransform>();
+    const Rect r = rt.screen_rect();
+    const Rect box = placed(vp, place, r);
+    const float units = rt.canvas_scale() * place.k * vp.scale;  // pixels per unit of the element
+
+    Button* button = enabled_component<Button>(o);
+    Image* image = enabled_component<Image>(o);
+    if (image) {
+        Color color = image->color;
+        if (button && !button->interactable)
+            color = times(color, kDisabledShade, kDisabledAlpha);
+        else if (button && engine.clock().real_time() < button->pressed_until)
+            color = times(color, kPressedShade);
+        if (color.a > 0) {
+            DrawItem& item = out.add(image->sprite.empty() ? DrawOp::Solid : DrawOp::Picture);
+            item.text = &image->sprite.name;
+            item.dst = image->preserve_aspect ? fit_square(box) : box;
+            item.angle = place.degrees;
+            item.color = color;
+            item.fill = image->fill_method;
+            item.fill_amount = std::clamp(image->fill_amount, 0.0f, 1.0f);
+        }
+    }
+
+    if (Text* text = enabled_component<Text>(o); text && !text->text.empty() && text->color.a > 0) {
+        DrawItem& item = out.add(DrawOp::Text);
+        item.text = &text->text;
+        item.dst = box;
+        item.angle = place.degrees;
+        item.color = text->color;
+        item.font_px = text->font_size * units;
+        item.align = text->align;
+        item.bold = text->bold;
+    }
+
+    if (Slider* slider = enabled_component<Slider>(o)) {
+        float fade = slider->interactable ? 1 : kDisabledAlpha;
+        Slider::Track track = slider->track(r);
+        float t = slider->normalized_value();
+        float handle_x = track.start + t * track.length;
+        Rect bar{r.x, r.y + r.h * 0.325f, r.w, r.h * 0.35f};
+        Rect filled{r.x, bar.y, handle_x - r.x, bar.h};
+        Rect knob{handle_x - r.h / 2, r.y, r.h, r.h};
+        auto add = [&](const Sprite& sprite, Rect logical, Color color) {
+            if (sprite.empty() || logical.w <= 0) return;
+            DrawItem& item = out.add(DrawOp::Picture);
+            item.text = &sprite.name;
+            item.dst = placed(vp, place, logical);
+            item.angle = place.degrees;
+            item.color = times(color, 1, fade);
+        };
+        add(slider->track_sprite, bar, slider->track_color);
+        add(slider->fill_sprite, filled, slider->fill_color);
+        add(slider->handle_sprite, knob, slider->handle_color);
+    }
+
+    if (Scrollbar* bar = enabled_component<Scrollbar>(o)) {
+        auto add = [&](const Sprite& sprite, Rect logical, Color color) {
+            if (sprite.empty()) return;
+            DrawItem& item = out.add(DrawOp::Picture);
+            item.text = &sprite.name;
+            item.dst = placed(vp, place, logical);
+            item.angle = place.degrees;
+            item.color = color;
+        };
+        add(bar->track_sprite, r, bar->track_color);
+        add(bar->handle_sprite, bar->handle_rect(r), bar->handle_color);
+    }
+
+    if (InputField* field = enabled_component<InputField>(o)) {
+        if (!image) {
+            DrawItem& item = out.add(DrawOp::Picture);
+            item.text = &kInputBox;
+            item.dst = box;
+            item.angle = place.degrees;
+        }
+        bool show_placeholder = field->text().empty();
+        const std::string& shown = show_placeholder ? field->placeholder : field->text();
+        float font = field->font_size > 0 ? field->font_size * units : r.h * 0.5f * place.k * vp.scale;
+        float pad = std::min(box.h * 0.25f, font * 0.5f);
+        DrawItem& item = out.add(DrawOp::EditText);
+        item.text = &shown;
+        item.dst = {box.x + pad, box.y, std::max(0.0f, box.w - 2 * pad), box.h};
+        item.angle = place.degrees;
+        item.color = show_placeholder ? field->placeholder_color : field->text_color;
+        item.font_px = font;
+        item.align = TextAlign::Left;
+        if (field->focused()) {
+            m_text_input = true;
+            // The caret blinks: shown for the first 0.6 s of every second of real time.
+            bool lit = std::fmod(engine.clock().real_time(), 1.0) < 0.6;
+            if (lit) item.caret = show_placeholder ? 0 : static_cast<int>(field->caret());
+        }
+    }
+}
+
+// [SECTION] toast
+void SceneDrawer::build_toast(Engine& engine, const Viewport& vp, DrawList& out) {
+    const ToastQueue& toasts = engine.toasts();
+    const std::string& text = toasts.current();
+    if (text.empty()) return;
+    // Fades in over 0.15 s and out over the last 0.3 s of its time.
+    double t = toasts.shown_for();
+    float alpha = static_cast<float>(std::clamp(std::min(t / 0.15, (ToastQueue::kLongDuration - t) / 0.3), 0.0, 1.0));
+    Vec2 centre = vp.to_pixels({vp.logical.x / 2, vp.logical.y - 140});
+    DrawItem& item = out.add(DrawOp::Toast);
+    item.text = &text;
+    item.dst = {centre.x - vp.logical.x * 0.4f * vp.scale, centre.y, vp.logical.x * 0.8f * vp.scale, 0};
+    item.color = {1, 1, 1, alpha};
+    item.font_px = 40 * vp.scale;
+}
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+#include "engine/sdl/painter.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/gfx/resources.hpp"
+#include "engine/gfx/utf8.hpp"
+#include "engine/sdl/fonts.hpp"
+
+// [SECTION] helpers
+// [SECTION] textures: pictures and texts
+// [SECTION] painting
+
+namespace engine {
+
+// [SECTION] helpers
+namespace {
+// Textures not used for this many frames are let go, checked every kEvictEvery frames.
+constexpr std::uint64_t kKeepFrames = 300;
+constexpr std::uint64_t kEvictEvery = 120;
+constexpr int kMaxRaster = 8192;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
+SDL_Color sdl_color(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+void tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+// A soft dark box with round ends, behind a toast's text.
+void draw_rounded_box(cairo_t* cr, int w, int h) {
+    double r = std::min(w, h) * 0.5;
+    cairo_new_path(cr);
+    cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
+    cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+}
+const std::string kToastBox = "\x01toast-box";  // never a library name
+
+// Cairo's pixels carry premultiplied alpha; SDL's blending wants it straight.
+void unpremultiply(unsigned char* data, int w, int h, int stride) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+        }
+    }
+}
+
+std::size_t mix(std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+}  // namespace
+
+std::size_t Painter::KeyHash::operator()(const PictureKey& k) const {
+    return mix(mix(std::hash<std::string>{}(k.name), static_cast<std::size_t>(k.w)), static_cast<std::size_t>(k.h));
+}
+std::size_t Painter::KeyHash::operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    h = mix(h, static_cast<std::size_t>(k.px));
+    h = mix(h, static_cast<std::size_t>(k.wrap));
+    return mix(h, static_cast<std::size_t>(k.bold) * 4 + static_cast<std::size_t>(k.align));
+}
+
+int Painter::raster_size(float pixels) {
+    if (!(pixels >= 0.5f)) return 0;
+    int n = static_cast<int>(std::ceil(pixels - 0.01f));
+    if (n <= 16) return (n + 3) / 4 * 4;
+    double step = std::ceil(8 * std::log2(static_cast<double>(n)) - 1e-9);
+    int r = static_cast<int>(std::ceil(std::exp2(step / 8) - 1e-6));
+    return std::clamp(std::max(r, n), 1, kMaxRaster);
+}
+
+Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
+    if (TTF_Init() == 0)
+        m_ttf = true;
+    else
+        log_error("text", std::string("the text renderer did not start: ") + TTF_GetError());
+    m_vertices.reserve(64);
+}
+
+Painter::~Painter() {
+    forget_textures();
+    for (auto& [key, entry] : m_fonts) TTF_CloseFont(entry.font);
+    m_fonts.clear();
+    if (m_ttf) TTF_Quit();
+}
+
+bool Painter::has_font() const { return m_ttf && system_fonts().found(); }
+
+void Painter::forget_textures() {
+    for (auto& [key, entry] : m_pictures)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : m_texts)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    m_pictures.clear();
+    m_texts.clear();
+    if (m_white) SDL_DestroyTexture(m_white);
+    m_white = nullptr;
+}
+
+// [SECTION] textures: pictures and texts
+SDL_Texture* Painter::white() {
+    if (!m_white) {
+        m_white = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        std::uint32_t pixel = 0xFFFFFFFF;
+        if (m_white) {
+            SDL_UpdateTexture(m_white, nullptr, &pixel, 4);
+            SDL_SetTextureBlendMode(m_white, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return m_white;
+}
+
+SDL_Texture* Painter::picture(const std::string& name, int w, int h) {
+    m_picture_probe.name.assign(name);
+    m_picture_probe.w = w;
+    m_picture_probe.h = h;
+    auto it = m_pictures.find(m_picture_probe);
+    if (it == m_pictures.end()) it = m_pictures.emplace(m_picture_probe, PictureTexture{rasterise(name, w, h), 0}).first;
+    it->second.used = m_frame;
+    return it->second.texture;
+}
+
+SDL_Texture* Painter::rasterise(const std::string& name, int w, int h) {
+    const PictureLibrary::Draw* draw = nullptr;
+    if (name != kToastBox) {
+        draw = PictureLibrary::instance().find(name);
+        if (!draw) {
+            if (m_missing.insert(name).second) log_warning("gfx", "no picture named \"" + name + "\": drawn as nothing");
+            return nullptr;
+        }
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        log_error("gfx", "cannot rasterise \"" + name + "\" at " + std::to_string(w) + "x" + std::to_string(h));
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    if (draw)
+        (*draw)(cr, w, h);
+    else
+        draw_rounded_box(cr, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    unpremultiply(data, w, h, stride);
+    SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, data, stride);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        log_error("gfx", std::string("cannot make a texture: ") + SDL_GetError());
+    }
+    cairo_surface_destroy(surface);
+    return texture;
+}
+
+TTF_Font* Painter::font(int px, bool bold) {
+    if (!has_font()) return nullptr;
+    int key = px * 2 + (bold ? 1 : 0);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        const FontFiles& files = system_fonts();
+        TTF_Font* f = TTF_OpenFont((bold ? files.bold : files.regular).c_str(), px);
+        if (!f) {
+            log_error("text", std::string("cannot open the font: ") + TTF_GetError());
+            return nullptr;
+        }
+        it = m_fonts.emplace(key, FontEntry{f, 0}).first;
+    }
+    it->second.used = m_frame;
+    return it->second.font;
+}
+
+const Painter::TextTexture* Painter::text(const std::string& s, int px, bool bold, int wrap, TextAlign align) {
+    m_text_probe.text.assign(s);
+    m_text_probe.px = px;
+    m_text_probe.wrap = wrap;
+    m_text_probe.bold = bold;
+    m_text_probe.align = align;
+    auto it = m_texts.find(m_text_probe);
+    if (it == m_texts.end()) {
+        TextTexture made;
+        if (TTF_Font* f = font(px, bold)) {
+            std::string clean = sanitize_utf8(s);
+            TTF_SetFontWrappedAlign(f, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+            SDL_Surface* surface =
+                clean.empty() ? nullptr
+                              : TTF_RenderUTF8_Blended_Wrapped(f, clean.c_str(), SDL_Color{255, 255, 255, 255},
+                                                               static_cast<Uint32>(std::max(0, wrap)));
+            if (surface) {
+                made.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+                made.w = surface->w;
+                made.h = surface->h;
+                SDL_FreeSurface(surface);
+                if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+        it = m_texts.emplace(m_text_probe, made).first;
+    }
+    it->second.used = m_frame;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void Painter::evict() {
+    auto stale = [this](std::uint64_t used) { return used + kKeepFrames < m_frame; };
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (!stale(it->second.used)) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = m_pictures.erase(it);
+    }
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if (!stale(it->second.used)) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = m_texts.erase(it);
+    }
+    for (auto it = m_fonts.begin(); it != m_fonts.end();) {
+        if (!stale(it->second.used)) {
+            ++it;
+            continue;
+        }
+        TTF_CloseFont(it->second.font);
+        it = m_fonts.erase(it);
+    }
+}
+
+// [SECTION] painting
+void Painter::paint(const DrawList& list, const Viewport& vp) {
+    ++m_frame;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (vp.scale <= 0) return;
+
+    // Nothing is drawn on the bars around the logical screen.
+    Rect area = vp.area();
+    SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(std::lround(area.w)),
+                  static_cast<int>(std::lround(area.h))};
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    SDL_Color ground = sdl_color(list.background);
+    SDL_SetRenderDrawColor(m_renderer, ground.r, ground.g, ground.b, 255);
+    SDL_RenderFillRect(m_renderer, &clip);
+
+    for (const DrawItem& item : list.items) {
+        switch (item.op) {
+            case DrawOp::Picture: {
+                float longest = std::max(item.dst.w, item.dst.h);
+                int side = raster_size(longest);
+                if (side == 0 || !item.text) break;
+                float f = side / longest;
+                int w = std::clamp(static_cast<int>(std::lround(item.dst.w * f)), 1, kMaxRaster);
+                int h = std::clamp(static_cast<int>(std::lround(item.dst.h * f)), 1, kMaxRaster);
+                if (SDL_Texture* t = picture(*item.text, w, h)) draw_picture(item, t);
+                break;
+            }
+            case DrawOp::Solid:
+                if (SDL_Texture* t = white()) draw_picture(item, t);
+                break;
+            case DrawOp::Text: draw_text(item); break;
+            case DrawOp::Label: draw_label(item); break;
+            case DrawOp::EditText: draw_edit_text(item); break;
+            case DrawOp::Toast: draw_toast(item); break;
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (m_frame % kEvictEvery == 0) evict();
+}
+
+void Painter::draw_picture(const DrawItem& item, SDL_Texture* t) {
+    const Rect& r = item.dst;
+    if (r.w <= 0 || r.h <= 0) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    if (item.fill == FillMethod::Radial360) {
+        // A fan from the centre, clockwise from the top, over `fill_amount` of a full turn.
+        float amount = std::clamp(item.fill_amount, 0.0f, 1.0f);
+        if (amount <= 0) return;
+        const float cx = r.x + r.w / 2, cy = r.y + r.h / 2, hw = r.w / 2, hh = r.h / 2;
+        const float end = amount * 2 * static_cast<float>(M_PI);
+        const float corner = std::atan2(hw, hh);
+        const float stops[] = {corner, static_cast<float>(M_PI) - corner, static_cast<float>(M_PI) + corner,
+                               2 * static_cast<float>(M_PI) - corner};
+        const float turn = deg_to_rad(item.angle), tc = std::cos(turn), ts = std::sin(turn);
+        SDL_Color color = sdl_color(item.color);
+        auto vertex = [&](float theta) {
+            float dx = std::sin(theta), dy = -std::cos(theta);
+            float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+            float x = dx * k, y = dy * k;
+            SDL_Vertex v;
+            v.position = {cx + tc * x - ts * y, cy + ts * x + tc * y};
+            v.color = color;
+            // Clamped: the software renderer refuses coordinates a rounding error outside 0..1.
+            v.tex_coord = {std::clamp((x + hw) / r.w, 0.0f, 1.0f), std::clamp((y + hh) / r.h, 0.0f, 1.0f)};
+            return v;
+        };
+        SDL_Vertex centre;
+        centre.position = {cx, cy};
+        centre.color = color;
+        centre.tex_coord = {0.5f, 0.5f};
+        m_vertices.clear();
+        float from = 0;
+        auto wedge = [&](float to) {
+            m_vertices.push_back(centre);
+            m_vertices.push_back(vertex(from));
+            m_vertices.push_back(vertex(to));
+            from = to;
+        };
+        for (float stop : stops)
+            if (stop < end) wedge(stop);
+        wedge(end);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_RenderGeometry(m_renderer, t, m_vertices.data(), static_cast<int>(m_vertices.size()), nullptr, 0);
+        return;
+    }
+    tint(t, item.color);
+    SDL_Rect src{0, 0, tw, th};
+    SDL_FRect dst{r.x, r.y, r.w, r.h};
+    SDL_FPoint centre{r.w / 2, r.h / 2};
+    if (item.fill == FillMethod::Horizontal) {
+        float amount = std::clamp(item.fill_amount, 0.0f, 1.0f);
+        src.w = static_cast<int>(std::lround(tw * amount));
+        dst.w = r.w * amount;
+        if (src.w <= 0 || dst.w <= 0) return;
+    }
+    int flip = (item.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (item.flip_y ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(m_renderer, t, &src, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color color, const DrawItem& item) {
+    int bx0 = static_cast<int>(std::ceil(box.x)), by0 = static_cast<int>(std::ceil(box.y));
+    int bx1 = static_cast<int>(std::floor(box.x + box.w)), by1 = static_cast<int>(std::floor(box.y + box.h));
+    int vx0 = std::max(x, bx0), vy0 = std::max(y, by0);
+    int vx1 = std::min(x + t.w, bx1), vy1 = std::min(y + t.h, by1);
+    if (vx1 <= vx0 || vy1 <= vy0) return;
+    SDL_Rect src{vx0 - x, vy0 - y, vx1 - vx0, vy1 - vy0};
+    SDL_FRect dst{static_cast<float>(vx0), static_cast<float>(vy0), static_cast<float>(vx1 - vx0), static_cast<float>(vy1 - vy0)};
+    // Turned with its element, about the element's centre.
+    SDL_FPoint centre{item.dst.x + item.dst.w / 2 - dst.x, item.dst.y + item.dst.h / 2 - dst.y};
+    tint(t.texture, color);
+    SDL_RenderCopyExF(m_renderer, t.texture, &src, &dst, item.angle, &centre, SDL_FLIP_NONE);
+}
+
+void Painter::draw_text(const DrawItem& item) {
+    int px = static_cast<int>(std::lround(item.font_px));
+    int wrap = static_cast<int>(std::floor(item.dst.w));
+    if (px < 2 || wrap < 1 || item.dst.h < 1) return;
+    const TextTexture* t = text(*item.text, px, item.bold, wrap, item.align);
+    if (!t) return;
+    const Rect& b = item.dst;
+    float x = item.align == TextAlign::Left    ? b.x
+              : item.align == TextAlign::Right ? b.x + b.w - t->w
+                                               : b.x + (b.w - t->w) / 2;
+    // Centred in its box; a text taller than its box shows its first lines.
+    float y = t->h <= b.h ? b.y + (b.h - t->h) / 2 : b.y;
+    blit_clipped(*t, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), b, item.color, item);
+}
+
+void Painter::draw_label(const DrawItem& item) {
+    int px = static_cast<int>(std::lround(item.font_px));
+    if (px < 2) return;
+    const TextTexture* t = text(*item.text, px, item.bold, 0, TextAlign::Center);
+    if (!t) return;
+    SDL_FRect dst{std::round(item.dst.x - t->w / 2.0f), std::round(item.dst.y - t->h / 2.0f), static_cast<float>(t->w),
+                  static_cast<float>(t->h)};
+    tint(t->texture, item.color);
+    SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+}
+
+void Painter::draw_edit_text(const DrawItem& item) {
+    int px = static_cast<int>(std::lround(item.font_px));
+    const Rect& b = item.dst;
+    if (px < 2 || b.w < 1 || b.h < 1) return;
+    TTF_Font* f = font(px, item.bold);
+    if (!f) return;
+    const TextTexture* t = item.text->empty() ? nullptr : text(*item.text, px, item.bold, 0, TextAlign::Left);
+    int caret_x = 0;
+    if (item.caret > 0) {
+        m_scratch = sanitize_utf8(std::string_view(*item.text).substr(0, static_cast<std::size_t>(item.caret)));
+        TTF_SizeUTF8(f, m_scratch.c_str(), &caret_x, nullptr);
+    }
+    // The line scrolls left just enough to keep the caret inside the box.
+    int caret_w = std::max(2, px / 14);
+    int scroll = std::max(0, caret_x + caret_w - static_cast<int>(b.w));
+    int x = static_cast<int>(std::lround(b.x)) - scroll;
+    int line_h = TTF_FontHeight(f);
+    int y = static_cast<int>(std::lround(b.y + (b.h - line_h) / 2));
+    if (t) blit_clipped(*t, x, y, b, item.color, item);
+    if (item.caret >= 0) {
+        SDL_Texture* w = white();
+        if (!w) return;
+        DrawItem bar = item;
+        bar.dst = {static_cast<float>(x + caret_x), static_cast<float>(y), static_cast<float>(caret_w), static_cast<float>(line_h)};
+        bar.fill = FillMethod::None;
+        draw_picture(bar, w);
+    }
+}
+
+void Painter::draw_toast(const DrawItem& item) {
+    int px = static_cast<int>(std::lround(item.font_px));
+    if (px < 2) return;
+    int pad_x = px, pad_y = px * 5 / 8;
+    int wrap = std::max(1, static_cast<int>(item.dst.w) - 2 * pad_x);
+    const TextTexture* t = text(*item.text, px, false, wrap, TextAlign::Center);
+    if (!t) return;
+    float cx = item.dst.x + item.dst.w / 2, cy = item.dst.y;
+    float bw = static_cast<float>(t->w + 2 * pad_x), bh = static_cast<float>(t->h + 2 * pad_y);
+    int bw_r = raster_size(bw), bh_r = raster_size(bh);
+    if (SDL_Texture* box = picture(kToastBox, std::max(bw_r, 1), std::max(bh_r, 1))) {
+        DrawItem back;
+        back.dst = {cx - bw / 2, cy - bh / 2, bw, bh};
+        back.color = {0.08f, 0.08f, 0.1f, 0.88f * item.color.a};
+        draw_picture(back, box);
+    }
+    SDL_FRect dst{std::round(cx - t->w / 2.0f), std::round(cy - t->h / 2.0f), static_cast<float>(t->w), static_cast<float>(t->h)};
+    tint(t->texture, item.color);
+    SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+}
+
+}  // namespace engine

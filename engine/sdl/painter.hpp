@@ -1,0 +1,104 @@
+#pragma once
+// Paints a frame's draw list (engine/gfx/draw_list.hpp) with an SDL renderer: pictures rasterised
+// by cairo at their on-screen size, texts by SDL_ttf, both kept as textures between frames.
+//
+// Pictures are rasterised at sizes rounded up to a ladder of steps (about 9% apart), so a pulsing
+// or growing picture reuses a few textures instead of making one per frame, and is never drawn
+// from a much smaller raster. Textures unused for a few seconds are let go; a resize therefore
+// re-makes what is shown at the new size and drops the old ones. A picture name the library lacks
+// draws nothing and is logged once.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/gfx/draw_list.hpp"
+#include "engine/gfx/viewport.hpp"
+
+namespace engine {
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void paint(const DrawList& list, const Viewport& viewport);
+    // The renderer lost its textures (device or target reset): everything is made again on use.
+    void forget_textures();
+
+    // The raster size a picture shown `pixels` wide (or tall) is drawn from.
+    static int raster_size(float pixels);
+    std::size_t texture_count() const { return m_pictures.size() + m_texts.size(); }
+    bool has_font() const;
+
+private:
+    struct PictureKey {
+        std::string name;
+        int w, h;
+        bool operator==(const PictureKey&) const = default;
+    };
+    struct TextKey {
+        std::string text;
+        int px, wrap;
+        bool bold;
+        TextAlign align;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const PictureKey& k) const;
+        std::size_t operator()(const TextKey& k) const;
+    };
+    struct PictureTexture {
+        SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture
+        std::uint64_t used = 0;
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
+    struct FontEntry {
+        TTF_Font* font = nullptr;
+        std::uint64_t used = 0;
+    };
+
+    SDL_Texture* white();
+    SDL_Texture* picture(const std::string& name, int w, int h);
+    SDL_Texture* rasterise(const std::string& name, int w, int h);
+    // wrap: the width at which lines break (0: only at line breaks).
+    const TextTexture* text(const std::string& text, int px, bool bold, int wrap, TextAlign align);
+    TTF_Font* font(int px, bool bold);
+
+    void draw_picture(const DrawItem& item, SDL_Texture* texture);
+    void draw_text(const DrawItem& item);
+    void draw_label(const DrawItem& item);
+    void draw_edit_text(const DrawItem& item);
+    void draw_toast(const DrawItem& item);
+    // Draws the part of a text texture at (x, y) that lies inside `box`, pixel for pixel.
+    void blit_clipped(const TextTexture& t, int x, int y, Rect box, Color color, const DrawItem& item);
+    void evict();
+
+    SDL_Renderer* m_renderer;
+    bool m_ttf = false;
+    std::uint64_t m_frame = 0;
+    SDL_Texture* m_white = nullptr;
+    std::unordered_map<PictureKey, PictureTexture, KeyHash> m_pictures;
+    std::unordered_map<TextKey, TextTexture, KeyHash> m_texts;
+    std::unordered_map<int, FontEntry> m_fonts;
+    std::set<std::string> m_missing;
+    // Reused lookup keys and buffers, so a steady frame does not allocate.
+    PictureKey m_picture_probe;
+    TextKey m_text_probe;
+    std::string m_scratch;
+    std::vector<SDL_Vertex> m_vertices;
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+// Pixels of the offscreen backend: fills, texts that stay in their boxes, any bytes as text,
+// missing pictures, the bars around the logical screen and the raster size ladder.
+#include "engine/sdl/painter.hpp"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/log.hpp"
+#include "engine/gfx/backend.hpp"
+#include "engine/gfx/camera.hpp"
+#include "engine/gfx/resources.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/toast.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+// A frame read back from a screenshot.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> argb;
+    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * w + x]; }
+    // Pixels inside [x0, x1) x [y0, y1) for which `pred` holds.
+    int count(int x0, int y0, int x1, int y1, const std::function<bool(std::uint32_t)>& pred) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += pred(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+int red(std::uint32_t p) { return (p >> 16) & 0xFF; }
+int green(std::uint32_t p) { return (p >> 8) & 0xFF; }
+int blue(std::uint32_t p) { return p & 0xFF; }
+bool is_red(std::uint32_t p) { return red(p) > 200 && green(p) < 60 && blue(p) < 60; }
+bool is_black(std::uint32_t p) { return red(p) < 8 && green(p) < 8 && blue(p) < 8; }
+bool is_bright(std::uint32_t p) { return red(p) > 60 || green(p) > 60 || blue(p) > 60; }
+
+struct OffscreenTest : ::testing::Test, testing_support::EngineFixture {
+    std::unique_ptr<Backend> backend;
+    std::string shot = (std::filesystem::temp_directory_path() / ("painter_test_" + std::to_string(getpid()) + ".png")).string();
+
+    static void SetUpTestSuite() {
+        PictureLibrary::instance().add("test/red", [](cairo_t* cr, int, int) {
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_paint(cr);
+        });
+    }
+    void open(int w, int h) {
+        backend = make_offscreen_backend(w, h);
+        ASSERT_TRUE(backend && backend->open(engine));
+    }
+    void TearDown() override { std::filesystem::remove(shot); }
+
+    Pixels capture() {
+        backend->draw();
+        Pixels p;
+        EXPECT_TRUE(backend->screenshot(shot));
+        cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
+        EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+        p.w = cairo_image_surface_get_width(s);
+        p.h = cairo_image_surface_get_height(s);
+        int stride = cairo_image_surface_get_stride(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) p.argb.push_back(reinterpret_cast<std::uint32_t*>(data + y * stride)[x]);
+        cairo_surface_destroy(s);
+        return p;
+    }
+
+    // A canvas with one element; returns the element's object.
+    GameObject& element(Scene& s, Vec2 anchored, Vec2 size) {
+        GameObject* canvas = s.find("Canvas");
+        if (!canvas) {
+            canvas = &s.create("Canvas");
+            canvas->add<Canvas>();
+        }
+        GameObject& o = canvas->add_child("element" + std::to_string(canvas->child_count()));
+        o.add<RectTransform>(Vec2{0.5f, 0.5f}, anchored, size);
+        return o;
+    }
+};
+
+// The turn timer's ring: a square image cut clockwise from the top. Logical 1920x1080 at 480x270:
+// a 800x800 element is 200x200 pixels around the centre (240, 135).
+TEST_F(OffscreenTest, RadialFillCoversQuadrantsClockwiseFromTheTop) {
+    Image* img = nullptr;
+    load([&](Scene& s) {
+        img = &element(s, {}, {800, 800}).add<Image>(Sprite{"test/red"});
+        img->fill_method = FillMethod::Radial360;
+    });
+    open(480, 270);
+    struct Case {
+        float fill;
+        // Share of red pixels in the quadrants top-right, bottom-right, bottom-left, top-left.
+        float tr, br, bl, tl;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},
+        {0.25f, 1, 0, 0, 0},
+        {0.5f, 1, 1, 0, 0},
+        {0.625f, 1, 1, 0.5f, 0},
+        {1, 1, 1, 1, 1},
+    };
+    const int cx = 240, cy = 135, r = 100, area = r * r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fill " << c.fill);
+        img->fill_amount = c.fill;
+        Pixels p = capture();
+        auto share = [&](int x0, int y0) { return p.count(x0, y0, x0 + r, y0 + r, is_red) / float(area); };
+        EXPECT_NEAR(share(cx, cy - r), c.tr, 0.03f);
+        EXPECT_NEAR(share(cx, cy), c.br, 0.03f);
+        EXPECT_NEAR(share(cx - r, cy), c.bl, 0.03f);
+        EXPECT_NEAR(share(cx - r, cy - r), c.tl, 0.03f);
+        // Nothing outside the element.
+        int outside = p.count(0, 0, p.w, p.h, is_red) - p.count(cx - r, cy - r, cx + r, cy + r, is_red);
+        EXPECT_EQ(outside, 0);
+    }
+    // An eighth past the half fills the bottom-left quadrant's lower (first swept) triangle.
+    img->fill_amount = 0.625f;
+    Pixels p = capture();
+    EXPECT_TRUE(is_red(p.at(cx - 60, cy + 90)));
+    EXPECT_FALSE(is_red(p.at(cx - 90, cy + 10)));
+}
+
+TEST_F(OffscreenTest, HorizontalFillCutsFromTheLeft) {
+    Image* img = nullptr;
+    load([&](Scene& s) {
+        img = &element(s, {}, {800, 400}).add<Image>(Sprite{"test/red"});
+        img->fill_method = FillMethod::Horizontal;
+        img->fill_amount = 0.25f;
+    });
+    open(480, 270);
+    Pixels p = capture();
+    // 200x100 pixels from x = 140: the left 50 columns are filled.
+    EXPECT_NEAR(p.count(140, 85, 190, 185, is_red), 50 * 100, 200);
+    EXPECT_EQ(p.count(192, 0, 480, 270, is_red), 0);
+}
+
+TEST_F(OffscreenTest, LongTextsStayInTheirBox) {
+    GameObject* box = nullptr;
+    load([&](Scene& s) {
+        box = &element(s, {}, {600, 120});
+        Text& t = box->add<Text>("A very long line of text that cannot possibly fit inside this small box and must be cut "
+                                 "instead of running over the panels around it, again and again and again",
+                                 60.0f, Color{1, 1, 1, 1});
+        t.bold = true;
+    });
+    open(960, 540);
+    Pixels p = capture();
+    // The box: 300x60 pixels around (480, 270).
+    int x0 = 480 - 150, y0 = 270 - 30, x1 = 480 + 150, y1 = 270 + 30;
+    int inside = p.count(x0, y0, x1, y1, is_bright);
+    int all = p.count(0, 0, p.w, p.h, is_bright);
+    EXPECT_GT(inside, 300) << "the text is drawn";
+    EXPECT_EQ(all, inside) << "no pixel of the text outside its box";
+
+    // Each alignment stays inside too.
+    for (TextAlign a : {TextAlign::Left, TextAlign::Right}) {
+        box->get<Text>()->align = a;
+        Pixels q = capture();
+        EXPECT_EQ(q.count(0, 0, q.w, q.h, is_bright), q.count(x0, y0, x1, y1, is_bright));
+    }
+}
+
+TEST_F(OffscreenTest, AnyBytesAsTextDrawWithoutCrashing) {
+    Text* text = nullptr;
+    load([&](Scene& s) { text = &element(s, {}, {1600, 300}).add<Text>("", 80.0f); });
+    open(480, 270);
+    const std::string samples[] = {
+        "\xFF\xFE\xFD",                      // never valid
+        "Na\xC3\xAFve caf\xC3\xA9 \xE2\x82\xAC",  // valid accents
+        "cut \xE2\x82",                      // a sequence cut short
+        std::string("nul\0inside", 10),
+        "\xF0\x9F\x8E\xB2 \xE4\xB8\xAD\xE6\x96\x87",  // a glyph the font may lack, CJK
+        "\xED\xA0\x80 surrogate",
+        std::string(4000, 'W'),
+    };
+    for (const std::string& s : samples) {
+        text->text = s;
+        Pixels p = capture();
+        EXPECT_GT(p.count(0, 0, p.w, p.h, is_bright), 0) << "something is shown";
+    }
+}
+
+TEST_F(OffscreenTest, MissingPictureDrawsNothingAndIsLoggedOnce) {
+    load([&](Scene& s) {
+        element(s, {-400, 0}, {300, 300}).add<Image>(Sprite{"test/no-such-picture"});
+        element(s, {400, 0}, {300, 300}).add<Image>(Sprite{"test/red"});
+    });
+    open(480, 270);
+    Log::instance().clear_history();
+    capture();
+    Pixels p = capture();
+    EXPECT_EQ(p.count(0, 0, 240, 270, is_bright), 0);
+    EXPECT_GT(p.count(240, 0, 480, 270, is_red), 0);
+    int lines = 0;
+    for (const std::string& l : Log::instance().lines()) lines += l.find("test/no-such-picture") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(OffscreenTest, BarsAroundTheLogicalScreenStayBlack) {
+    load([&](Scene& s) {
+        s.create("Camera").add<Camera>(5.0f).set_background({0, 0, 1, 1});
+        // A sprite far larger than the screen still ends at its edges.
+        s.create("big").add<SpriteRenderer>(Sprite{"test/red"}, Vec2{100, 100});
+    });
+    open(400, 400);  // 400x225 screen with 87/88-pixel bars above and below
+    Pixels p = capture();
+    EXPECT_EQ(p.count(0, 0, 400, 87, is_black), 400 * 87);
+    EXPECT_EQ(p.count(0, 313, 400, 400, is_black), 400 * 87);
+    EXPECT_EQ(p.count(0, 89, 400, 311, is_red), 400 * 222);
+}
+
+TEST_F(OffscreenTest, ToastShowsNearTheBottom) {
+    load([](Scene&) {});
+    open(480, 270);
+    engine.toasts().show("Not enough coins");
+    frames(30);
+    Pixels p = capture();
+    EXPECT_GT(p.count(0, 200, 480, 270, is_bright), 50);
+    EXPECT_EQ(p.count(0, 0, 480, 180, is_bright), 0);
+}
+
+TEST(RasterSize, RoundsUpByLessThanAStep) {
+    int last = 0;
+    for (int px = 1; px <= 3000; ++px) {
+        int r = Painter::raster_size(static_cast<float>(px));
+        ASSERT_GE(r, px);
+        ASSERT_GE(r, last) << "never smaller for a larger picture";
+        if (px > 16) ASSERT_LE(r, px * 1.1 + 1) << px;
+        last = r;
+    }
+    EXPECT_EQ(Painter::raster_size(0), 0);
+    // A picture pulsing between 90% and 100% of its size uses only a few rasters.
+    std::set<int> used;
+    for (float px = 180; px <= 200; px += 0.5f) used.insert(Painter::raster_size(px));
+    EXPECT_LE(used.size(), 3u);
+}
+
+}  // namespace
