@@ -18,7 +18,7 @@ void cell_rect(cairo_t* cr, Cell c) { cairo_rectangle(cr, c.x, c.y, 1, 1); }
 
 void draw_background(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kGrid, kGrid);
-    radial_gradient(cr, 7.5, 7.5, 11, lighter(palette::kBoardWood, 0.2), 1, darker(palette::kBoardWood, 0.08), 1);
+    set_rgb(cr, palette::kBoardWood);
     cairo_fill(cr);
 }
 
@@ -27,7 +27,7 @@ void draw_base(cairo_t* cr, Colour colour) {
     Cell o = base_corner(colour);
     double inset = 0.08;
     rounded_rect(cr, o.x + inset, o.y + inset, 6 - 2 * inset, 6 - 2 * inset, 0.4);
-    radial_gradient(cr, o.x + 3, o.y + 3, 4.2, lighter(c, 0.12), 1, darker(c, 0.08), 1);
+    vertical_gradient(cr, o.y + 6, o.y, lighter(c, 0.12), darker(c, 0.1));
     cairo_fill_preserve(cr);
     set_rgb(cr, darker(c, 0.35));
     cairo_set_line_width(cr, 0.06);

@@ -130,7 +130,7 @@ void draw_tumble(cairo_t* cr, int frame) {
     const Face faces[] = {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 1},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, 6},
                           {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 2}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 5},
                           {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 3}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 4}};
-    const Vec3 light{-0.4, -0.6, 0.7};
+    const Vec3 light{-0.3, -0.45, 0.84};
     const double size = 0.245;  // half an edge, in picture units
     for (const Face& f : faces) {
         Vec3 n = rotate(f.n, ax, ay, az);
@@ -142,7 +142,7 @@ void draw_tumble(cairo_t* cr, int frame) {
         cairo_matrix_init(&m, 2 * size * u.x, 2 * size * u.y, 2 * size * v.x, 2 * size * v.y,
                           0.5 + size * (n.x - u.x - v.x), 0.5 + size * (n.y - u.y - v.y));
         cairo_transform(cr, &m);
-        draw_face_surface(cr, f.value, (1 - lit) * 0.45);
+        draw_face_surface(cr, f.value, (1 - lit) * 0.3);
         cairo_restore(cr);
         // The face's outline, in picture units so the line keeps its width.
         double cx = 0.5 + size * n.x, cy = 0.5 + size * n.y;

@@ -78,6 +78,27 @@ void radial_gradient(cairo_t* cr, double cx, double cy, double r, Rgb inner, dou
     cairo_pattern_destroy(p);
 }
 
+void vignette(cairo_t* cr, int w, int h, double strength) {
+    // Each band: its rectangle, and its fade from the edge (dark) inwards (clear).
+    struct Band {
+        double x, y, bw, bh, x0, y0, x1, y1;
+    };
+    const double side = w * 0.3, cap = h * 0.35;
+    const Band bands[] = {{0, 0, double(w), cap, 0, 0, 0, cap},
+                          {0, h - cap, double(w), cap, 0, double(h), 0, h - cap},
+                          {0, 0, side, double(h), 0, 0, side, 0},
+                          {w - side, 0, side, double(h), double(w), 0, w - side, 0}};
+    for (const Band& b : bands) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(b.x0, b.y0, b.x1, b.y1);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, strength);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+        cairo_rectangle(cr, b.x, b.y, b.bw, b.bh);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+}
+
 void fill_and_outline(cairo_t* cr, Rgb fill, Rgb outline, double width) {
     set_rgb(cr, fill);
     cairo_fill_preserve(cr);

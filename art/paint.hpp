@@ -40,6 +40,9 @@ void vertical_gradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, d
 void radial_gradient(cairo_t* cr, double cx, double cy, double r, Rgb inner, double inner_alpha, Rgb outer,
                      double outer_alpha);
 
+// Darkens the edges of a w x h area (four linear fades, far cheaper than a full-area radial one).
+void vignette(cairo_t* cr, int w, int h, double strength);
+
 // Fills the current path with `fill` and strokes it with `outline` (the path is consumed).
 void fill_and_outline(cairo_t* cr, Rgb fill, Rgb outline, double width);
 

@@ -185,8 +185,9 @@ void draw_win_panel(cairo_t* cr, int w, int h) {
 
 void draw_cover(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
-    radial_gradient(cr, w / 2.0, h / 2.0, std::hypot(w, h) / 2, hex(0x33378A), 1, hex(0x0E0F2E), 1);
+    vertical_gradient(cr, 0, h, hex(0x2B2F7A), hex(0x0E0F2E));
     cairo_fill(cr);
+    vignette(cr, w, h, 0.4);
     // Scattered faint pips, like dice seen from afar.
     PatternRandom random(7);
     double s = shorter(w, h);

@@ -30,11 +30,16 @@ void draw_pattern(cairo_t* cr, int w, int h, Pattern pattern, int seed) {
     double s = std::max(w, h);
     switch (pattern) {
         case Pattern::Bokeh:
+            // Out-of-focus lights: faint discs with a brighter rim.
             for (int i = 0; i < 28; ++i) {
                 double x = random.next() * w, y = random.next() * h, r = s * random.range(0.02, 0.09);
+                double alpha = random.range(0.04, 0.1);
                 circle(cr, x, y, r);
-                radial_gradient(cr, x, y, r, palette::kWhite, random.range(0.05, 0.16), palette::kWhite, 0.0);
-                cairo_fill(cr);
+                set_rgb(cr, palette::kWhite, alpha);
+                cairo_fill_preserve(cr);
+                set_rgb(cr, palette::kWhite, alpha);
+                cairo_set_line_width(cr, r * 0.08);
+                cairo_stroke(cr);
             }
             break;
         case Pattern::Stripes:
@@ -114,15 +119,7 @@ void draw_background(cairo_t* cr, int w, int h, int n) {
     vertical_gradient(cr, 0, h, t.top, t.bottom);
     cairo_fill(cr);
     draw_pattern(cr, w, h, t.pattern, n);
-    // Vignette, to keep the eye on the middle.
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2.0, h / 2.0, std::min(w, h) * 0.3, w / 2.0, h / 2.0,
-                                                     std::hypot(w, h) * 0.6);
-    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.35);
-    cairo_set_source(cr, v);
-    cairo_fill(cr);
-    cairo_pattern_destroy(v);
+    vignette(cr, w, h, 0.3);  // keeps the eye on the middle
 }
 
 // [SECTION] Flags
