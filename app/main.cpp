@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/application.hpp"
+
+int main(int argc, char** argv) { return app::main(argc, argv); }

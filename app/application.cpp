@@ -1,0 +1,219 @@
+// [SECTION] settings file
+// [SECTION] frame loops
+// [SECTION] composition
+#include "app/application.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "art/art.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/gfx/backend.hpp"
+#include "engine/headless/headless_driver.hpp"
+#include "engine/platform/data_dir.hpp"
+#include "engine/platform/desktop_platform.hpp"
+#include "engine/script/runner.hpp"
+#include "engine/store/sqlite_store.hpp"
+#include "game/hub/settings_keys.hpp"
+#include "scenes/scenes.hpp"
+
+namespace app {
+
+namespace {
+
+// [SECTION] settings file
+
+// Removes the settings file and the files SQLite keeps beside it. False with a message when one of
+// them exists and cannot be removed.
+bool remove_settings(const std::string& path, std::string* error) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::error_code ec;
+        std::filesystem::remove(path + suffix, ec);
+        if (ec) {
+            *error = "cannot remove " + path + suffix + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<engine::script::SettingType> setting_type(const std::string& key) {
+    using game::keys::KeyType;
+    auto type = game::keys::type_of(key);
+    if (!type) return std::nullopt;
+    switch (*type) {
+        case KeyType::Int: return engine::script::SettingType::Int;
+        case KeyType::Float: return engine::script::SettingType::Float;
+        case KeyType::String: return engine::script::SettingType::String;
+    }
+    return std::nullopt;
+}
+
+// [SECTION] frame loops
+
+constexpr double kWindowFps = 60;
+constexpr double kMaxRealDelta = 0.1;  // a long stall counts as a tenth of a second
+
+// Drives frames in a window at real speed: real deltas from the backend's clock, clamped; drawing
+// in the engine's draw step; the frame shown after it; frames paced to 60 a second.
+class WindowLoop {
+public:
+    WindowLoop(engine::Engine& engine, engine::Backend& backend) : m_engine(engine), m_backend(backend) {
+        m_engine.set_draw_callback([this] { m_backend.draw(); });
+        m_last = m_backend.now_seconds();
+    }
+    ~WindowLoop() { m_engine.set_draw_callback(nullptr); }
+
+    // One frame; false once the window was closed.
+    bool frame() {
+        if (!m_backend.pump()) return false;
+        double now = m_backend.now_seconds();
+        double dt = std::clamp(now - m_last, 0.0, kMaxRealDelta);
+        m_last = now;
+        m_engine.frame(dt);
+        m_backend.present();
+        double spare = 1.0 / kWindowFps - (m_backend.now_seconds() - now);
+        if (spare > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+        return true;
+    }
+
+private:
+    engine::Engine& m_engine;
+    engine::Backend& m_backend;
+    double m_last = 0;
+};
+
+// Without a window: frames of real time measured by the machine's clock, paced like a window's.
+class UndrawnLoop {
+public:
+    explicit UndrawnLoop(engine::Engine& engine) : m_engine(engine), m_last(Clock::now()) {}
+    void frame() {
+        auto now = Clock::now();
+        double dt = std::clamp(std::chrono::duration<double>(now - m_last).count(), 0.0, kMaxRealDelta);
+        m_last = now;
+        m_engine.frame(dt);
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kWindowFps)));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    engine::Engine& m_engine;
+    Clock::time_point m_last;
+};
+
+}  // namespace
+
+// [SECTION] composition
+
+int run(const Options& o, std::ostream& out, std::ostream& err) {
+    engine::Log& log = engine::Log::instance();
+    log.set_verbose(o.verbose);
+
+    std::string dir = engine::resolve_data_dir(o.data_dir);
+    std::string settings_path = dir + engine::kSettingsFileName;
+    if (o.fresh) {
+        std::string error;
+        if (!remove_settings(settings_path, &error)) {
+            err << "ludo: " << error << "\n";
+            return 1;
+        }
+    }
+    if (!log.attach_file(dir + engine::kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
+
+    // Declared before the engine, so that they outlive its scenes' teardown.
+    std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
+    std::unique_ptr<engine::DesktopPlatform> platform;
+    engine::Engine engine;
+    platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{});
+    engine.set_store(store.get());
+    engine.set_platform(platform.get());
+
+    std::uint64_t seed = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    engine.random().seed(seed);
+    engine::log_info("app", "random seed " + std::to_string(seed) + " (repeat a run with --seed)");
+
+    art::register_all_pictures();
+    art::register_all_sounds();
+    scenes::register_all_scenes(engine.scenes());
+
+    std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
+    if (!engine.scenes().has_scene(first)) {
+        err << "ludo: no scene named \"" << first << "\"\n";
+        return 2;
+    }
+
+    bool headless = !o.script.empty() && !o.window;
+    std::unique_ptr<engine::Backend> window;
+    if (!headless) {
+        window = engine::make_window_backend(engine::BackendOptions{});
+        if (window && !window->open(engine)) window.reset();
+        if (!window) engine::log_error("app", "no window: running without drawing");
+        if (window) engine.set_audio(window->audio());
+    }
+    std::unique_ptr<WindowLoop> window_loop = window ? std::make_unique<WindowLoop>(engine, *window) : nullptr;
+    engine::HeadlessDriver headless_driver(engine, o.fps, [] { return engine::make_offscreen_backend(1920, 1080); });
+    std::unique_ptr<UndrawnLoop> undrawn;
+
+    std::int64_t frames_run = 0;
+    // One frame of whichever loop this run has; false once no more frames may run.
+    auto frame = [&]() -> bool {
+        if (o.frames && frames_run >= *o.frames) return false;
+        bool go_on = true;
+        if (window_loop) {
+            go_on = window_loop->frame();
+        } else if (headless || o.frames) {
+            headless_driver.frame();
+        } else {
+            if (!undrawn) undrawn = std::make_unique<UndrawnLoop>(engine);
+            undrawn->frame();
+        }
+        ++frames_run;
+        return go_on && !(o.frames && frames_run >= *o.frames);
+    };
+
+    int status = 0;
+    if (!o.script.empty()) {
+        engine::ScriptHost host;
+        host.first_scene = first;
+        host.frame = frame;
+        host.screenshot = [&](const std::string& path) {
+            return window ? window->screenshot(path) : headless_driver.screenshot(path);
+        };
+        host.setting_type = setting_type;
+        host.set_online = [&](bool online) { platform->set_online_override(online); };
+        host.set_clock = [&](const engine::LocalTime& at) { platform->set_clock(at); };
+        engine::ScriptRunner runner(engine, std::move(host), out);
+        status = runner.run_file(o.script).ok() ? 0 : 1;
+    } else {
+        engine.scenes().load_now(first);
+        while (!engine.quit_requested() && frame()) {
+        }
+    }
+
+    window_loop.reset();
+    window.reset();
+    log.detach_file();
+    return status;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedCommandLine parsed = parse_command_line(args);
+    if (!parsed.ok()) {
+        std::cerr << "ludo: " << parsed.error << "\nTry 'ludo --help' for the options.\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << usage_text();
+        return 0;
+    }
+    return run(parsed.options, std::cout, std::cerr);
+}
+
+}  // namespace app

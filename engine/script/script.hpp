@@ -1,0 +1,137 @@
+#pragma once
+// The script language: one command a line, parsed whole before anything runs.
+//
+//   # a comment, from a '#' that starts a word to the end of the line
+//   load SCENE | frames N | wait SECONDS | until CONDITION [within SECONDS]
+//   tap OBJECT | tapat X Y | key back | hold on|off
+//   type OBJECT TEXT | slide OBJECT VALUE
+//   call REF [ARG] | set REF VALUE            REF: OBJECT.Component.member or Component.member
+//   setting KEY VALUE | unset KEY
+//   online yes|no | clock YYYY-MM-DDTHH:MM:SS | random int N... | random float X... | seed N
+//   expect CONDITION | print EXPR | screenshot FILE.png
+//
+// Words split on spaces and tabs. A double quote starts a text that runs to the next unescaped
+// double quote (\" and \\ are the escapes; a backslash before any other character stays as it is,
+// so regular expressions read naturally). Quoted and plain parts of one word join into one word,
+// as in a shell: "Spin Button".Wheel.speed names the object "Spin Button".
+//
+// A condition is EXPR OP EXPR (== != < <= > >= and ~, a whole-text regular expression match) or a
+// bare boolean EXPR. An expression is a literal (number, "text", true, false), settings.KEY,
+// has settings.KEY, active OBJECT, exists OBJECT, text OBJECT, a REF to a field, scene, timescale,
+// toast or logged TEXT.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/value.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace engine::script {
+
+enum class SettingType { Int, Float, String };
+// The type a settings key is used with, or nothing for a key the program does not know.
+using SettingTypeOf = std::function<std::optional<SettingType>(const std::string& key)>;
+
+struct Token {
+    std::string text;
+    bool quoted = false;  // the whole word was one quoted text
+};
+
+// Splits a line into words. False, with a message, for a line that cannot be split (a text
+// without its closing quote). `code` receives the line without its comment, trimmed.
+bool tokenize(std::string_view line, std::vector<Token>* out, std::string* error, std::string* code = nullptr);
+
+// OBJECT.Component.member, or Component.member when `object` is empty.
+struct MemberRef {
+    std::string object;
+    std::string component;
+    std::string member;
+};
+// Reads a reference from its end: the last two dot-separated parts are the component and the
+// member, everything before them is the object (a name, a path A/B, or A#N for a child by index).
+bool parse_member_ref(const std::string& text, MemberRef* out);
+
+struct Expr {
+    enum class Kind { Literal, Setting, HasSetting, Active, Exists, Text, Field, Scene, TimeScale, Toast, Logged };
+    Kind kind = Kind::Literal;
+    Value literal;
+    std::string name;  // the key, object or logged text
+    SettingType setting_type = SettingType::Int;
+    MemberRef ref;
+    std::string source;  // as written, for messages
+};
+
+enum class CompareOp { None, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Match };
+
+struct Condition {
+    Expr left;
+    CompareOp op = CompareOp::None;
+    Expr right;
+    // Compiled once when the pattern of a ~ is a literal.
+    std::shared_ptr<const std::regex> pattern;
+    std::string source;
+};
+
+struct Command {
+    enum class Kind {
+        Load, Frames, Wait, Until, Tap, TapAt, KeyBack, Hold, Type, Slide, Call, Set, Setting, Unset,
+        Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot
+    };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    std::string source;  // the line without its comment
+
+    std::string name;  // scene, object, key or file
+    MemberRef ref;
+    std::optional<Value> argument;  // of call, set, slide, type and setting
+    SettingType setting_type = SettingType::Int;
+    std::int64_t count = 0;      // frames
+    double seconds = 0;          // wait, until's within
+    Vec2 point{};                // tapat
+    bool flag = false;           // hold on, online yes
+    std::uint64_t seed = 0;
+    LocalTime time;              // clock
+    std::vector<double> values;  // random
+    Condition condition;         // until, expect
+    Expr expr;                   // print
+};
+
+struct Script {
+    std::string file;
+    std::vector<Command> commands;
+};
+
+struct ParseError {
+    int line = 0;
+    std::string source;
+    std::string message;
+};
+
+inline constexpr double kDefaultUntilSeconds = 60;
+
+// Parses a whole script. Every malformed line is listed in `errors`; the script is only fit to run
+// when there are none.
+Script parse_script(std::string_view text, const std::string& file, const SettingTypeOf& type_of,
+                    std::vector<ParseError>* errors);
+
+// A value as messages show it: texts quoted, floats in their shortest exact form (0.3, not
+// 0.300000012), whole numbers without a point.
+std::string describe(const Value& v);
+// The same without quotes around texts (what a regular expression sees, what print shows).
+std::string plain_text(const Value& v);
+
+// Compares two values: numbers as numbers (equal within a millionth, as fields hold 32-bit
+// floats), true/false with each other, everything else as texts. False with a message when the two
+// cannot be compared (a boolean with a number, an order of booleans).
+bool compare(const Value& a, CompareOp op, const Value& b, bool* result, std::string* error);
+
+const char* op_text(CompareOp op);
+
+}  // namespace engine::script
