@@ -1,0 +1,100 @@
+#pragma once
+// A headless "PlayerScene" for tests of the pass-and-play match: the real scene, a memory store,
+// taps where a person would tap, and helpers to read the board.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_out.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/graphic.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/match/Dice.hpp"
+#include "game/match/Pins.hpp"
+#include "scenes/match_scenes.hpp"
+#include "scenes/scenes.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace match_testing {
+
+struct Seating {
+    bool yellow = true, red = true, green = true, blue = true;
+};
+
+class MatchFixture : public testing_support::EngineFixture {
+public:
+    static constexpr float kVolume = 0.8f;
+
+    explicit MatchFixture(Seating seats = {}) {
+        game::PlayerSelectionScript::YellowColorEnable = seats.yellow;
+        game::PlayerSelectionScript::RedColorEnable = seats.red;
+        game::PlayerSelectionScript::GreenColorEnable = seats.green;
+        game::PlayerSelectionScript::BlueColorEnable = seats.blue;
+        game::Dice::specificvalue = 0;
+        store.set_float("SoundSavedValue", kVolume);
+        scenes::register_match_scenes(engine.scenes());
+    }
+    ~MatchFixture() {
+        game::PlayerSelectionScript::YellowColorEnable = game::PlayerSelectionScript::RedColorEnable =
+            game::PlayerSelectionScript::GreenColorEnable = game::PlayerSelectionScript::BlueColorEnable = true;
+        game::Dice::specificvalue = 0;
+    }
+
+    // Loads the match and runs its first frame (the scene-start steps).
+    void start_match() {
+        engine.scenes().load_now("PlayerScene");
+        frames(1);
+    }
+
+    // Any object of the scene by name, active or not.
+    engine::GameObject* object(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        engine.scenes().active()->visit_all([&](engine::GameObject& o) {
+            if (!found && o.name() == name) found = &o;
+        });
+        return found;
+    }
+    engine::GameObject& obj(const std::string& name) {
+        engine::GameObject* o = object(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    game::Dice& dice() { return obj("Dice").require<game::Dice>(); }
+    game::Pins& pin(const std::string& name) { return obj(name).require<game::Pins>(); }
+    bool active(const std::string& name) { return obj(name).active_in_scene(); }
+    std::string record() { return store.get_string("DatabaseforDice"); }
+    std::string current() { return dice().CurrentPlayer; }
+
+    // A tap where a person sees the object, then one frame.
+    void tap(const std::string& name, double dt = kFrame) {
+        engine::Vec2 p;
+        ASSERT_TRUE(engine.screen_point_of(obj(name), &p)) << name;
+        engine.input().push_tap(p);
+        engine.frame(dt);
+    }
+    // Taps the die with the next draw queued, and lets the roll's half second of real time pass.
+    void roll(int value) {
+        engine.random().queue_int(value);
+        tap("Dice");
+        run(0.5);
+    }
+
+    // Puts a token at rest on its path square, as if it had walked there.
+    void put(const std::string& name, int square) {
+        game::Pins& p = pin(name);
+        p.pinAtHome = false;
+        p.PinisMoving = false;
+        p.PinCurrentNumber = p.PinFinalvalue = square;
+        p.transform().set_position(p.Path->child(static_cast<std::size_t>(square))->transform().position());
+    }
+
+    int sounds(const std::string& clip) {
+        int n = 0;
+        for (const auto& s : audio().played) n += s.clip == clip;
+        return n;
+    }
+    const engine::RecordingAudio& audio() { return static_cast<const engine::RecordingAudio&>(engine.audio()); }
+};
+
+}  // namespace match_testing
