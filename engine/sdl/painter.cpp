@@ -199,10 +199,17 @@ const Painter::TextTexture* Painter::text(const std::string& s, int px, bool bol
             TTF_SetFontWrappedAlign(f, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                        : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-            SDL_Surface* surface =
-                clean.empty() ? nullptr
-                              : TTF_RenderUTF8_Blended_Wrapped(f, clean.c_str(), SDL_Color{255, 255, 255, 255},
-                                                               static_cast<Uint32>(std::max(0, wrap)));
+            // A line that fits is rendered as tight as its glyphs; longer texts break into lines
+            // as wide as the box.
+            int width = 0;
+            TTF_SizeUTF8(f, clean.c_str(), &width, nullptr);
+            bool one_line = clean.find('\n') == std::string::npos && (wrap <= 0 || width <= wrap);
+            const SDL_Color white{255, 255, 255, 255};
+            SDL_Surface* surface = clean.empty() ? nullptr
+                                   : one_line    ? TTF_RenderUTF8_Blended(f, clean.c_str(), white)
+                                                 : TTF_RenderUTF8_Blended_Wrapped(f, clean.c_str(), white,
+                                                                                  static_cast<Uint32>(std::max(0, wrap)));
+            made.line_skip = TTF_FontLineSkip(f);
             if (surface) {
                 made.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
                 made.w = surface->w;
@@ -373,9 +380,17 @@ void Painter::draw_text(const DrawItem& item) {
     float x = item.align == TextAlign::Left    ? b.x
               : item.align == TextAlign::Right ? b.x + b.w - t->w
                                                : b.x + (b.w - t->w) / 2;
-    // Centred in its box; a text taller than its box shows its first lines.
-    float y = t->h <= b.h ? b.y + (b.h - t->h) / 2 : b.y;
-    blit_clipped(*t, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), b, item.color, item);
+    // Centred in its box. A text taller than its box shows the first lines that fit whole,
+    // centred; a box lower than one line shows the top of the first.
+    Rect clip = b;
+    float y = b.y + (b.h - t->h) / 2;
+    if (t->h > b.h) {
+        int lines = t->line_skip > 0 ? static_cast<int>(b.h / t->line_skip) : 0;
+        float shown = static_cast<float>(lines * t->line_skip);
+        y = lines > 0 ? std::round(b.y + (b.h - shown) / 2) : b.y;
+        if (lines > 0) clip = {b.x, y, b.w, std::min(shown, b.y + b.h - y)};
+    }
+    blit_clipped(*t, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), clip, item.color, item);
 }
 
 void Painter::draw_label(const DrawItem& item) {

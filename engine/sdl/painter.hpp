@@ -63,6 +63,7 @@ private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        int line_skip = 0;
         std::uint64_t used = 0;
     };
     struct FontEntry {
