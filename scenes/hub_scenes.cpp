@@ -32,6 +32,7 @@
 #include "game/hub/loadingBarControl.hpp"
 #include "game/hub/swipe.hpp"
 #include "scenes/hub_ui.hpp"
+#include "scenes/match_panels.hpp"
 #include "scenes/scenes.hpp"
 
 namespace scenes {
@@ -148,8 +149,10 @@ void carousel(GameObject& home, Hub& h) {
         {"WheelPage", "icon/wheel", "SPIN WHEEL", "A prize every day", "loadSceneSpinWheel"},
         {"RewardsPage", "icon/gift", "DAILY REWARDS", "Come back for more coins", "loadSceneDailyReward"},
     };
+    float x = 0;
     for (const Page& page : pages) {
-        auto& card = ui::button(area, page.name, "panel/generic", {0, 0}, {560, 480}, "");
+        auto& card = ui::button(area, page.name, "panel/generic", {x, 0}, {560, 480}, "");
+        x += sw.page_spacing;
         ui::image(card.object(), "Icon", page.icon, {0, 70}, {220, 220});
         ui::text(card.object(), "Title", page.title, {0, -95}, {500, 80}, 60, ui::kGold, true);
         ui::text(card.object(), "Line", page.line, {0, -160}, {500, 50}, 28, ui::kSoft);
@@ -515,6 +518,7 @@ void build_hub(engine::Scene& s) {
     h.bar->SelectionPanel = canvas.child("SelectionPanel");
     h.bar->SelectionPanel->set_active(false);
     h.bar->HomePanel = canvas.child("HomePanel");
+    h.bar->HomePanel->set_active(false);  // the splash or a restart's entry opens the hub
     player_selection(canvas, h);
     entries(canvas, h);
     profile_panel(canvas, h);
@@ -535,6 +539,7 @@ void build_hub(engine::Scene& s) {
 void register_hub_scenes(engine::SceneManager& scenes) {
     PlayerSelectionScript::register_class();
     loadingBarControl::register_class();
+    install_match_panels();
     scenes.register_scene(kFirstScene, build_first_scene);
     scenes.register_scene("SplashScreen", build_hub);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/match/PanelsScript.hpp"
 #include "scenes/hub_ui.hpp"
+#include "scenes/match_scenes.hpp"
 
 namespace scenes {
 
@@ -28,17 +29,18 @@ game::PanelsScript& add_match_panels(engine::Scene& scene) {
     canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
 
     // The player, top left; the balance and the pause button, top right.
-    engine::GameObject& place = ui::element(canvas, "PlayerPlace", {250, -80}, {440, 120}, {0, 1});
-    place.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
+    // Both lie in the corners above the seat panels and let taps through.
+    engine::GameObject& place = ui::element(canvas, "PlayerPlace", {250, -70}, {440, 120}, {0, 1});
+    place.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f}).raycast_target = false;
     panels.OflineProfilePic = &ui::image(place, "OflineProfilePic", "avatar/0", {-160, 0}, {104, 104});
     panels.offlineusername = &ui::text(place, "offlineusername", "", {50, 0}, {300, 60}, 38, ui::kWhite, true);
 
-    engine::GameObject& coins = ui::element(canvas, "Coins", {-330, -80}, {380, 104}, {1, 1});
-    coins.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
+    engine::GameObject& coins = ui::element(canvas, "Coins", {-330, -70}, {380, 104}, {1, 1});
+    coins.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f}).raycast_target = false;
     ui::image(coins, "CoinIcon", "icon/coin", {-140, 0}, {84, 84});
     panels.coinstext = &ui::text(coins, "coinstext", "0", {40, 0}, {250, 70}, 46, ui::kGold, true);
 
-    auto& pause = ui::icon_button(canvas, "PauseButton", "icon/home", {-80, -80}, 110, "ui/button/red");
+    auto& pause = ui::icon_button(canvas, "PauseButton", "icon/home", {-80, -70}, 110, "ui/button/red");
     pause.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
     ui::bind(pause, panels, "QuitPanelActive");
 
@@ -61,6 +63,13 @@ game::PanelsScript& add_match_panels(engine::Scene& scene) {
     cover.set_active(false);
     panels.backgroundforinterstital = &cover;
     return panels;
+}
+
+void install_match_panels() {
+    set_player_scene_panels([](engine::Scene& scene, const MatchSceneRefs& refs) {
+        game::PanelsScript& panels = add_match_panels(scene);
+        if (refs.winning_panel) add_winning_panel_exits(*refs.winning_panel, panels);
+    });
 }
 
 void add_winning_panel_exits(engine::GameObject& winning_panel, game::PanelsScript& panels) {

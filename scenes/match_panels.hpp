@@ -17,6 +17,9 @@ namespace scenes {
 // The canvas "MatchPanels" (sort order 10) and the object "Panels" that carries PanelsScript.
 game::PanelsScript& add_match_panels(engine::Scene& scene);
 
+// Has every build of "PlayerScene" add the panels above and the winning panel's ways out.
+void install_match_panels();
+
 // Puts the two ways out, home and a new match, at the bottom of the winning panel (a canvas
 // element).
 void add_winning_panel_exits(engine::GameObject& winning_panel, game::PanelsScript& panels);
