@@ -1,0 +1,295 @@
+// The token in the real "PlayerScene": leaving the base, the walk and its timing, overlaps (count
+// labels, side by side on spread squares), captures and the walk back, the finish and the win.
+#include "game/match/Pins.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/gfx/particle_system.hpp"
+#include "match_fixture.hpp"
+
+using match_testing::MatchFixture;
+using match_testing::Seating;
+
+namespace {
+
+engine::Vec3 square(MatchFixture& f, const std::string& token, int index) {
+    return f.pin(token).Path->child(static_cast<std::size_t>(index))->transform().position();
+}
+
+// YELLOW rolls a value no token can play, so that the turn passes to the next seat.
+void pass_yellows_turn(MatchFixture& f) {
+    f.roll(2);
+    f.run(2.6);
+}
+
+TEST(PinsLeaveBase, ASixPutsTheTokenOnSquareZeroAndTheSeatRollsAgain) {
+    MatchFixture f;
+    f.start_match();
+    f.roll(6);
+    EXPECT_FALSE(f.pin("YellowPin3").marker_shown()) << "a six rolls again before anything moves";
+    f.roll(4);
+    EXPECT_TRUE(f.pin("YellowPin3").marker_shown());
+    f.tap("YellowPin3");
+    game::Pins& p = f.pin("YellowPin3");
+    EXPECT_FALSE(p.pinAtHome);
+    EXPECT_EQ(p.PinCurrentNumber, 0);
+    EXPECT_EQ(p.transform().position(), square(f, "YellowPin3", 0));
+    EXPECT_TRUE(p.PinisMoving) << "marked as moving until its first walk ends";
+    EXPECT_TRUE(f.dice().takes_roll());
+    EXPECT_FALSE(f.active("Yellowhead"));
+    EXPECT_EQ(f.record(), "040");
+    EXPECT_EQ(game::Dice::DiceCurrentValue, 4);
+
+    f.tap("YellowPin3");
+    EXPECT_EQ(p.PinCurrentNumber, 1) << "the walk starts from square 0";
+    f.run(0.7);
+    EXPECT_EQ(p.PinCurrentNumber, 4);
+    EXPECT_FALSE(p.PinisMoving);
+}
+
+TEST(PinsLeaveBase, AnIdleSeatHoldingTheDieAfterLeavingTheBaseIsRolledFor) {
+    MatchFixture f;
+    f.start_match();
+    // The last pending value is a six that takes a token out: nothing is left to play, the die
+    // takes a tap and no arrow shows.
+    f.store.set_string("DatabaseforDice", "006");
+    game::Dice::DiceCurrentValue = 6;
+    f.dice().PinActivateFunction();
+    f.tap("YellowPin1");
+    ASSERT_EQ(f.record(), "000");
+    ASSERT_FALSE(f.active("Yellowhead"));
+    f.engine.random().queue_int(3);
+    f.run(9.8);
+    EXPECT_EQ(f.engine.random().queued(), 1u);
+    f.run(0.8);
+    EXPECT_EQ(f.record(), "300");
+    EXPECT_EQ(f.current(), "YELLOW");
+}
+
+TEST(PinsWalk, OneSquareEveryZeroPointOneSixSecondsOfGameTime) {
+    MatchFixture f;
+    f.start_match();
+    f.put("YellowPin1", 5);
+    f.roll(3);
+    const double dt = 0.01;
+    f.tap("YellowPin1", dt);
+    game::Pins& p = f.pin("YellowPin1");
+    EXPECT_EQ(p.PinCurrentNumber, 6) << "the first step at once";
+    EXPECT_EQ(p.transform().position(), square(f, "YellowPin1", 6));
+    f.frames(7, dt);
+    EXPECT_FLOAT_EQ(p.transform().local_scale().x, 1);
+    f.frames(1, dt);  // 0.08 s: the step's pulse
+    EXPECT_FLOAT_EQ(p.transform().local_scale().x, 0.9f);
+    f.frames(7, dt);
+    EXPECT_EQ(p.PinCurrentNumber, 6);
+    f.frames(1, dt);  // 0.16 s
+    EXPECT_EQ(p.PinCurrentNumber, 7);
+    f.frames(15, dt);
+    EXPECT_EQ(p.PinCurrentNumber, 7);
+    f.frames(1, dt);
+    EXPECT_EQ(p.PinCurrentNumber, 8);
+    f.frames(16, dt);
+    EXPECT_EQ(p.PinCurrentNumber, 8) << "the walk stops on its end square";
+    EXPECT_FALSE(p.PinisMoving);
+    EXPECT_EQ(f.sounds("sfx/step"), 4) << "the tap's step sound and one per hop";
+}
+
+TEST(PinsOverlap, TwoTokensOfOneColourShowTheirCount) {
+    MatchFixture f;
+    f.start_match();
+    f.put("YellowPin1", 10);
+    f.put("YellowPin2", 16);
+    f.roll(6);
+    f.roll(2);
+    f.tap("YellowPin1");
+    f.run(1.0);
+    EXPECT_EQ(f.pin("YellowPin1").PinText->text, "2");
+    EXPECT_EQ(f.pin("YellowPin2").PinText->text, "2");
+    EXPECT_EQ(f.pin("YellowPin1").pinCollideCounter, 2);
+    f.tap("YellowPin2");  // the one drawn on top leaves with the two
+    f.run(0.5);
+    EXPECT_EQ(f.pin("YellowPin1").PinText->text, "");
+    EXPECT_EQ(f.pin("YellowPin2").PinText->text, "");
+    EXPECT_EQ(f.pin("YellowPin1").pinCollideCounter, 1);
+}
+
+TEST(PinsOverlap, ARestingTokenMakesRoomOnASpreadSquareAndBothStay) {
+    MatchFixture f;
+    f.start_match();
+    f.put("RedPin1", 34);    // RED's 34 is YELLOW's 8: a spread square for both
+    f.put("YellowPin1", 5);
+    engine::Vec3 spot = square(f, "YellowPin1", 8);
+    ASSERT_EQ(spot, square(f, "RedPin1", 34));
+    f.roll(3);
+    f.tap("YellowPin1");
+    f.run(1.0);
+    game::Pins& red = f.pin("RedPin1");
+    game::Pins& yellow = f.pin("YellowPin1");
+    EXPECT_NEAR(red.transform().position().x, spot.x - 0.4f, 1e-5);
+    EXPECT_EQ(yellow.transform().position(), spot);
+    EXPECT_FLOAT_EQ(red.transform().local_scale().x, 0.9f);
+    EXPECT_FLOAT_EQ(yellow.transform().local_scale().x, 0.9f);
+    EXPECT_FALSE(red.pinAtHome);
+    EXPECT_EQ(red.PinCurrentNumber, 34);
+    EXPECT_EQ(f.sounds("sfx/capture"), 0);
+}
+
+TEST(PinsOverlap, ATokenPassingASpreadSquareLeavesTheRestingOneWhereItWas) {
+    MatchFixture f;
+    f.start_match();
+    f.put("RedPin1", 34);
+    f.put("YellowPin1", 5);
+    engine::Vec3 spot = square(f, "RedPin1", 34);
+    f.roll(4);
+    f.tap("YellowPin1");
+    f.run(1.0);
+    EXPECT_EQ(f.pin("YellowPin1").PinCurrentNumber, 9);
+    EXPECT_EQ(f.pin("RedPin1").transform().position(), spot);
+    EXPECT_FLOAT_EQ(f.pin("RedPin1").transform().local_scale().x, 1);
+    EXPECT_EQ(f.pin("RedPin1").pinCollideCounter, 1);
+}
+
+TEST(PinsOverlap, OnASafeSquareThatIsNotSpreadBothStayInPlace) {
+    MatchFixture f;
+    f.start_match();
+    f.put("GreenPin1", 47);  // GREEN's 47 is YELLOW's 8
+    f.put("YellowPin1", 5);
+    engine::Vec3 spot = square(f, "GreenPin1", 47);
+    f.roll(3);
+    f.tap("YellowPin1");
+    f.run(1.0);
+    EXPECT_EQ(f.pin("GreenPin1").transform().position(), spot) << "GREEN judges by its own index, 47";
+    EXPECT_EQ(f.pin("YellowPin1").transform().position(), spot);
+    EXPECT_FALSE(f.pin("GreenPin1").pinAtHome);
+    EXPECT_EQ(f.pin("GreenPin1").PinText->text, "2");
+}
+
+TEST(PinsCapture, RestingOnAnOpponentOffTheSafeSquaresSendsItHomeSquareBySquare) {
+    MatchFixture f(Seating{true, true, false, false});
+    f.start_match();
+    pass_yellows_turn(f);
+    ASSERT_EQ(f.current(), "RED");
+    f.put("YellowPin1", 30);  // RED's 4
+    f.put("RedPin1", 1);
+    ASSERT_EQ(square(f, "YellowPin1", 30), square(f, "RedPin1", 4));
+    f.roll(3);
+    f.tap("RedPin1");
+
+    // Follow the victim frame by frame: the squares it is placed on, in order.
+    game::Pins& victim = f.pin("YellowPin1");
+    std::vector<int> visited;
+    const double dt = 0.01;
+    double t = 0;
+    while (!victim.pinAtHome || victim.PinisMoving || visited.empty()) {
+        f.frames(1, dt);
+        t += dt;
+        if (victim.PinisMoving)
+            for (int i = 0; i <= 56; ++i)
+                if (victim.transform().position() == square(f, "YellowPin1", i) && (visited.empty() || visited.back() != i))
+                    visited.push_back(i);
+        ASSERT_LT(t, 5) << "the walk back never ended";
+    }
+    std::vector<int> expected;
+    for (int i = 30; i >= 1; --i) expected.push_back(i);
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(victim.transform().position(), victim.homePositionsaver);
+    EXPECT_EQ(victim.PinCurrentNumber, 0);
+    EXPECT_EQ(victim.PinFinalvalue, 0);
+    EXPECT_NEAR(t, 0.48 + 1.8, 0.1) << "the capturer's walk, then 30 hops of 0.06 s";
+
+    EXPECT_EQ(f.sounds("sfx/capture"), 1) << "one capture, however many overlap reports";
+    EXPECT_EQ(f.obj("explosion").require<engine::ParticleSystem>().play_count(), 1);
+    f.run(0.2);
+    EXPECT_EQ(f.current(), "RED");
+    EXPECT_TRUE(f.active("Redhead"));
+    EXPECT_TRUE(f.dice().takes_roll());
+    f.run(3);
+    EXPECT_EQ(f.current(), "RED") << "the seat that captured keeps the turn";
+    EXPECT_FALSE(game::Pins::pinkilledExtraturn);
+}
+
+TEST(PinsCapture, PassingOverAnOpponentCapturesNothing) {
+    MatchFixture f(Seating{true, true, false, false});
+    f.start_match();
+    pass_yellows_turn(f);
+    f.put("YellowPin1", 31);  // RED's 5
+    f.put("RedPin1", 3);
+    f.roll(4);
+    f.tap("RedPin1");
+    f.run(1.0);
+    EXPECT_EQ(f.pin("RedPin1").PinCurrentNumber, 7);
+    EXPECT_FALSE(f.pin("YellowPin1").pinAtHome);
+    EXPECT_EQ(f.pin("YellowPin1").PinCurrentNumber, 31);
+    EXPECT_EQ(f.sounds("sfx/capture"), 0);
+    f.run(2);
+    EXPECT_EQ(f.current(), "YELLOW");
+}
+
+TEST(PinsFinish, TheFourthFinishedTokenPaysAtTheTapAndShowsTheWinningPanelThreeSecondsLater) {
+    MatchFixture f;
+    f.store.set_int("Coins", 1000);
+    f.start_match();
+    game::Dice::Yellowpincounter = 3;
+    f.put("YellowPin1", 50);
+    f.roll(6);
+    f.roll(1);
+    const double dt = 0.01;
+    f.tap("YellowPin1", dt);
+    EXPECT_EQ(game::Dice::Yellowpincounter, 4);
+    EXPECT_EQ(f.store.get_int("Coins"), 1200);
+    EXPECT_TRUE(f.active("ExtraTurn"));
+    EXPECT_FALSE(f.active("AutoButtonPosition"));
+    EXPECT_EQ(f.sounds("sfx/finish"), 1);
+    f.frames(79, dt);
+    EXPECT_EQ(f.pin("YellowPin1").PinCurrentNumber, 55);
+    f.frames(1, dt);  // 0.8 s: the sixth hop
+    EXPECT_EQ(f.pin("YellowPin1").PinCurrentNumber, 56);
+    f.frames(210, dt);  // 2.9 s
+    EXPECT_FALSE(f.active("WinningPanel"));
+    f.frames(10, dt);
+    EXPECT_TRUE(f.active("WinningPanel"));
+    EXPECT_EQ(f.obj("WinnerText").get<engine::Text>()->text, "YELLOW WINS");
+    EXPECT_EQ(f.store.get_int("Coins"), 1200);
+
+    // The match goes on under the panel; a later fourth finish of another colour pays nothing.
+    game::Dice::Greenpincounter = 3;
+    f.put("GreenPin1", 50);
+    game::Dice::DiceCurrentValue = 6;
+    f.pin("GreenPin1").show_marker(true);
+    f.pin("GreenPin1").PinClick();
+    EXPECT_EQ(game::Dice::Greenpincounter, 4);
+    EXPECT_EQ(f.store.get_int("Coins"), 1200);
+}
+
+TEST(PinsFinish, TheWinNeverWrapsTheBalance) {
+    MatchFixture f;
+    f.store.set_int("Coins", std::numeric_limits<std::int32_t>::max() - 50);
+    f.start_match();
+    game::Dice::Bluepincounter = 3;
+    game::Dice::DiceCurrentValue = 2;
+    f.put("BluePin2", 54);
+    f.pin("BluePin2").show_marker(true);
+    f.pin("BluePin2").PinClick();
+    EXPECT_EQ(f.store.get_int("Coins"), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(PinsMovable, FinishedTokensRefuseAndHideTheirMarker) {
+    MatchFixture f;
+    f.start_match();
+    f.put("YellowPin1", 56);
+    f.pin("YellowPin1").show_marker(true);
+    game::Dice::DiceCurrentValue = 1;
+    EXPECT_FALSE(f.pin("YellowPin1").CheckPinisMoveable());
+    EXPECT_FALSE(f.pin("YellowPin1").marker_shown());
+    // A refusal for any other reason leaves the marker as it was.
+    f.pin("YellowPin2").show_marker(true);
+    game::Dice::DiceCurrentValue = 3;
+    EXPECT_FALSE(f.pin("YellowPin2").CheckPinisMoveable());
+    EXPECT_TRUE(f.pin("YellowPin2").marker_shown());
+}
+
+}  // namespace
