@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -185,7 +186,11 @@ private:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     Vec2 p = logical_point(e.button.x, e.button.y);
                     Viewport vp = letterbox(1, 1, m_engine->screen_size());
-                    if (vp.on_screen(p)) input.push_tap(p);
+                    if (!vp.on_screen(p)) break;  // a click on the bars around the screen
+                    input.push_tap(p);
+                    char line[64];
+                    std::snprintf(line, sizeof line, "tap at %.1f,%.1f", p.x, p.y);
+                    log_debug("window", line);
                 }
                 break;
             case SDL_KEYDOWN: key(e.key); break;

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Real pointer clicks in a real window under Xvfb. The game runs PlayerScene in its window with a
+# script that waits for the match's quit panel; from outside, xdotool resizes the window to a shape
+# other than 16:9 (so the screen is letterboxed) and clicks:
+#   1. on the bar above the letterboxed screen: no tap may reach the game;
+#   2. at the logical point (480, 270): the game must log a tap there;
+#   3. on the pause button (top right, logical (1840, 70)): the quit panel must open.
+# Usage: window_tap.sh LUDO_BINARY OUT_DIR. Skips (exit 0) only when no X server can be had.
+set -euo pipefail
+ludo=$1
+out=$2
+rm -rf "$out"
+mkdir -p "$out/data"
+
+fail() { echo "window_tap: FAIL: $*" >&2; [ -f "$out/data/ludo.log" ] && tail -n 30 "$out/data/ludo.log" >&2; exit 1; }
+
+xvfb_pid=""
+ludo_pid=""
+cleanup() {
+  [ -n "$ludo_pid" ] && kill "$ludo_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# An X server of our own when Xvfb is there, else the one we are given.
+if command -v Xvfb >/dev/null; then
+  for n in $(seq 71 99); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    break
+  done
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  echo "window_tap: skipped: no X server (install xvfb: scripts/setup)"
+  exit 0
+fi
+command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
+for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY did not start"
+
+cat >"$out/window_tap.ludo" <<SCRIPT
+# Waits for the real clicks of window_tap.sh.
+until active QuitPanel within 120
+expect timescale == 0
+screenshot $out/paused.png
+SCRIPT
+
+SDL_AUDIODRIVER=dummy "$ludo" --script "$out/window_tap.ludo" --window --scene PlayerScene \
+  --data-dir "$out/data" --fresh --verbose >"$out/ludo.out" 2>"$out/ludo.err" &
+ludo_pid=$!
+
+wid=""
+for _ in $(seq 1 200); do
+  wid=$(xdotool search --name "Ludo Zorvane" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before its window showed: $(tail -n 5 "$out/ludo.err")"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled \"Ludo Zorvane\""
+
+# A window taller than 16:9: bars above and below the screen.
+xdotool windowmove "$wid" 0 0
+xdotool windowsize "$wid" 1000 800
+for _ in $(seq 1 50); do
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = 1000 ] && [ "$HEIGHT" = 800 ] && break
+  sleep 0.1
+done
+[ "$WIDTH" = 1000 ] && [ "$HEIGHT" = 800 ] || fail "the window did not take the size 1000x800 (it is ${WIDTH}x${HEIGHT})"
+# Let the scene load, its opening cover go and a few frames run at the new size.
+sleep 4
+kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended early: $(tail -n 5 "$out/ludo.err")"
+
+# The letterbox of 1920x1080 in 1000x800: scale 1000/1920, screen 562.5 tall from y = 119.
+read -r scale oy < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+  s = w / 1920; if (h / 1080 < s) s = h / 1080;
+  printf "%.6f %d\n", s, int((h - 1080 * s) / 2 + 0.5) }')
+click_logical() {  # x y: a real click at a logical point of the screen
+  local px py
+  read -r px py < <(awk -v s="$scale" -v oy="$oy" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", x * s + 0.5, oy + y * s + 0.5 }')
+  xdotool mousemove --window "$wid" "$px" "$py" click 1
+  sleep 0.5
+}
+
+xdotool mousemove --window "$wid" 500 40 click 1   # on the bar above the screen
+sleep 0.5
+click_logical 480 270
+click_logical 1840 70
+
+status=0
+for _ in $(seq 1 300); do
+  kill -0 "$ludo_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$ludo_pid" 2>/dev/null; then
+  fail "the quit panel did not open within 30 s of the click on the pause button"
+fi
+wait "$ludo_pid" || status=$?
+ludo_pid=""
+[ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
+[ -s "$out/paused.png" ] || fail "no screenshot of the paused match"
+
+# The taps the game saw, in logical units: exactly the two clicks on the screen, where they were made
+# (within a pixel of the window, about two logical units).
+mapfile -t taps < <(grep -o 'window: tap at [0-9.,-]*' "$out/data/ludo.log" | sed 's/.*tap at //')
+[ "${#taps[@]}" = 2 ] || fail "expected 2 taps in the log, found ${#taps[@]}: ${taps[*]}"
+check_tap() {  # seen expected_x expected_y
+  awk -v seen="$1" -v x="$2" -v y="$3" 'BEGIN { split(seen, p, ","); dx = p[1] - x; dy = p[2] - y;
+    exit (dx * dx + dy * dy <= 9) ? 0 : 1 }' || fail "a tap at $1, expected near $2,$3"
+}
+check_tap "${taps[0]}" 480 270
+check_tap "${taps[1]}" 1840 70
+echo "window_tap: ok (taps at ${taps[*]})"
