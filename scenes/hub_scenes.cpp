@@ -106,7 +106,7 @@ Place player_place(GameObject& parent, const std::string& name, Vec2 pos, Vec2 a
 
 // A title across the top of a full screen, with a back button at its left.
 engine::Button& header(GameObject& panel, const std::string& title) {
-    ui::text(panel, "Title", title, {0, -80}, {900, 100}, 72, ui::kGold, true).object()
+    ui::text(panel, "Title", title, {0, -80}, {760, 100}, 64, ui::kGold, true).object()
         .require<engine::RectTransform>().set_anchors({0.5f, 1}, {0.5f, 1});
     auto& back = ui::icon_button(panel, "Back", "icon/back", {90, -80}, 110, "ui/button/red");
     back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});
@@ -145,7 +145,7 @@ void carousel(GameObject& home, Hub& h) {
         const char* op;
     };
     const Page pages[] = {
-        {"PlayPage", "icon/play", "PLAY", "Pass & Play  -  Computer  -  Online", "SelectionPanelActive"},
+        {"PlayPage", "icon/play", "PLAY", "Pass & Play - Computer - Online", "SelectionPanelActive"},
         {"WheelPage", "icon/wheel", "SPIN WHEEL", "A prize every day", "loadSceneSpinWheel"},
         {"RewardsPage", "icon/gift", "DAILY REWARDS", "Come back for more coins", "loadSceneDailyReward"},
     };
@@ -155,7 +155,7 @@ void carousel(GameObject& home, Hub& h) {
         x += sw.page_spacing;
         ui::image(card.object(), "Icon", page.icon, {0, 70}, {220, 220});
         ui::text(card.object(), "Title", page.title, {0, -95}, {500, 80}, 60, ui::kGold, true);
-        ui::text(card.object(), "Line", page.line, {0, -160}, {500, 50}, 28, ui::kSoft);
+        ui::text(card.object(), "Line", page.line, {0, -160}, {480, 50}, 26, ui::kSoft);
         bound(card, *h.bar, page.op);
     }
     GameObject& dots = ui::element(home, "Indicators", {0, -305}, {300, 50});
@@ -183,7 +183,7 @@ void home(GameObject& canvas, Hub& h) {
     h.bar->cointext = coin_badge(p);
     bound(ui::icon_button(p, "Settings", "icon/settings", {-80, -80}, 110), *h.bar, "SettingPanelActive")
         .object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
-    ui::image(p, "Logo", "logo", {0, 395}, {420, 200});
+    ui::image(p, "Logo", "logo", {0, 385}, {560, 250});
     carousel(p, h);
 
     struct Action {
@@ -245,11 +245,11 @@ void mode_selection(GameObject& canvas, Hub& h) {
         } else {
             ui::image(c, "Them", "Pics/11", {0, 110}, {200, 200});
         }
-        ui::text(c, "Title", modes[i].title, {0, -70}, {480, 80}, 56, ui::kGold, true);
+        ui::text(c, "Title", modes[i].title, {0, -70}, {460, 80}, 48, ui::kGold, true);
         ui::text(c, "Line", modes[i].fee, {0, -140}, {480, 50}, 28, ui::kSoft);
         // The whole card is the button: its "PLAY" face only shows the way in.
-        ui::image(c, "Go", "ui/button/green", {0, -230}, {300, 90});
-        ui::text(c, "GoCaption", "PLAY", {0, -228}, {280, 80}, 44, ui::kWhite, true);
+        ui::image(c, "Go", "ui/button/green", {0, -212}, {280, 84}).preserve_aspect = false;
+        ui::text(c, "GoCaption", "PLAY", {0, -210}, {260, 76}, 42, ui::kWhite, true);
     }
 }
 
@@ -258,7 +258,7 @@ void player_selection(GameObject& canvas, Hub& h) {
     h.bar->Background4 = &background(p, "Background4");
     bound(header(p, "SELECT PLAYERS"), *h.bar, "PlayerSelectionPanelDeActive");
     h.bar->cointext3 = coin_badge(p);
-    Place me = player_place(p, "PlayerPlace", {420, -80}, {0, 1});
+    Place me = player_place(p, "PlayerPlace", {400, -80}, {0, 1});
     h.profile->ProfilePic3 = me.pic;
     h.profile->username3 = me.name;
 
@@ -301,8 +301,8 @@ GameObject& entry(GameObject& canvas, const std::string& name, const std::string
     *coins = coin_badge(p);
     GameObject& card = ui::element(p, "Card", {0, -20}, {1100, 760});
     card.add<engine::Image>(engine::Sprite{"panel/generic"});
-    ui::text(card, "Title", title, {0, 300}, {900, 100}, 72, ui::kGold, true);
-    *me = player_place(card, "PlayerPlace", {0, 150}, {0.5f, 0.5f});
+    ui::text(card, "Title", title, {0, 265}, {860, 100}, 68, ui::kGold, true);
+    *me = player_place(card, "PlayerPlace", {0, 130}, {0.5f, 0.5f});
     ui::text(card, "Fee", fee, {0, 20}, {900, 60}, 40, ui::kWhite, true);
     p.set_active(false);
     return p;
@@ -315,9 +315,9 @@ void entries(GameObject& canvas, Hub& h) {
     h.profile->ProfilePic4 = me.pic;
     h.profile->username4 = me.name;
     GameObject& oc = *offline.child("Card");
-    bound(ui::button(oc, "ChoosePlayers", "ui/button", {-230, -150}, {400, 120}, "CHOOSE PLAYERS", 40), *h.bar,
+    bound(ui::button(oc, "ChoosePlayers", "ui/button", {-235, -150}, {440, 120}, "CHOOSE PLAYERS", 36), *h.bar,
           "PlayerSelectionPanelActive");
-    bound(ui::button(oc, "QuickPlay", "ui/button/green", {230, -150}, {400, 120}, "QUICK PLAY", 40), *h.bar, "loadScene");
+    bound(ui::button(oc, "QuickPlay", "ui/button/green", {235, -150}, {440, 120}, "QUICK PLAY", 40), *h.bar, "loadScene");
     bound(ui::icon_button(oc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "HomePanelActive");
     h.bar->OfflineGameEnterPanel = &offline;
 
@@ -355,23 +355,23 @@ engine::Button& close_button(GameObject& frame, Vec2 size) {
 }
 
 void profile_panel(GameObject& canvas, Hub& h) {
-    const Vec2 size{1300, 900};
+    const Vec2 size{1300, 980};
     GameObject& f = ui::modal(canvas, "ProfilePanel", size, "PROFILE");
     h.bar->ProfilePanel = f.parent();
     bound(close_button(f, size), *h.bar, "ProfilePanelDeActiveCross");
 
-    h.profile->ProfilePic1 = &ui::image(f, "ProfilePic1", "avatar/0", {-420, 200}, {240, 240});
-    h.profile->username1 = &ui::text(f, "username1", "", {-420, 40}, {400, 60}, 40, ui::kWhite, true);
-    GameObject& field = ui::element(f, "Field", {180, 250}, {640, 100});
+    h.profile->ProfilePic1 = &ui::image(f, "ProfilePic1", "avatar/0", {-420, 170}, {230, 230});
+    h.profile->username1 = &ui::text(f, "username1", "", {-420, 20}, {400, 60}, 40, ui::kWhite, true);
+    GameObject& field = ui::element(f, "Field", {180, 205}, {640, 96});
     field.add<engine::Image>(engine::Sprite{"ui/input"});
     auto& input = field.add<engine::InputField>();
     input.placeholder = "Your name";
     input.font_size = 44;
     h.bar->Field = &input;
-    ui::text(f, "NameLabel", "NAME", {180, 330}, {640, 44}, 30, ui::kSoft, true);
+    ui::text(f, "NameLabel", "NAME", {180, 282}, {640, 44}, 30, ui::kSoft, true);
 
-    ui::text(f, "LevelLabel", "LEVEL", {-20, 140}, {200, 50}, 32, ui::kSoft, true);
-    GameObject& bar = ui::element(f, "LevelsSlider", {240, 140}, {440, 40});
+    ui::text(f, "LevelLabel", "LEVEL", {-70, 95}, {160, 50}, 32, ui::kSoft, true);
+    GameObject& bar = ui::element(f, "LevelsSlider", {240, 95}, {400, 40});
     auto& levels = bar.add<engine::Slider>();
     levels.min_value = 1;
     levels.max_value = 50;
@@ -379,22 +379,22 @@ void profile_panel(GameObject& canvas, Hub& h) {
     levels.handle_sprite = {};
     levels.set_value_without_notify(1);
     h.bar->LevelsSlider = &levels;
-    h.bar->LevelsSliderText = &ui::text(f, "LevelsSliderText", "1", {520, 140}, {100, 50}, 40, ui::kGold, true);
+    h.bar->LevelsSliderText = &ui::text(f, "LevelsSliderText", "1", {520, 95}, {100, 50}, 40, ui::kGold, true);
 
-    ui::text(f, "AvatarLabel", "CHOOSE YOUR AVATAR", {0, 0}, {800, 50}, 32, ui::kSoft, true);
-    GameObject& content = ui::element(f, "content_all", {0, -140}, {1160, 170});
+    ui::text(f, "AvatarLabel", "CHOOSE YOUR AVATAR", {0, -55}, {800, 50}, 32, ui::kSoft, true);
+    GameObject& content = ui::element(f, "content_all", {0, -170}, {1160, 170});
     for (int i = 0; i < kAvatars; ++i) {
         auto& b = ui::button(content, "Avatar" + std::to_string(i), "avatar/" + std::to_string(i),
                              {(i - 3.5f) * 142, 0}, {128, 128}, "");
         ui::bind(clicking(b), *h.profile, "Avatar", engine::Value(i));
     }
     h.profile->content_all = &content;
-    GameObject& tick = ui::element(f, "TickSelectedPic", {0, -140}, {150, 150});
+    GameObject& tick = ui::element(f, "TickSelectedPic", {0, -170}, {150, 150});
     tick.add<engine::Image>(engine::Sprite{"marker"}).raycast_target = false;
     h.profile->TickSelectedPic = &tick;
 
-    bound(ui::button(f, "Confirm", "ui/button/green", {0, -330}, {380, 110}, "SAVE", 48), *h.bar, "ProfilePanelDeActive");
-    bound(ui::button(f, "Country", "ui/button", {-420, -330}, {300, 90}, "COUNTRY", 36), *h.bar, "CountryPanelActive");
+    bound(ui::button(f, "Confirm", "ui/button/green", {0, -318}, {380, 110}, "SAVE", 48), *h.bar, "ProfilePanelDeActive");
+    bound(ui::button(f, "Country", "ui/button", {-420, -318}, {300, 90}, "COUNTRY", 36), *h.bar, "CountryPanelActive");
 }
 
 void country_panel(GameObject& canvas, Hub& h) {
@@ -410,7 +410,7 @@ void country_panel(GameObject& canvas, Hub& h) {
 }
 
 void settings_panel(GameObject& canvas, Hub& h) {
-    const Vec2 size{1100, 640};
+    const Vec2 size{1100, 720};
     GameObject& f = ui::modal(canvas, "SettingPanel", size, "SETTINGS");
     h.bar->SettingPanel = f.parent();
     bound(close_button(f, size), *h.bar, "SettingPanelDeActive");
@@ -421,8 +421,8 @@ void settings_panel(GameObject& canvas, Hub& h) {
         GameObject* Hub::*out;
         float y;
     };
-    const Row rows[] = {{"icon/sound", "SOUND", "SoundSlider", &Hub::sound_slider, 90},
-                        {"icon/music", "MUSIC", "MusicSlider", &Hub::music_slider, -70}};
+    const Row rows[] = {{"icon/sound", "SOUND", "SoundSlider", &Hub::sound_slider, 110},
+                        {"icon/music", "MUSIC", "MusicSlider", &Hub::music_slider, -40}};
     for (const Row& r : rows) {
         ui::image(f, std::string(r.label) + "Icon", r.icon, {-400, r.y}, {100, 100});
         ui::text(f, std::string(r.label) + "Label", r.label, {-240, r.y}, {200, 60}, 40, ui::kWhite, true);
@@ -430,7 +430,7 @@ void settings_panel(GameObject& canvas, Hub& h) {
         s.add<engine::Slider>();
         h.*r.out = &s;
     }
-    bound(ui::button(f, "Privacy", "ui/button", {0, -220}, {420, 96}, "PRIVACY POLICY", 36), *h.bar, "PrivacyPanelActive");
+    bound(ui::button(f, "Privacy", "ui/button", {0, -190}, {420, 96}, "PRIVACY POLICY", 36), *h.bar, "PrivacyPanelActive");
 }
 
 // A panel with a message and two buttons; the left one leads on, the right one closes.

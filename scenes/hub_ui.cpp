@@ -59,7 +59,7 @@ engine::GameObject& modal(engine::GameObject& parent, const std::string& name, V
     layer.add<engine::Image>(engine::Sprite{}, kDim);  // takes every tap behind the panel
     engine::GameObject& panel = element(layer, "Frame", {0, 0}, size);
     panel.add<engine::Image>(engine::Sprite{"panel/generic"});
-    text(panel, "Title", title, {0, size.y / 2 - 70}, {size.x - 200, 90}, 60, kGold, true);
+    text(panel, "Title", title, {0, size.y / 2 - 105}, {size.x - 240, 90}, 60, kGold, true);
     layer.set_active(false);
     return panel;
 }
