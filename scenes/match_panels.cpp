@@ -49,10 +49,10 @@ game::PanelsScript& add_match_panels(engine::Scene& scene) {
     engine::GameObject& frame = ui::modal(canvas, "QuitPanel", size, "PAUSED");
     panels.OflineProfilePic1 = &ui::image(frame, "OflineProfilePic1", "avatar/0", {-150, 130}, {150, 150});
     panels.offlineusername1 = &ui::text(frame, "offlineusername1", "", {110, 130}, {360, 70}, 44, ui::kWhite, true);
-    ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, -30}, {460, 110}, "RESUME", 48), panels,
+    ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, -10}, {460, 110}, "RESUME", 48), panels,
              "QuitPanelDeActive");
-    ui::bind(ui::button(frame, "Home", "ui/button", {-240, -190}, {420, 110}, "HOME", 44), panels, "SplashScene");
-    ui::bind(ui::button(frame, "Restart", "ui/button", {240, -190}, {420, 110}, "NEW GAME", 44), panels,
+    ui::bind(ui::button(frame, "Home", "ui/button", {-240, -165}, {420, 110}, "HOME", 44), panels, "SplashScene");
+    ui::bind(ui::button(frame, "Restart", "ui/button", {240, -165}, {420, 110}, "NEW GAME", 44), panels,
              "RestartOfflineScene");
     ui::bind(ui::icon_button(frame, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red"),
              panels, "QuitPanelDeActive");
