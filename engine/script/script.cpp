@@ -177,8 +177,9 @@ std::string shortest(double d) {
         double back = std::strtod(buf, nullptr);
         if (is_float ? static_cast<float>(back) == f : back == d) break;
     }
-    std::string s = buf;
-    return s;
+    // Whole numbers read better without an exponent (10, not 1e+01).
+    if (std::floor(d) == d && std::fabs(d) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", d);
+    return buf;
 }
 
 bool numeric(const Value& v, double* out) {
