@@ -213,7 +213,13 @@ int main(int argc, char** argv) {
         std::cout << usage_text();
         return 0;
     }
-    return run(parsed.options, std::cout, std::cerr);
+    try {
+        return run(parsed.options, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        // Scripts report these at their line; here the game itself failed, so it says so and stops.
+        engine::log_error("app", std::string("stopped by an unexpected error: ") + e.what());
+        return 1;
+    }
 }
 
 }  // namespace app
