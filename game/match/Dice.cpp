@@ -263,6 +263,7 @@ Routine Dice::ChangeColorToNext() {
         OneExtraTurn = false;
         DiceDatabaseClearence();
         m_die_blocked = false;
+        DiceClick = true;
         ArrowsController();
         co_return;
     }
@@ -272,8 +273,14 @@ Routine Dice::ChangeColorToNext() {
     // Another pass has moved this turn on already.
     if (turn != m_turn) co_return;
     if (Pins::pinkilledExtraturn) {
+        // The seat that captured keeps the turn. A capture made while values were still pending
+        // has long been followed by other taps: with nothing left to play, the seat gets the die.
         Pins::pinkilledExtraturn = false;
         m_die_blocked = false;
+        if (RollRecordEmpty()) {
+            DiceClick = true;
+            ArrowsController();
+        }
         co_return;
     }
     std::optional<std::string> next = rules::next_seat(CurrentPlayer, seats());

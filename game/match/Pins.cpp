@@ -75,7 +75,9 @@ bool Pins::CheckPinisMoveable() {
         show_marker(false);
         return false;
     }
-    bool can = rules::can_move(false, pinAtHome, PinCurrentNumber, Dice::DiceCurrentValue);
+    // A token still walking is judged from the square its walk ends on, so that a further move can
+    // never end past the finish (at rest the two squares are the same).
+    bool can = rules::can_move(false, pinAtHome, PinFinalvalue, Dice::DiceCurrentValue);
     if (can) show_marker(true);
     return can;
 }

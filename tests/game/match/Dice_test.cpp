@@ -307,4 +307,26 @@ TEST(DiceTimer, TimeScaleZeroFreezesTheTimerAndWalksButNotTheRealTimeWaits) {
     EXPECT_EQ(f.record(), "500");
 }
 
+TEST(DicePass, ACaptureWhileValuesArePendingKeepsTheSeatWithTheDieAtTheTurnsEnd) {
+    MatchFixture f(Seating{true, true, false, false});
+    f.start_match();
+    f.put("RedPin1", 46);     // YELLOW's 20, not a safe square
+    f.put("YellowPin1", 14);
+    f.put("YellowPin2", 30);
+    f.roll(6);
+    f.roll(3);
+    f.tap("YellowPin1");  // the six lands on RED's token
+    f.run(1.5);
+    ASSERT_TRUE(f.pin("RedPin1").pinAtHome);
+    f.tap("YellowPin2");  // the three: the turn's last walk
+    f.run(3);
+    EXPECT_EQ(f.current(), "YELLOW");
+    EXPECT_TRUE(f.active("Yellowhead"));
+    EXPECT_TRUE(f.dice().takes_roll()) << "the seat that captured rolls again";
+    f.roll(1);
+    f.tap("YellowPin2");
+    f.run(3);
+    EXPECT_EQ(f.current(), "RED");
+}
+
 }  // namespace

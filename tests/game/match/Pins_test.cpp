@@ -292,4 +292,21 @@ TEST(PinsMovable, FinishedTokensRefuseAndHideTheirMarker) {
     EXPECT_TRUE(f.pin("YellowPin2").marker_shown());
 }
 
+TEST(PinsMovable, AWalkingTokenIsJudgedFromWhereItsWalkEnds) {
+    MatchFixture f;
+    f.start_match();
+    f.put("YellowPin1", 49);
+    f.roll(6);
+    f.roll(3);
+    f.tap("YellowPin1");  // walks to 55; a further 3 would end past the finish
+    game::Pins& p = f.pin("YellowPin1");
+    ASSERT_TRUE(p.walking());
+    EXPECT_EQ(game::Dice::DiceCurrentValue, 3);
+    EXPECT_FALSE(p.marker_shown());
+    f.run(3);
+    EXPECT_EQ(p.PinCurrentNumber, 55);
+    EXPECT_EQ(p.PinFinalvalue, 55);
+    EXPECT_EQ(f.current(), "GREEN") << "the three could not be played";
+}
+
 }  // namespace
