@@ -22,6 +22,10 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 300;
 constexpr std::uint64_t kEvictEvery = 120;
 constexpr int kMaxRaster = 8192;
+// A picture whose size changes again within kAnimatedWithin frames counts as animated for
+// kAnimatedFor frames.
+constexpr std::uint64_t kAnimatedWithin = 30;
+constexpr std::uint64_t kAnimatedFor = 60;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 SDL_Color sdl_color(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
@@ -45,18 +49,23 @@ void draw_rounded_box(cairo_t* cr, int w, int h) {
 }
 const std::string kToastBox = "\x01toast-box";  // never a library name
 
-// Cairo's pixels carry premultiplied alpha; SDL's blending wants it straight.
-void unpremultiply(unsigned char* data, int w, int h, int stride) {
+// Cairo's pixels carry premultiplied alpha; SDL's blending wants it straight. True when every
+// pixel is opaque.
+bool unpremultiply(unsigned char* data, int w, int h, int stride) {
+    bool opaque = true;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
         for (int x = 0; x < w; ++x) {
             std::uint32_t p = row[x];
             std::uint32_t a = p >> 24;
-            if (a == 0 || a == 255) continue;
+            if (a == 255) continue;
+            opaque = false;
+            if (a == 0) continue;
             auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
             row[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
         }
     }
+    return opaque;
 }
 
 std::size_t mix(std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
@@ -122,30 +131,53 @@ SDL_Texture* Painter::white() {
     return m_white;
 }
 
-SDL_Texture* Painter::picture(const std::string& name, int w, int h) {
+const Painter::PictureTexture* Painter::picture_for(const std::string& name, const Rect& dst) {
+    int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    if (w < 1 || h < 1) return nullptr;
+    auto it = m_sizes.find(name);
+    if (it == m_sizes.end()) it = m_sizes.emplace(name, SizeHistory{w, h, m_frame, 0}).first;
+    SizeHistory& size = it->second;
+    if (size.w != w || size.h != h) {
+        // Two changes within half a second: animated, for the next second at least.
+        if (m_frame < size.changed + kAnimatedWithin) size.animated_until = m_frame + kAnimatedFor;
+        size.w = w;
+        size.h = h;
+        size.changed = m_frame;
+    }
+    if (m_frame < size.animated_until) {
+        float longest = std::max(dst.w, dst.h);
+        float f = raster_size(longest) / longest;
+        w = std::clamp(static_cast<int>(std::lround(dst.w * f)), 1, kMaxRaster);
+        h = std::clamp(static_cast<int>(std::lround(dst.h * f)), 1, kMaxRaster);
+    }
+    return picture(name, std::min(w, kMaxRaster), std::min(h, kMaxRaster));
+}
+
+const Painter::PictureTexture* Painter::picture(const std::string& name, int w, int h) {
     m_picture_probe.name.assign(name);
     m_picture_probe.w = w;
     m_picture_probe.h = h;
     auto it = m_pictures.find(m_picture_probe);
-    if (it == m_pictures.end()) it = m_pictures.emplace(m_picture_probe, PictureTexture{rasterise(name, w, h), 0}).first;
+    if (it == m_pictures.end()) it = m_pictures.emplace(m_picture_probe, rasterise(name, w, h)).first;
     it->second.used = m_frame;
-    return it->second.texture;
+    return it->second.texture ? &it->second : nullptr;
 }
 
-SDL_Texture* Painter::rasterise(const std::string& name, int w, int h) {
+Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h) {
+    PictureTexture made;
     const PictureLibrary::Draw* draw = nullptr;
     if (name != kToastBox) {
         draw = PictureLibrary::instance().find(name);
         if (!draw) {
             if (m_missing.insert(name).second) log_warning("gfx", "no picture named \"" + name + "\": drawn as nothing");
-            return nullptr;
+            return made;
         }
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         log_error("gfx", "cannot rasterise \"" + name + "\" at " + std::to_string(w) + "x" + std::to_string(h));
         cairo_surface_destroy(surface);
-        return nullptr;
+        return made;
     }
     cairo_t* cr = cairo_create(surface);
     if (draw)
@@ -156,16 +188,16 @@ SDL_Texture* Painter::rasterise(const std::string& name, int w, int h) {
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
-    unpremultiply(data, w, h, stride);
-    SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (texture) {
-        SDL_UpdateTexture(texture, nullptr, data, stride);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    made.opaque = unpremultiply(data, w, h, stride);
+    made.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (made.texture) {
+        SDL_UpdateTexture(made.texture, nullptr, data, stride);
+        SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
     } else {
         log_error("gfx", std::string("cannot make a texture: ") + SDL_GetError());
     }
     cairo_surface_destroy(surface);
-    return texture;
+    return made;
 }
 
 TTF_Font* Painter::font(int px, bool bold) {
@@ -272,18 +304,20 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
 
     for (const DrawItem& item : list.items) {
         switch (item.op) {
-            case DrawOp::Picture: {
-                float longest = std::max(item.dst.w, item.dst.h);
-                int side = raster_size(longest);
-                if (side == 0 || !item.text) break;
-                float f = side / longest;
-                int w = std::clamp(static_cast<int>(std::lround(item.dst.w * f)), 1, kMaxRaster);
-                int h = std::clamp(static_cast<int>(std::lround(item.dst.h * f)), 1, kMaxRaster);
-                if (SDL_Texture* t = picture(*item.text, w, h)) draw_picture(item, t);
+            case DrawOp::Picture:
+                if (!item.text) break;
+                if (const PictureTexture* t = picture_for(*item.text, item.dst)) draw_picture(item, t->texture, t->opaque);
                 break;
-            }
             case DrawOp::Solid:
-                if (SDL_Texture* t = white()) draw_picture(item, t);
+                if (item.angle == 0 && item.fill == FillMethod::None) {
+                    SDL_Color c = sdl_color(item.color);
+                    SDL_SetRenderDrawBlendMode(m_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+                    SDL_FRect r{item.dst.x, item.dst.y, item.dst.w, item.dst.h};
+                    SDL_RenderFillRectF(m_renderer, &r);
+                } else if (SDL_Texture* t = white()) {
+                    draw_picture(item, t);
+                }
                 break;
             case DrawOp::Text: draw_text(item); break;
             case DrawOp::Label: draw_label(item); break;
@@ -295,7 +329,7 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
     if (m_frame % kEvictEvery == 0) evict();
 }
 
-void Painter::draw_picture(const DrawItem& item, SDL_Texture* t) {
+void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
     const Rect& r = item.dst;
     if (r.w <= 0 || r.h <= 0) return;
     int tw = 0, th = 0;
@@ -343,6 +377,7 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t) {
         return;
     }
     tint(t, item.color);
+    SDL_SetTextureBlendMode(t, opaque && item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src{0, 0, tw, th};
     SDL_FRect dst{r.x, r.y, r.w, r.h};
     SDL_FPoint centre{r.w / 2, r.h / 2};
@@ -353,7 +388,10 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t) {
         if (src.w <= 0 || dst.w <= 0) return;
     }
     int flip = (item.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (item.flip_y ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(m_renderer, t, &src, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (item.angle == 0 && flip == 0)
+        SDL_RenderCopyF(m_renderer, t, &src, &dst);  // the plain copy: a software renderer's fast path
+    else
+        SDL_RenderCopyExF(m_renderer, t, &src, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color color, const DrawItem& item) {
@@ -367,7 +405,10 @@ void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color c
     // Turned with its element, about the element's centre.
     SDL_FPoint centre{item.dst.x + item.dst.w / 2 - dst.x, item.dst.y + item.dst.h / 2 - dst.y};
     tint(t.texture, color);
-    SDL_RenderCopyExF(m_renderer, t.texture, &src, &dst, item.angle, &centre, SDL_FLIP_NONE);
+    if (item.angle == 0)
+        SDL_RenderCopyF(m_renderer, t.texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(m_renderer, t.texture, &src, &dst, item.angle, &centre, SDL_FLIP_NONE);
 }
 
 void Painter::draw_text(const DrawItem& item) {
@@ -401,7 +442,10 @@ void Painter::draw_label(const DrawItem& item) {
     SDL_FRect dst{std::round(item.dst.x - t->w / 2.0f), std::round(item.dst.y - t->h / 2.0f), static_cast<float>(t->w),
                   static_cast<float>(t->h)};
     tint(t->texture, item.color);
-    SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+    if (item.angle == 0)
+        SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
 }
 
 void Painter::draw_edit_text(const DrawItem& item) {
@@ -442,13 +486,10 @@ void Painter::draw_toast(const DrawItem& item) {
     if (!t) return;
     float cx = item.dst.x + item.dst.w / 2, cy = item.dst.y;
     float bw = static_cast<float>(t->w + 2 * pad_x), bh = static_cast<float>(t->h + 2 * pad_y);
-    int bw_r = raster_size(bw), bh_r = raster_size(bh);
-    if (SDL_Texture* box = picture(kToastBox, std::max(bw_r, 1), std::max(bh_r, 1))) {
-        DrawItem back;
-        back.dst = {cx - bw / 2, cy - bh / 2, bw, bh};
-        back.color = {0.08f, 0.08f, 0.1f, 0.88f * item.color.a};
-        draw_picture(back, box);
-    }
+    DrawItem back;
+    back.dst = {std::round(cx - bw / 2), std::round(cy - bh / 2), bw, bh};
+    back.color = {0.08f, 0.08f, 0.1f, 0.88f * item.color.a};
+    if (const PictureTexture* box = picture_for(kToastBox, back.dst)) draw_picture(back, box->texture);
     SDL_FRect dst{std::round(cx - t->w / 2.0f), std::round(cy - t->h / 2.0f), static_cast<float>(t->w), static_cast<float>(t->h)};
     tint(t->texture, item.color);
     SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);

@@ -2,11 +2,13 @@
 // Paints a frame's draw list (engine/gfx/draw_list.hpp) with an SDL renderer: pictures rasterised
 // by cairo at their on-screen size, texts by SDL_ttf, both kept as textures between frames.
 //
-// Pictures are rasterised at sizes rounded up to a ladder of steps (about 9% apart), so a pulsing
-// or growing picture reuses a few textures instead of making one per frame, and is never drawn
-// from a much smaller raster. Textures unused for a few seconds are let go; a resize therefore
-// re-makes what is shown at the new size and drops the old ones. A picture name the library lacks
-// draws nothing and is logged once.
+// A picture is rasterised at the exact pixel size it is shown at, so it is copied pixel for pixel
+// (sharp, and the fast path of a software renderer). A picture whose size keeps changing (a
+// pulsing marker, a growing prize) is rasterised instead at sizes rounded up to a ladder of steps
+// about 9% apart, so it reuses a few textures rather than making one per frame. Fully opaque
+// pictures are copied without blending. Textures unused for a few seconds are let go; a resize
+// therefore re-makes what is shown at the new size and drops the old ones. A picture name the
+// library lacks draws nothing and is logged once.
 
 #include <cstdint>
 #include <memory>
@@ -58,7 +60,13 @@ private:
     };
     struct PictureTexture {
         SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture
+        bool opaque = false;
         std::uint64_t used = 0;
+    };
+    // The size a picture was last asked for, to tell a steady picture from an animated one.
+    struct SizeHistory {
+        int w = 0, h = 0;
+        std::uint64_t changed = 0, animated_until = 0;
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -72,13 +80,15 @@ private:
     };
 
     SDL_Texture* white();
-    SDL_Texture* picture(const std::string& name, int w, int h);
-    SDL_Texture* rasterise(const std::string& name, int w, int h);
+    // The texture of a picture shown over `dst` pixels, or nullptr.
+    const PictureTexture* picture_for(const std::string& name, const Rect& dst);
+    const PictureTexture* picture(const std::string& name, int w, int h);
+    PictureTexture rasterise(const std::string& name, int w, int h);
     // wrap: the width at which lines break (0: only at line breaks).
     const TextTexture* text(const std::string& text, int px, bool bold, int wrap, TextAlign align);
     TTF_Font* font(int px, bool bold);
 
-    void draw_picture(const DrawItem& item, SDL_Texture* texture);
+    void draw_picture(const DrawItem& item, SDL_Texture* texture, bool opaque = false);
     void draw_text(const DrawItem& item);
     void draw_label(const DrawItem& item);
     void draw_edit_text(const DrawItem& item);
@@ -92,6 +102,7 @@ private:
     std::uint64_t m_frame = 0;
     SDL_Texture* m_white = nullptr;
     std::unordered_map<PictureKey, PictureTexture, KeyHash> m_pictures;
+    std::unordered_map<std::string, SizeHistory> m_sizes;
     std::unordered_map<TextKey, TextTexture, KeyHash> m_texts;
     std::unordered_map<int, FontEntry> m_fonts;
     std::set<std::string> m_missing;

@@ -16,25 +16,26 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
-void RectTransform::parent_space(Rect* rect, Frame* f) const {
-    RectTransform* parent = rect_of(object().parent());
-    if (parent) {
+// Each of these asks its parent once, so a deep element costs a walk up its parents, not one
+// per path through them.
+Rect RectTransform::parent_rect() const {
+    if (RectTransform* parent = rect_of(object().parent())) {
         Vec2 s = parent->size();
         Vec2 pv = parent->pivot();
-        *rect = {-s.x * pv.x, -s.y * pv.y, s.x, s.y};
-        *f = parent->frame();
-        return;
+        return {-s.x * pv.x, -s.y * pv.y, s.x, s.y};
     }
     // A root element (or the canvas itself) spans the logical screen.
     Vec2 screen = engine().screen_size();
-    *rect = {0, 0, screen.x, screen.y};
-    *f = {{0, 0}, 1};
+    return {0, 0, screen.x, screen.y};
+}
+
+RectTransform::Frame RectTransform::parent_frame() const {
+    if (RectTransform* parent = rect_of(object().parent())) return parent->frame();
+    return {{0, 0}, 1};
 }
 
 Rect RectTransform::local_rect() const {
-    Rect pr;
-    Frame pf;
-    parent_space(&pr, &pf);
+    Rect pr = parent_rect();
     float ax0 = pr.x + m_anchor_min.x * pr.w, ax1 = pr.x + m_anchor_max.x * pr.w;
     float ay0 = pr.y + m_anchor_min.y * pr.h, ay1 = pr.y + m_anchor_max.y * pr.h;
     Vec2 sz{ax1 - ax0 + m_size_delta.x, ay1 - ay0 + m_size_delta.y};
@@ -53,9 +54,7 @@ RectTransform::Frame RectTransform::frame() const {
         Vec2 screen = engine().screen_size();
         return {{screen.x * m_pivot.x, screen.y * m_pivot.y}, 1};
     }
-    Rect pr;
-    Frame pf;
-    parent_space(&pr, &pf);
+    Frame pf = parent_frame();
     Rect lr = local_rect();
     Vec2 pivot_local{lr.x + lr.w * m_pivot.x, lr.y + lr.h * m_pivot.y};
     float own = transform().local_scale().x;

@@ -47,8 +47,9 @@ private:
         Vec2 origin;  // canvas position of the frame's local (0, 0): the element's pivot
         float scale;
     };
-    // The parent's rectangle in its own units, with its pivot at (0, 0), and its frame.
-    void parent_space(Rect* rect, Frame* frame) const;
+    // The parent's rectangle in its own units, with its pivot at (0, 0).
+    Rect parent_rect() const;
+    Frame parent_frame() const;
     Frame frame() const;
     Rect local_rect() const;  // in the parent's frame
 

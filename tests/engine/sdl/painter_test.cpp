@@ -2,6 +2,8 @@
 // missing pictures, the bars around the logical screen and the raster size ladder.
 #include "engine/sdl/painter.hpp"
 
+#include <SDL.h>
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "engine/core/log.hpp"
 #include "engine/gfx/backend.hpp"
@@ -232,13 +235,77 @@ TEST_F(OffscreenTest, ToastShowsNearTheBottom) {
     EXPECT_EQ(p.count(0, 0, 480, 180, is_bright), 0);
 }
 
+// The painter on its own, over a software renderer, with draw lists made by hand.
+struct PainterTest : ::testing::Test {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Painter> painter = std::make_unique<Painter>(renderer);
+    Viewport vp = letterbox(400, 300, {400, 300});
+    DrawList list;
+    const std::string checker = "test/checker";
+
+    static void SetUpTestSuite() {
+        // One-pixel black and white squares: any resampling turns them grey.
+        PictureLibrary::instance().add("test/checker", [](cairo_t* cr, int w, int h) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            for (int y = 0; y < h; ++y)
+                for (int x = (y % 2); x < w; x += 2) cairo_rectangle(cr, x, y, 1, 1);
+            cairo_fill(cr);
+        });
+    }
+    ~PainterTest() override {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void paint_picture(Rect dst) {
+        list.clear();
+        DrawItem& item = list.add(DrawOp::Picture);
+        item.text = &checker;
+        item.dst = dst;
+        painter->paint(list, vp);
+    }
+    std::uint32_t pixel(int x, int y) const {
+        return static_cast<const std::uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x];
+    }
+};
+
+TEST_F(PainterTest, SteadyPictureIsCopiedPixelForPixel) {
+    for (int i = 0; i < 40; ++i) paint_picture({50, 40, 123, 77});
+    int exact = 0;
+    for (int y = 40; y < 117; ++y)
+        for (int x = 50; x < 173; ++x) {
+            bool white = ((x - 50) + (y - 40)) % 2 == 0;
+            std::uint32_t p = pixel(x, y) & 0xFFFFFF;
+            exact += white ? p == 0xFFFFFF : p == 0;
+        }
+    EXPECT_EQ(exact, 123 * 77);
+    EXPECT_EQ(painter->texture_count(), 1u);
+}
+
+TEST_F(PainterTest, PictureChangingSizeEveryFrameReusesAFewTextures) {
+    // A marker pulsing between 90% and 100% of 120 pixels for four seconds at 60 frames a second.
+    for (int i = 0; i < 240; ++i) {
+        float k = 0.95f + 0.05f * std::sin(i * 0.2f);
+        paint_picture({100, 100, 120 * k, 120 * k});
+    }
+    EXPECT_LE(painter->texture_count(), 6u);
+    // Once it holds still it is drawn at its exact size again (and old rasters are let go).
+    for (int i = 0; i < 600; ++i) paint_picture({100, 100, 120, 120});
+    EXPECT_EQ(painter->texture_count(), 1u);
+    EXPECT_EQ(pixel(100, 100) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(pixel(101, 100) & 0xFFFFFF, 0u);
+}
+
 TEST(RasterSize, RoundsUpByLessThanAStep) {
     int last = 0;
     for (int px = 1; px <= 3000; ++px) {
         int r = Painter::raster_size(static_cast<float>(px));
         ASSERT_GE(r, px);
         ASSERT_GE(r, last) << "never smaller for a larger picture";
-        if (px > 16) ASSERT_LE(r, px * 1.1 + 1) << px;
+        if (px > 16) {
+            ASSERT_LE(r, px * 1.1 + 1) << px;
+        }
         last = r;
     }
     EXPECT_EQ(Painter::raster_size(0), 0);

@@ -1,0 +1,84 @@
+// The drawing cost of one frame, offscreen (SDL's software renderer on a 1920x1080 surface): the
+// pass-and-play match and the hub, drawn in full (scene walk and painting) and walked only, next
+// to the bare cost of clearing the same target. Textures are warmed first, as in a running game.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "art/art.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/gfx/backend.hpp"
+#include "engine/gfx/scene_drawer.hpp"
+#include "engine/platform/desktop_platform.hpp"
+#include "engine/store/settings_store.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+struct Game {
+    engine::MemoryStore store;
+    engine::Engine engine;
+    engine::DesktopPlatform platform{engine};
+    std::unique_ptr<engine::Backend> backend;
+
+    explicit Game(const char* scene) {
+        static bool registered = [] {
+            art::register_all_pictures();
+            art::register_all_sounds();
+            return true;
+        }();
+        (void)registered;
+        engine.set_store(&store);
+        engine.set_platform(&platform);
+        scenes::register_all_scenes(engine.scenes());
+        backend = engine::make_offscreen_backend(1920, 1080);
+        backend->open(engine);
+        engine.set_draw_callback([this] { backend->draw(); });
+        engine.scenes().load_now(scene);
+        // Past the opening covers, with every picture of the screen rasterised once.
+        for (int i = 0; i < 300; ++i) engine.frame(1.0 / 60);
+        engine.set_draw_callback(nullptr);
+    }
+};
+
+void draw_scene(benchmark::State& state, const char* scene) {
+    Game game(scene);
+    for (auto _ : state) game.backend->draw();
+}
+
+void walk_scene(benchmark::State& state, const char* scene) {
+    Game game(scene);
+    engine::SceneDrawer drawer;
+    engine::DrawList list;
+    engine::Viewport vp = engine::letterbox(1920, 1080, game.engine.screen_size());
+    for (auto _ : state) {
+        drawer.build(game.engine, vp, list);
+        benchmark::DoNotOptimize(list.items.data());
+    }
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+
+void BM_DrawPlayerScene(benchmark::State& state) { draw_scene(state, "PlayerScene"); }
+void BM_DrawHub(benchmark::State& state) { draw_scene(state, "SplashScreen"); }
+void BM_WalkPlayerScene(benchmark::State& state) { walk_scene(state, "PlayerScene"); }
+void BM_WalkHub(benchmark::State& state) { walk_scene(state, "SplashScreen"); }
+
+// The floor: an empty scene, so only the clear of the target and the ground are paid.
+void BM_DrawEmpty(benchmark::State& state) {
+    engine::MemoryStore store;
+    engine::Engine engine;
+    engine.set_store(&store);
+    engine.scenes().register_scene("Empty", [](engine::Scene&) {});
+    engine.scenes().load_now("Empty");
+    auto backend = engine::make_offscreen_backend(1920, 1080);
+    backend->open(engine);
+    for (auto _ : state) backend->draw();
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawEmpty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPlayerScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawHub)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkPlayerScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkHub)->Unit(benchmark::kMicrosecond);
