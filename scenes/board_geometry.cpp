@@ -22,6 +22,9 @@ engine::GameObject& add_path(engine::Scene& scene, const std::string& name, art:
         engine::GameObject& square = path.add_child(std::to_string(i));
         square.transform().set_local_position(to_world(art::path_cell(colour, i)));
     }
+    // The squares only mark positions: an inactive path keeps its 57 objects out of every frame's
+    // walk over the scene, and tokens read the squares' positions all the same.
+    path.set_active(false);
     return path;
 }
 

@@ -35,7 +35,8 @@ engine::Vec3 to_world(art::Cell cell, float z = 0);
 // "YELLOW" -> art::Colour::Yellow, and so on.
 art::Colour colour_of(const std::string& colour);
 
-// A root object named `name` whose 57 children "0" to "56" are the colour's path squares in order.
+// A root object named `name` whose 57 children "0" to "56" are the colour's path squares in order;
+// inactive, since the squares carry nothing but their position.
 engine::GameObject& add_path(engine::Scene& scene, const std::string& name, art::Colour colour);
 
 }  // namespace scenes::board
