@@ -3,10 +3,10 @@
 // art/board_layout.hpp mapped to world units, the four colours' paths of 57 squares, and the size
 // of a token's collider.
 //
-// The cell is 0.85 world units. A resting token moves 0.4 aside for another on a spread square, so
-// a cell must be wide enough that the moved token still overlaps the one it made room for (0.9 x
-// collider > 0.4) and does not reach a token on the neighbouring square (0.4 + 0.95 x collider <
-// cell).
+// The cell is 0.45 world units, which puts each seat's die just outside the board by its base. A
+// resting token moves 0.4 aside for another on a spread square; the collider is just under a cell,
+// so the two still overlap once it has moved (0.9 x collider > 0.4). The moved token then also
+// touches the square beside it: the token's rules keep that from capturing or moving anything.
 
 #include <string>
 
@@ -20,14 +20,14 @@ class Scene;
 
 namespace scenes::board {
 
-inline constexpr float kCell = 0.85f;
+inline constexpr float kCell = 0.45f;
 inline constexpr float kBoardSize = kCell * art::kGrid;
 // The board's centre in the world; the camera looks at it.
 inline constexpr engine::Vec3 kCentre{0, 1, 0};
 // The box of a token's collider: smaller than a cell, so tokens on neighbouring squares never
 // overlap, and tokens on one square always do.
-inline constexpr float kTokenCollider = 0.46f;
-inline constexpr float kTokenSize = 0.72f;
+inline constexpr float kTokenCollider = 0.448f;
+inline constexpr float kTokenSize = 0.42f;
 // Tokens stand nearer the camera than the board and the die, so taps reach them first.
 inline constexpr float kTokenZ = -1;
 

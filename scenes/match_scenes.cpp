@@ -5,7 +5,7 @@
 // panel), wiring of the turn controller and the tokens, registration.
 //
 // World units: the board is centred at (0, 1) with cells of board::kCell; the camera (orthographic,
-// half-height 7) looks at it from (0, 1, -10). Screen: a 1920 x 1080 canvas; the record display and
+// half-height 5) looks at it from (0, 1, -10). Screen: a 1920 x 1080 canvas; the record display and
 // the auto-play button are anchored inside "MatchHud", centred and scaled so that their per-seat
 // positions land beside the die of their seat.
 
@@ -65,23 +65,23 @@ constexpr int kArrowOrder = 3;
 constexpr int kTokenOrder = 5;
 constexpr int kMarkerOrder = 6;
 
-constexpr float kHudScale = 0.75f;
+constexpr float kHudScale = 0.71f;
 constexpr float kDieScale = 0.58f;
-constexpr float kDieSize = 0.5f;  // world units across, at the die's scale
+constexpr float kDieSize = 0.42f;  // world units across, at the die's scale
 
 // Turn arrows beside each seat's die position, pointing at it.
 Vec3 arrow_position(const std::string& colour) {
-    if (colour == "YELLOW") return {-2.1f, -3.5f, 0};
-    if (colour == "GREEN") return {-2.1f, 5.5f, 0};
-    if (colour == "RED") return {2.08f, 5.5f, 0};
-    return {2.1f, -3.5f, 0};
+    if (colour == "YELLOW") return {-2.0f, -3.5f, 0};
+    if (colour == "GREEN") return {-2.0f, 5.5f, 0};
+    if (colour == "RED") return {1.98f, 5.5f, 0};
+    return {2.0f, -3.5f, 0};
 }
 // Seat panels at the sides of the board, by the seat's corner.
 Vec2 seat_panel_position(const std::string& colour) {
-    if (colour == "YELLOW") return {-730, -320};
-    if (colour == "GREEN") return {-730, 320};
-    if (colour == "RED") return {730, 320};
-    return {730, -320};
+    if (colour == "YELLOW") return {-600, -300};
+    if (colour == "GREEN") return {-600, 330};
+    if (colour == "RED") return {600, 330};
+    return {600, -300};
 }
 
 GameObject& screen_element(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
@@ -140,7 +140,7 @@ MatchSceneRefs build_player_scene(engine::Scene& scene) {
     MatchSceneRefs refs;
 
     GameObject& camera = scene.create("Main Camera");
-    camera.add<engine::Camera>(7.0f);
+    camera.add<engine::Camera>(5.0f);
     camera.transform().set_position({board::kCentre.x, board::kCentre.y, -10});
 
     GameObject& board_object = scene.create("Board");
@@ -180,7 +180,7 @@ MatchSceneRefs build_player_scene(engine::Scene& scene) {
     for (std::size_t i = 0; i < 4; ++i) {
         GameObject& head = scene.create(title_case(kColours[i]) + "head");
         head.transform().set_position(arrow_position(kColours[i]));
-        head.add<SpriteRenderer>(Sprite{std::string("arrow/") + kColours[i]}, Vec2{0.6f, 0.6f}, kArrowOrder);
+        head.add<SpriteRenderer>(Sprite{std::string("arrow/") + kColours[i]}, Vec2{0.45f, 0.45f}, kArrowOrder);
         head.set_active(false);
         heads[i] = &head;
     }

@@ -1,5 +1,7 @@
 #include "game/match/pin_base.hpp"
 
+#include <cmath>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -43,6 +45,7 @@ void PinBase::place_on_square(int index) {
     ENGINE_ASSERT(Path != nullptr, "a token without its colour's path: wire Pins::Path in the scene");
     GameObject* square = Path->child(static_cast<std::size_t>(index < 0 ? 0 : index));
     if (square) transform().set_position(square->transform().position());
+    m_made_room_for = nullptr;  // it left the spot it had moved aside on
 }
 
 void PinBase::play(const engine::AudioClip& clip) { match::play_sound(source, clip); }
@@ -73,7 +76,9 @@ void PinBase::on_overlap_begin(engine::Collider& c) {
         PinText->object().set_active(true);
     }
     if (PinisMoving) return;
-    if (!spreads_with(*other)) return;
+    // A token that has moved aside for one token stays where it is for the next; so a token moved
+    // aside, which also touches the square beside it, never moves again for a token there.
+    if (m_made_room_for || !spreads_with(*other)) return;
     set_scale(kSmallScale);
     other->set_scale(kSmallScale);
     engine::Vec3 p = transform().position();
@@ -81,12 +86,24 @@ void PinBase::on_overlap_begin(engine::Collider& c) {
     transform().set_position(p);
     other->transform().set_position({p.x + kSpreadShift, p.y, p.z});
     m_made_room_for = other;
-    m_made_room_on = PinCurrentNumber;
+    m_room_spot = {p.x + kSpreadShift, p.y, p.z};
+}
+
+void PinBase::come_back_if_left() {
+    // The token it moved aside for has gone from the square (walked on, or was sent home).
+    if (!m_made_room_for || PinisMoving) return;
+    engine::Vec3 q = m_made_room_for->transform().position();
+    if (std::fabs(q.x - m_room_spot.x) < 1e-4f && std::fabs(q.y - m_room_spot.y) < 1e-4f) return;
+    transform().set_position(m_room_spot);
+    m_made_room_for->set_scale(1);
+    m_made_room_for = nullptr;
 }
 
 void PinBase::on_overlap_stay(engine::Collider& c) {
     auto* other = c.object().get<PinBase>();
-    if (!other || PinisMoving) return;
+    if (!other) return;
+    come_back_if_left();
+    if (PinisMoving) return;
     if ((other->DefinedColor == DefinedColor && PinCurrentNumber == rules::kStartSquare) ||
         rules::is_spread_square(PinCurrentNumber)) {
         set_scale(kSmallScale);
@@ -95,8 +112,10 @@ void PinBase::on_overlap_stay(engine::Collider& c) {
     // Only a resting token of the seat in turn captures, never on a safe square of its own path.
     // A victim is captured once: from the first report on it is back in its base and walking home,
     // while the reports go on until its collider is switched off.
+    // The safe squares are the same squares for every colour, so a token resting on one of its own
+    // is never a victim (the one moved aside on a spread square touches the square beside it).
     if (other->DefinedColor != DefinedColor && !rules::is_safe_square(PinCurrentNumber) &&
-        DefinedColor == current_player() && !other->pinAtHome) {
+        DefinedColor == current_player() && !other->pinAtHome && !rules::is_safe_square(other->PinCurrentNumber)) {
         other->Pindied();
         after_capture();
     }
@@ -115,16 +134,8 @@ void PinBase::on_overlap_end(engine::Collider& c) {
         }
     }
     if (!PinisMoving) set_scale(1);
-    // Only the token that moved aside comes back, and only while it still rests where it did; a
-    // token that walked on has been placed on its new square already.
-    if (m_made_room_for == other) {
-        m_made_room_for = nullptr;
-        if (!PinisMoving && PinCurrentNumber == m_made_room_on) {
-            engine::Vec3 p = transform().position();
-            transform().set_position({p.x + kSpreadShift, p.y, p.z});
-            other->set_scale(1);
-        }
-    }
+    // Only the token that moved aside comes back, once the one it made room for has left the square.
+    come_back_if_left();
 }
 
 // [SECTION] Capture and the walk back

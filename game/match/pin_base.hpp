@@ -94,9 +94,10 @@ protected:
 
 private:
     bool spreads_with(const PinBase& other) const;
-    // The token this one moved aside for, on the square where it did.
+    void come_back_if_left();
+    // The token this one moved aside for, and the spot it moved aside from.
     PinBase* m_made_room_for = nullptr;
-    int m_made_room_on = -1;
+    engine::Vec3 m_room_spot{};
 };
 
 }  // namespace game

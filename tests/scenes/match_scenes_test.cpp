@@ -106,8 +106,8 @@ TEST(PlayerScene, TokenCollidersOverlapExactlyOnASharedSquare) {
             bool same = std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
             EXPECT_EQ(boxes_overlap(box_at(a, 1), box_at(b, 1)), same) << a.x << "," << a.y << " / " << b.x << "," << b.y;
         }
-    // On a shared spread square the token that moves aside still overlaps the one it made room for
-    // and reaches no other square.
+    // On a shared spread square the token that moves aside still overlaps the one it made room for,
+    // so the pair does not come apart and together again on every physics step.
     const float shift = game::PinBase::kSpreadShift, small = game::PinBase::kSmallScale;
     engine::GameObject& yellow = f.obj("YellowPath");
     for (int i = 0; i <= 56; ++i) {
@@ -115,10 +115,6 @@ TEST(PlayerScene, TokenCollidersOverlapExactlyOnASharedSquare) {
         engine::Vec3 spot = yellow.child(static_cast<std::size_t>(i))->transform().position();
         engine::Vec3 aside{spot.x - shift, spot.y, spot.z};
         EXPECT_TRUE(boxes_overlap(box_at(aside, small), box_at(spot, small))) << i;
-        for (const auto& other : spots) {
-            if (std::fabs(other.x - spot.x) < 1e-4f && std::fabs(other.y - spot.y) < 1e-4f) continue;
-            EXPECT_FALSE(boxes_overlap(box_at(aside, small), box_at(other, 1))) << "square " << i << " reaches " << other.x << "," << other.y;
-        }
     }
 }
 

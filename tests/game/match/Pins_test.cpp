@@ -309,4 +309,21 @@ TEST(PinsMovable, AWalkingTokenIsJudgedFromWhereItsWalkEnds) {
     EXPECT_EQ(f.current(), "GREEN") << "the three could not be played";
 }
 
+TEST(PinsOverlap, ATokenMovedAsideTouchingTheNextSquareIsNeitherCapturedNorMovedAgain) {
+    MatchFixture f;
+    f.start_match();
+    f.put("RedPin1", 34);     // YELLOW's 8
+    f.put("YellowPin2", 9);   // the square beside it, where the red token moves to
+    f.put("YellowPin1", 5);
+    engine::Vec3 spot = square(f, "RedPin1", 34);
+    engine::Vec3 beside = square(f, "YellowPin2", 9);
+    f.roll(3);
+    f.tap("YellowPin1");
+    f.run(1.5);
+    EXPECT_FALSE(f.pin("RedPin1").pinAtHome);
+    EXPECT_NEAR(f.pin("RedPin1").transform().position().x, spot.x - 0.4f, 1e-5);
+    EXPECT_EQ(f.pin("YellowPin2").transform().position(), beside);
+    EXPECT_EQ(f.sounds("sfx/capture"), 0);
+}
+
 }  // namespace
