@@ -1,5 +1,7 @@
 #include "engine/gfx/resources.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 PictureLibrary& PictureLibrary::instance() {
@@ -27,16 +29,32 @@ SoundLibrary& SoundLibrary::instance() {
     return library;
 }
 
-void SoundLibrary::add(const std::string& name, SoundBuffer buffer) { m_sounds[name] = std::move(buffer); }
+void SoundLibrary::add(const std::string& name, SoundBuffer buffer) {
+    m_lazy.erase(name);
+    m_sounds[name] = std::move(buffer);
+}
+
+void SoundLibrary::add_lazy(const std::string& name, std::function<SoundBuffer()> make) {
+    m_sounds.erase(name);
+    m_lazy[name] = std::move(make);
+}
 
 const SoundBuffer* SoundLibrary::find(const std::string& name) const {
     auto it = m_sounds.find(name);
-    return it == m_sounds.end() ? nullptr : &it->second;
+    if (it != m_sounds.end()) return &it->second;
+    auto lazy = m_lazy.find(name);
+    if (lazy == m_lazy.end()) return nullptr;
+    std::function<SoundBuffer()> make = std::move(lazy->second);
+    m_lazy.erase(lazy);
+    // Made once; the library owns it from then on like any other sound.
+    return &m_sounds.emplace(name, make()).first->second;
 }
 
 std::vector<std::string> SoundLibrary::names() const {
     std::vector<std::string> out;
     for (const auto& [name, buffer] : m_sounds) out.push_back(name);
+    for (const auto& [name, make] : m_lazy) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -51,11 +51,14 @@ class SoundLibrary {
 public:
     static SoundLibrary& instance();
     void add(const std::string& name, SoundBuffer buffer);
+    // A sound made by `make` the first time it is looked up (a long synthesis kept off start-up).
+    void add_lazy(const std::string& name, std::function<SoundBuffer()> make);
     const SoundBuffer* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, SoundBuffer> m_sounds;
+    mutable std::map<std::string, SoundBuffer> m_sounds;  // lazy sounds move here once made
+    mutable std::map<std::string, std::function<SoundBuffer()>> m_lazy;
 };
 
 }  // namespace engine

@@ -100,8 +100,8 @@ Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
 
 Painter::~Painter() {
     forget_textures();
-    for (auto& [key, entry] : m_fonts) TTF_CloseFont(entry.font);
-    m_fonts.clear();
+    for (FontFace& face : m_faces)
+        if (face.font) TTF_CloseFont(face.font);
     if (m_ttf) TTF_Quit();
 }
 
@@ -202,19 +202,20 @@ Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h
 
 TTF_Font* Painter::font(int px, bool bold) {
     if (!has_font()) return nullptr;
-    int key = px * 2 + (bold ? 1 : 0);
-    auto it = m_fonts.find(key);
-    if (it == m_fonts.end()) {
+    FontFace& face = m_faces[bold ? 1 : 0];
+    if (face.failed) return nullptr;
+    if (!face.font) {
         const FontFiles& files = system_fonts();
-        TTF_Font* f = TTF_OpenFont((bold ? files.bold : files.regular).c_str(), px);
-        if (!f) {
+        face.font = TTF_OpenFont((bold ? files.bold : files.regular).c_str(), px);
+        if (!face.font) {
+            face.failed = true;
             log_error("text", std::string("cannot open the font: ") + TTF_GetError());
             return nullptr;
         }
-        it = m_fonts.emplace(key, FontEntry{f, 0}).first;
+        face.px = px;
     }
-    it->second.used = m_frame;
-    return it->second.font;
+    if (face.px != px && TTF_SetFontSize(face.font, px) == 0) face.px = px;
+    return face.font;
 }
 
 const Painter::TextTexture* Painter::text(const std::string& s, int px, bool bold, int wrap, TextAlign align) {
@@ -273,14 +274,6 @@ void Painter::evict() {
         }
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = m_texts.erase(it);
-    }
-    for (auto it = m_fonts.begin(); it != m_fonts.end();) {
-        if (!stale(it->second.used)) {
-            ++it;
-            continue;
-        }
-        TTF_CloseFont(it->second.font);
-        it = m_fonts.erase(it);
     }
 }
 

@@ -74,9 +74,11 @@ private:
         int line_skip = 0;
         std::uint64_t used = 0;
     };
-    struct FontEntry {
+    // One face per style, set to the size of the text at hand (texts are rendered once and kept).
+    struct FontFace {
         TTF_Font* font = nullptr;
-        std::uint64_t used = 0;
+        int px = 0;
+        bool failed = false;
     };
 
     SDL_Texture* white();
@@ -104,7 +106,7 @@ private:
     std::unordered_map<PictureKey, PictureTexture, KeyHash> m_pictures;
     std::unordered_map<std::string, SizeHistory> m_sizes;
     std::unordered_map<TextKey, TextTexture, KeyHash> m_texts;
-    std::unordered_map<int, FontEntry> m_fonts;
+    FontFace m_faces[2];  // regular, bold
     std::set<std::string> m_missing;
     // Reused lookup keys and buffers, so a steady frame does not allocate.
     PictureKey m_picture_probe;

@@ -24,7 +24,8 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
         log_warning("audio", std::string("no sound device, running silent: ") + SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every sound of the game is mono: a mono device mixes half the samples.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         log_warning("audio", std::string("no sound device, running silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
