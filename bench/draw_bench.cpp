@@ -13,6 +13,20 @@
 #include "engine/store/settings_store.hpp"
 #include "scenes/scenes.hpp"
 
+// Counts every allocation of the program through operator new. (GCC takes the replaced pair
+// for a mismatch once it inlines them.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
 struct Game {
@@ -43,7 +57,10 @@ struct Game {
 
 void draw_scene(benchmark::State& state, const char* scene) {
     Game game(scene);
+    long before = g_allocations;
     for (auto _ : state) game.backend->draw();
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
 }
 
 void walk_scene(benchmark::State& state, const char* scene) {

@@ -78,21 +78,22 @@ void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
             if (!c->enabled()) continue;
             Behaviour* b = c.get();
             if (auto* sr = dynamic_cast<SpriteRenderer*>(b)) {
-                m_world.push_back({sr->sorting_order, b});
+                m_world.push_back({sr->sorting_order, static_cast<int>(m_world.size()), b});
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(b)) {
-                if (!ps->particles().empty()) m_world.push_back({ps->sorting_order, b});
+                if (!ps->particles().empty()) m_world.push_back({ps->sorting_order, static_cast<int>(m_world.size()), b});
             } else if (auto* text = dynamic_cast<Text*>(b)) {
                 if (!o.get<RectTransform>()) m_labels.push_back(text);
             } else if (auto* canvas = dynamic_cast<Canvas*>(b)) {
-                m_canvases.push_back(canvas);
+                m_canvases.push_back({canvas->sort_order(), static_cast<int>(m_canvases.size()), canvas});
             }
         }
     });
 
     if (camera) build_world(engine, vp, out);
-    std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sort_order() < b->sort_order(); });
-    for (Canvas* canvas : m_canvases) build_canvas(engine, vp, canvas->object(), out);
+    std::sort(m_canvases.begin(), m_canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    for (const CanvasEntry& entry : m_canvases) build_canvas(engine, vp, entry.canvas->object(), out);
     build_toast(engine, vp, out);
 }
 
@@ -101,7 +102,9 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
     const Camera& camera = *engine.main_camera();
     const Vec2 screen = vp.logical;
     const float units = camera.pixels_per_unit(screen) * vp.scale;  // pixels per world unit
-    std::stable_sort(m_world.begin(), m_world.end(), [](const WorldEntry& a, const WorldEntry& b) { return a.order < b.order; });
+    std::sort(m_world.begin(), m_world.end(), [](const WorldEntry& a, const WorldEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
 
     for (const WorldEntry& entry : m_world) {
         const Transform& t = entry.component->transform();

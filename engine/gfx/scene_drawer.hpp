@@ -38,9 +38,15 @@ public:
     };
 
 private:
+    // Sorted by order, then by `seq` (hierarchy order): std::sort on a total order, which unlike
+    // a stable sort needs no buffer.
     struct WorldEntry {
-        int order;
+        int order, seq;
         Behaviour* component;
+    };
+    struct CanvasEntry {
+        int order, seq;
+        Canvas* canvas;
     };
     void build_world(Engine& engine, const Viewport& viewport, DrawList& out);
     void build_canvas(Engine& engine, const Viewport& viewport, GameObject& root, DrawList& out);
@@ -50,7 +56,7 @@ private:
 
     std::vector<WorldEntry> m_world;
     std::vector<Text*> m_labels;
-    std::vector<Canvas*> m_canvases;
+    std::vector<CanvasEntry> m_canvases;
     bool m_text_input = false;
 };
 
