@@ -77,11 +77,16 @@ Vec3 arrow_position(const std::string& colour) {
     return {2.0f, -3.5f, 0};
 }
 // Seat panels at the sides of the board, by the seat's corner.
+// A seat panel's position is its pivot, the round place at its left end where the turn timer
+// sits, so that the timer, which is moved to the panel's position, never covers the seat's name.
+constexpr Vec2 kSeatPanelSize{380, 170};
+constexpr Vec2 kSeatPanelPivot{0.23f, 0.5f};
 Vec2 seat_panel_position(const std::string& colour) {
-    if (colour == "YELLOW") return {-600, -300};
-    if (colour == "GREEN") return {-600, 330};
-    if (colour == "RED") return {600, 330};
-    return {600, -300};
+    const float left = -790 + kSeatPanelPivot.x * kSeatPanelSize.x, right = 410 + kSeatPanelPivot.x * kSeatPanelSize.x;
+    if (colour == "YELLOW") return {left, -300};
+    if (colour == "GREEN") return {left, 330};
+    if (colour == "RED") return {right, 330};
+    return {right, -300};
 }
 
 GameObject& screen_element(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
@@ -211,14 +216,15 @@ MatchSceneRefs build_player_scene(engine::Scene& scene) {
 
     std::array<GameObject*, 4> seat_panels{};
     for (std::size_t i = 0; i < 4; ++i) {
-        GameObject& panel = screen_element(canvas, title_case(kColours[i]) + "player", seat_panel_position(kColours[i]), {380, 170});
+        GameObject& panel = screen_element(canvas, title_case(kColours[i]) + "player", seat_panel_position(kColours[i]), kSeatPanelSize);
+        panel.get<RectTransform>()->set_pivot(kSeatPanelPivot);
         add_image(panel, std::string("seat/") + kColours[i]);
-        GameObject& name = screen_element(panel, "SeatName", {40, 0}, {260, 60});
-        name.add<Text>(kColours[i], 40);
+        GameObject& name = screen_element(panel, "SeatName", {80, 0}, {200, 60});
+        name.add<Text>(kColours[i], 38).bold = true;
         panel.set_active(false);
         seat_panels[i] = &panel;
     }
-    GameObject& timer = screen_element(canvas, "TimerImage", seat_panel_position("YELLOW"), {190, 190});
+    GameObject& timer = screen_element(canvas, "TimerImage", seat_panel_position("YELLOW"), {140, 140});
     Image& timer_image = add_image(timer, "timer");
     timer_image.fill_method = engine::FillMethod::Radial360;
 
@@ -239,8 +245,9 @@ MatchSceneRefs build_player_scene(engine::Scene& scene) {
     auto& auto_click = auto_button.add<engine::Button>();
     auto_click.on_click.add([&dice] { dice.AutoButtonClick(); });
     // The auto-play button shows only for a moment when a countdown runs out; this one stays.
-    GameObject& toggle = screen_element(canvas, "AutoPlayToggle", {-880, 0}, {110, 110});
-    add_image(toggle, "icon/play", true);
+    GameObject& toggle = screen_element(canvas, "AutoPlayToggle", {-800, 0}, {230, 90});
+    add_image(toggle, "ui/button/green", true);
+    screen_element(toggle, "Label", {0, 0}, {210, 60}).add<Text>("AUTO PLAY", 32).bold = true;
     toggle.add<engine::Button>().on_click.add([&dice] { dice.AutoButtonClick(); });
 
     GameObject& quick = screen_element(canvas, "QuickPanel", {0, 0}, {760, 170});
