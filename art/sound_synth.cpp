@@ -298,7 +298,13 @@ void register_sounds() {
     add("sfx/finish", finish_fanfare());
     add("sfx/turn", turn());
     add("sfx/click", click());
-    add("music/loop", music());
+    // The loop takes the longest to make and plays only once the hub is up: made on first use.
+    engine::SoundLibrary::instance().add_lazy("music/loop", [] {
+        engine::SoundBuffer buffer;
+        buffer.sample_rate = kRate;
+        buffer.samples = music();
+        return buffer;
+    });
 }
 
 }  // namespace art
