@@ -265,7 +265,10 @@ MatchSceneRefs build_player_scene(engine::Scene& scene) {
     GameObject& win = canvas.add_child("WinningPanel");
     win.add<RectTransform>(RectTransform::Stretch{});
     add_image(win, "panel/win", true);  // covers the board and takes its taps
-    screen_element(win, "WinnerText", {0, 160}, {1000, 140}).add<Text>("", 88).bold = true;
+    // Under the picture's ribbon, in the panel's open middle.
+    Text& winner = screen_element(win, "WinnerText", {0, -110}, {1200, 140}).add<Text>("", 84, engine::Color{1.0f, 0.82f, 0.25f, 1});
+    winner.bold = true;
+    screen_element(win, "PrizeText", {0, -220}, {800, 80}).add<Text>("+200 COINS", 52).bold = true;
     win.set_active(false);
     refs.winning_panel = &win;
 
