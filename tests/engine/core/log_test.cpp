@@ -4,6 +4,8 @@
 #include "engine/core/log.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,16 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 
-struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ludo-log-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
+struct TempDir : testing_support::TempDir {
+    TempDir() : testing_support::TempDir("ludo-log") {}
 };
 
 // Attaches a file with stderr quiet for the test, and puts the log back afterwards.

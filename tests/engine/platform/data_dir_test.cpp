@@ -1,6 +1,8 @@
 #include "engine/platform/data_dir.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,16 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ludo-datadir-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
+struct TempDir : testing_support::TempDir {
+    TempDir() : testing_support::TempDir("ludo-datadir") {}
 };
 
 // Sets (or unsets, with nullopt) an environment variable for the scope of a test.

@@ -4,6 +4,8 @@
 #include "engine/platform/desktop_platform.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,16 +30,8 @@ using engine::DesktopPlatform;
 using engine::LocalTime;
 using engine::PlatformConfig;
 
-struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ludo-platform-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
+struct TempDir : testing_support::TempDir {
+    TempDir() : testing_support::TempDir("ludo-platform") {}
 };
 
 void write_file(const std::string& path, const std::string& text) {

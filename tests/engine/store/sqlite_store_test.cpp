@@ -5,6 +5,8 @@
 #include "engine/store/sqlite_store.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -30,17 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SqliteStore;
 
-struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ludo-store-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
+struct TempDir : testing_support::TempDir {
+    TempDir() : testing_support::TempDir("ludo-store") {}
 };
 
 // Keeps test output quiet and starts each test with an empty log history.
