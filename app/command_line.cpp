@@ -36,7 +36,7 @@ std::string usage_text() {
            "  --fps N            simulated frames per second of headless runs (default 60)\n"
            "  --seed N           seed the game's random draws (default: a new seed each run)\n"
            "  --data-dir DIR     keep the settings and the log in DIR instead of the user's data folder\n"
-           "  --fresh            start with a new, empty settings file (the old one is removed)\n"
+           "  --fresh            with --data-dir: start with a new, empty settings file there\n"
            "  --verbose          show debug lines in the log\n"
            "  --frames N         quit after N frames\n"
            "  --scene NAME       start at the named scene instead of the first one\n"
@@ -119,6 +119,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
             r.error = "unexpected argument \"" + name + "\"";
         }
     }
+    // A player's own settings are never removed by a slip of the command line: --fresh is for
+    // folders given with --data-dir (tests), not for the user's data folder.
+    if (r.error.empty() && o.fresh && o.data_dir.empty()) r.error = "--fresh needs --data-dir (it never clears the user's own settings)";
     return r;
 }
 

@@ -54,6 +54,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
         {{"--seed", "1e3"}, "--seed needs a whole number"},
         {{"--frames", "-5"}, "--frames needs a whole number of 0 or more"},
         {{"--fresh=yes"}, "--fresh takes no value"},
+        {{"--fresh"}, "--fresh needs --data-dir"},
     };
     for (const Case& c : cases) {
         auto r = parse_command_line(c.args);
