@@ -2,7 +2,7 @@
 
 #include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/inspect.hpp"
+#include "engine/core/reflect.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"

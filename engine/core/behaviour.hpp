@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/inspect.hpp"
+#include "engine/core/reflect.hpp"
 #include "engine/core/routine.hpp"
 
 namespace engine {

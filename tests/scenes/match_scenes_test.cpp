@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/inspect.hpp"
+#include "engine/core/reflect.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/physics/collider.hpp"

@@ -1,4 +1,4 @@
-#include "engine/core/inspect.hpp"
+#include "engine/core/reflect.hpp"
 
 #include "engine/core/game_object.hpp"
 
