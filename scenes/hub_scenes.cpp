@@ -205,7 +205,7 @@ void home(GameObject& canvas, Hub& h) {
     for (const Action& a : actions) {
         float x = (i++ - 3) * 190.0f;
         bound(ui::icon_button(p, a.name, a.icon, {x, -425}, 116), *h.bar, a.op);
-        ui::text(p, std::string(a.name) + "Label", a.label, {x, -505}, {190, 40}, 26, ui::kSoft, true);
+        ui::text(p, std::string(a.name) + "Label", a.label, {x, -505}, {188, 40}, 23, ui::kSoft, true);
     }
 }
 
