@@ -36,14 +36,29 @@ void Button::click() {
     on_click();
 }
 
-void Slider::set_value(float v) {
-    float clamped = std::clamp(v, min_value, max_value);
+void DragControl::set_value(float v) {
+    float clamped = clamp_value(v);
     if (clamped == m_value) return;
     m_value = clamped;
     on_value_changed(m_value);
 }
 
-void Slider::set_value_without_notify(float v) { m_value = std::clamp(v, min_value, max_value); }
+void DragControl::on_tap() {
+    if (!interactable) return;
+    m_dragging = true;
+    set_from_pointer(tap_point_on(*this));
+}
+
+void DragControl::update() {
+    if (!m_dragging) return;
+    if (!engine().input().pointer_held()) {
+        m_dragging = false;
+        return;
+    }
+    set_from_pointer(engine().input().pointer_position());
+}
+
+float Slider::clamp_value(float v) const { return std::clamp(v, min_value, max_value); }
 
 Vec2 tap_point_on(const Behaviour& control) {
     const Input& input = control.engine().input();
@@ -62,21 +77,6 @@ void Slider::set_from_pointer(Vec2 screen) {
     Track track = Slider::track(rect->screen_rect());
     float t = track.length > 0 ? std::clamp((screen.x - track.start) / track.length, 0.0f, 1.0f) : 0.0f;
     set_value(min_value + t * (max_value - min_value));
-}
-
-void Slider::on_tap() {
-    if (!interactable) return;
-    m_dragging = true;
-    set_from_pointer(tap_point_on(*this));
-}
-
-void Slider::update() {
-    if (!m_dragging) return;
-    if (!engine().input().pointer_held()) {
-        m_dragging = false;
-        return;
-    }
-    set_from_pointer(engine().input().pointer_position());
 }
 
 void InputField::set_text(const std::string& text) {
@@ -152,12 +152,7 @@ void InputField::update() {
     if (changed) on_value_changed(m_text);
 }
 
-void Scrollbar::set_value(float v) {
-    float clamped = std::clamp(v, 0.0f, 1.0f);
-    if (clamped == m_value) return;
-    m_value = clamped;
-    on_value_changed(m_value);
-}
+float Scrollbar::clamp_value(float v) const { return std::clamp(v, 0.0f, 1.0f); }
 
 Rect Scrollbar::handle_rect(Rect r) const {
     float share = std::clamp(size, 0.0f, 1.0f);
@@ -181,20 +176,6 @@ void Scrollbar::set_from_pointer(Vec2 screen) {
         float free = r.h * (1 - share);
         if (free > 0) set_value(1 - (screen.y - r.y - r.h * share / 2) / free);
     }
-}
-
-void Scrollbar::on_tap() {
-    m_dragging = true;
-    set_from_pointer(tap_point_on(*this));
-}
-
-void Scrollbar::update() {
-    if (!m_dragging) return;
-    if (!engine().input().pointer_held()) {
-        m_dragging = false;
-        return;
-    }
-    set_from_pointer(engine().input().pointer_position());
 }
 
 }  // namespace engine

@@ -50,11 +50,39 @@ public:
     }
 };
 
-class Slider : public Behaviour {
+// A control whose value a tap sets and a held pointer drags: the slider and the scrollbar.
+class DragControl : public Behaviour {
 public:
     Event<float> on_value_changed;
-    float min_value = 0, max_value = 1;
     bool interactable = true;
+
+    float value() const { return m_value; }
+    // Sets the value (clamped to the control's range) and runs the change handlers when it changed.
+    void set_value(float v);
+
+    bool takes_taps() const override { return true; }
+    bool handles_taps() const override { return true; }
+    // A tap sets the value from its point and starts a drag; the drag follows the held pointer.
+    void on_tap() override;
+    void update() override;
+    void inspect(Inspector& in) override {
+        in.read_only("value", [this] { return Value(static_cast<double>(m_value)); });
+        in.op("slide", [this](const Value& v) { set_value(static_cast<float>(as_double(v))); });
+    }
+
+protected:
+    virtual float clamp_value(float v) const = 0;
+    // The value at a point of the screen.
+    virtual void set_from_pointer(Vec2 screen) = 0;
+    float m_value = 0;
+
+private:
+    bool m_dragging = false;
+};
+
+class Slider : public DragControl {
+public:
+    float min_value = 0, max_value = 1;
     // Its look: a bar across the middle, the filled part left of the handle, a round handle as
     // tall as the slider.
     Sprite track_sprite{"ui/slider/track"}, fill_sprite{"ui/slider/fill"}, handle_sprite{"ui/slider/handle"};
@@ -71,25 +99,12 @@ public:
     // The value as a share of the range, 0 to 1.
     float normalized_value() const { return max_value > min_value ? (m_value - min_value) / (max_value - min_value) : 0; }
 
-    float value() const { return m_value; }
-    // Sets the value (clamped) and runs the change handlers when it changed.
-    void set_value(float v);
-    void set_value_without_notify(float v);
+    void set_value_without_notify(float v) { m_value = clamp_value(v); }
 
-    bool takes_taps() const override { return true; }
-    bool handles_taps() const override { return true; }
-    // A tap or a drag sets the value from the pointer's place along the slider.
-    void on_tap() override;
-    void update() override;
-    void inspect(Inspector& in) override {
-        in.read_only("value", [this] { return Value(static_cast<double>(m_value)); });
-        in.op("slide", [this](const Value& v) { set_value(static_cast<float>(as_double(v))); });
-    }
-
-private:
-    void set_from_pointer(Vec2 screen);
-    float m_value = 0;
-    bool m_dragging = false;
+protected:
+    float clamp_value(float v) const override;
+    // The pointer's place along the slider.
+    void set_from_pointer(Vec2 screen) override;
 };
 
 class InputField : public Behaviour {
@@ -130,32 +145,19 @@ private:
 };
 
 // Horizontal when wider than tall (value 0 at the left), else vertical (value 0 at the bottom).
-class Scrollbar : public Behaviour {
+class Scrollbar : public DragControl {
 public:
-    Event<float> on_value_changed;
     float size = 0.2f;  // the handle's share of the track
     Sprite track_sprite{"ui/bar/back"}, handle_sprite{"ui/bar/fill"};
     Color track_color{}, handle_color{};
 
-    float value() const { return m_value; }
-    void set_value(float v);
     // The handle's rectangle on a scrollbar of screen rectangle r (y down).
     Rect handle_rect(Rect r) const;
 
-    bool takes_taps() const override { return true; }
-    bool handles_taps() const override { return true; }
-    // A tap moves the handle's centre under the pointer; holding drags it.
-    void on_tap() override;
-    void update() override;
-    void inspect(Inspector& in) override {
-        in.read_only("value", [this] { return Value(static_cast<double>(m_value)); });
-        in.op("slide", [this](const Value& v) { set_value(static_cast<float>(as_double(v))); });
-    }
-
-private:
-    void set_from_pointer(Vec2 screen);
-    float m_value = 0;
-    bool m_dragging = false;
+protected:
+    float clamp_value(float v) const override;
+    // Puts the handle's centre under the point.
+    void set_from_pointer(Vec2 screen) override;
 };
 
 // The tap of this frame that landed inside the object's rectangle (the last one), else the pointer.
