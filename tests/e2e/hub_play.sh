@@ -30,35 +30,15 @@ SDL_AUDIODRIVER=dummy "$ludo" --script "$out/hub_play.ludo" --window --data-dir 
   >"$out/ludo.out" 2>"$out/ludo.err" &
 ludo_pid=$!
 
-wid=""
-for _ in $(seq 1 200); do
-  wid=$(xdotool search --name "Ludo Zorvane" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before its window showed: $(tail -n 5 "$out/ludo.err")"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled \"Ludo Zorvane\""
+find_window
 xdotool windowmove "$wid" 0 0
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-
-# The logical 1920x1080 screen, letterboxed into the window.
-read -r scale ox oy < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-  s = w / 1920; if (h / 1080 < s) s = h / 1080;
-  printf "%.6f %d %d\n", s, int((w - 1920 * s) / 2 + 0.5), int((h - 1080 * s) / 2 + 0.5) }')
-click_logical() {  # x y [seconds to wait after]: a real click at a logical point of the screen
-  local px py
-  kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before the click at $1,$2: $(tail -n 5 "$out/ludo.out")"
-  read -r px py < <(awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
-    'BEGIN { printf "%d %d\n", ox + x * s + 0.5, oy + y * s + 0.5 }')
-  xdotool mousemove --window "$wid" "$px" "$py" click 1
-  sleep "${3:-0.8}"
-}
+read_letterbox
 
 sleep 4                      # the first scene, then the splash up to the home panel
-click_logical 960 550        # home: the PLAY card of the carousel
-click_logical 380 580        # mode selection: PASS & PLAY
+click_logical 960 550 0.8    # home: the PLAY card of the carousel
+click_logical 380 580 0.8    # mode selection: PASS & PLAY
 click_logical 725 710 3.8    # the entry: CHOOSE PLAYERS (its cover stays 3 s)
-click_logical 580 690        # 2 PLAYERS
+click_logical 580 690 0.8    # 2 PLAYERS
 click_logical 960 870 0.5    # PLAY: the fee and the match
 
 for _ in $(seq 1 300); do

@@ -28,14 +28,7 @@ SDL_AUDIODRIVER=dummy "$ludo" --script "$out/window_tap.ludo" --window --scene P
   --data-dir "$out/data" --fresh --verbose >"$out/ludo.out" 2>"$out/ludo.err" &
 ludo_pid=$!
 
-wid=""
-for _ in $(seq 1 200); do
-  wid=$(xdotool search --name "Ludo Zorvane" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before its window showed: $(tail -n 5 "$out/ludo.err")"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled \"Ludo Zorvane\""
+find_window
 
 # A window taller than 16:9: bars above and below the screen.
 xdotool windowmove "$wid" 0 0
@@ -51,15 +44,7 @@ sleep 4
 kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended early: $(tail -n 5 "$out/ludo.err")"
 
 # The letterbox of 1920x1080 in 1000x800: scale 1000/1920, screen 562.5 tall from y = 119.
-read -r scale oy < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-  s = w / 1920; if (h / 1080 < s) s = h / 1080;
-  printf "%.6f %d\n", s, int((h - 1080 * s) / 2 + 0.5) }')
-click_logical() {  # x y: a real click at a logical point of the screen
-  local px py
-  read -r px py < <(awk -v s="$scale" -v oy="$oy" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", x * s + 0.5, oy + y * s + 0.5 }')
-  xdotool mousemove --window "$wid" "$px" "$py" click 1
-  sleep 0.5
-}
+read_letterbox
 
 xdotool mousemove --window "$wid" 500 40 click 1   # on the bar above the screen
 sleep 0.5

@@ -29,3 +29,33 @@ fi
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY did not start"
+
+# Waits for the game's window and sets wid. Needs ludo_pid.
+find_window() {
+  wid=""
+  for _ in $(seq 1 200); do
+    wid=$(xdotool search --name "Ludo Zorvane" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && return 0
+    kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before its window showed: $(tail -n 5 "$out/ludo.err")"
+    sleep 0.1
+  done
+  fail "no window titled \"Ludo Zorvane\""
+}
+
+# Reads the window's size and sets scale, ox and oy: the logical 1920x1080 screen letterboxed in it.
+read_letterbox() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  read -r scale ox oy < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+    s = w / 1920; if (h / 1080 < s) s = h / 1080;
+    printf "%.6f %d %d\n", s, int((w - 1920 * s) / 2 + 0.5), int((h - 1080 * s) / 2 + 0.5) }')
+}
+
+# x y [seconds to wait after]: a real click at a logical point of the screen.
+click_logical() {
+  local px py
+  kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before the click at $1,$2: $(tail -n 5 "$out/ludo.out")"
+  read -r px py < <(awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
+    'BEGIN { printf "%d %d\n", ox + x * s + 0.5, oy + y * s + 0.5 }')
+  xdotool mousemove --window "$wid" "$px" "$py" click 1
+  sleep "${3:-0.5}"
+}
