@@ -65,24 +65,31 @@ void Engine::set_paused(bool paused) {
 
 std::vector<Behaviour*> Engine::active_behaviours() const {
     std::vector<Behaviour*> out;
-    out.reserve(256);
+    collect_behaviours(out);
+    return out;
+}
+
+void Engine::collect_behaviours(std::vector<Behaviour*>& out) const {
+    out.clear();
     m_scenes->visit_active([&](GameObject& o) {
         for (const auto& c : o.components())
             if (c->enabled()) out.push_back(c.get());
     });
-    return out;
 }
 
 void Engine::frame(double real_dt) {
     m_clock.begin_frame(real_dt);
     m_toasts->advance(real_dt);
     run_starts();
+    // One list serves the rest of the frame: objects are removed only at its end, and a component
+    // that becomes active during the frame has not started, so it would be skipped anyway.
+    collect_behaviours(m_frame_behaviours);
     route_input();
     run_physics();
-    for (Behaviour* b : active_behaviours())
+    for (Behaviour* b : m_frame_behaviours)
         if (b->m_started && b->active_and_enabled()) b->update();
     m_routines.resume_due();
-    for (Behaviour* b : active_behaviours())
+    for (Behaviour* b : m_frame_behaviours)
         if (b->m_started && b->active_and_enabled()) b->late_update();
     if (m_draw) m_draw();
     m_routines.resume_end_of_frame();
@@ -90,13 +97,15 @@ void Engine::frame(double real_dt) {
     if (swapping) m_physics->set_silent(true);
     m_scenes->end_of_frame();
     m_physics->set_silent(false);
+    m_frame_behaviours.clear();
 }
 
 void Engine::run_starts() {
     // A start may activate objects whose components then start in this same pass.
     for (int pass = 0; pass < 8; ++pass) {
         bool any = false;
-        for (Behaviour* b : active_behaviours()) {
+        collect_behaviours(m_frame_behaviours);
+        for (Behaviour* b : m_frame_behaviours) {
             if (!b->active_and_enabled() || b->m_started || !b->m_awoken) continue;
             b->m_started = true;
             any = true;
@@ -126,7 +135,7 @@ void Engine::run_physics() {
             m_physics_accumulator = 0;
             break;
         }
-        for (Behaviour* b : active_behaviours())
+        for (Behaviour* b : m_frame_behaviours)
             if (b->m_started && b->active_and_enabled()) b->fixed_update();
         m_physics->step();
     }

@@ -94,6 +94,7 @@ private:
     void route_input();
     void run_physics();
     std::vector<Behaviour*> active_behaviours() const;
+    void collect_behaviours(std::vector<Behaviour*>& out) const;
 
     Clock m_clock;
     Random m_random;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<TapLayer> m_world_taps;
     std::function<void()> m_draw;
     Vec2 m_screen{1920, 1080};
+    std::vector<Behaviour*> m_frame_behaviours;  // kept between frames for its capacity
     double m_physics_accumulator = 0;
     bool m_quit = false;
 };
