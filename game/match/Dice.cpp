@@ -485,16 +485,8 @@ void Dice::register_class() {
         in.field("DiceCurrentValue", DiceCurrentValue);
     });
     Pins::register_class();
-    // The hub registers the seat flags with the rest of its player selection; until it does, the
-    // match offers them so that scripts can choose the seats.
-    if (!registry.knows("PlayerSelectionScript")) {
-        registry.add("PlayerSelectionScript", [](engine::Inspector& in) {
-            in.field("YellowColorEnable", PlayerSelectionScript::YellowColorEnable);
-            in.field("RedColorEnable", PlayerSelectionScript::RedColorEnable);
-            in.field("GreenColorEnable", PlayerSelectionScript::GreenColorEnable);
-            in.field("BlueColorEnable", PlayerSelectionScript::BlueColorEnable);
-        });
-    }
+    // The seat flags the match reads, so that scripts can choose the seats (registering twice is harmless).
+    PlayerSelectionScript::register_class();
 }
 
 }  // namespace game
