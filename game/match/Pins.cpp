@@ -1,5 +1,7 @@
 #include "game/match/Pins.hpp"
 
+#include "game/hub/coins.hpp"
+
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/graphic.hpp"
@@ -128,7 +130,7 @@ void Pins::after_return_home() {
 
 void Pins::WinningPanelActive() {
     start_routine(WinningPanelLoaded());
-    match::add_coins(engine().store(), kWinCoins);
+    coins::add(engine().store(), kWinCoins);
 }
 
 Routine Pins::WinningPanelLoaded() {

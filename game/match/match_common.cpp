@@ -7,27 +7,19 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
+#include "game/hub/settings_keys.hpp"
 #include "game/match/match_rules.hpp"
 
 namespace game::match {
 
 namespace {
-constexpr const char* kSoundVolumeKey = "SoundSavedValue";
-constexpr const char* kCoinsKey = "Coins";
-constexpr const char* kRollRecordKey = "DatabaseforDice";
+constexpr const char* kSoundVolumeKey = keys::SoundSavedValue;
+constexpr const char* kRollRecordKey = keys::DatabaseforDice;
 }  // namespace
 
 void play_sound(engine::AudioSource* source, const engine::AudioClip& clip) {
     if (!source) return;
     source->play_one_shot(clip, source->engine().store().get_float(kSoundVolumeKey));
-}
-
-std::int32_t add_coins(engine::SettingsStore& store, std::int64_t amount) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    auto sum = static_cast<std::int32_t>(std::clamp(std::int64_t{store.get_int(kCoinsKey)} + amount, lo, hi));
-    store.set_int(kCoinsKey, sum);
-    return sum;
 }
 
 void set_shown(engine::GameObject* object, bool shown) {

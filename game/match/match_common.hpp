@@ -17,10 +17,6 @@ namespace game::match {
 // Plays `clip` once on `source` at the volume stored under "SoundSavedValue", read now.
 void play_sound(engine::AudioSource* source, const engine::AudioClip& clip);
 
-// Adds `amount` to the stored "Coins" (read, add, write at once) and returns the new balance. The
-// balance stays within the 32-bit range: a gain past the largest value stops there.
-std::int32_t add_coins(engine::SettingsStore& store, std::int64_t amount);
-
 // Shows or hides an object; an unwired (null) object is left alone.
 void set_shown(engine::GameObject* object, bool shown);
 bool shown(const engine::GameObject* object);
