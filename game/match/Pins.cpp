@@ -1,10 +1,9 @@
 #include "game/match/Pins.hpp"
 
-#include "game/hub/coins.hpp"
-
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/graphic.hpp"
+#include "game/hub/coins.hpp"
 #include "game/match/Dice.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/match_rules.hpp"
