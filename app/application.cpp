@@ -125,6 +125,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         }
     }
     if (!log.attach_file(dir + engine::kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
+    engine::log_info("app", version_text());
 
     // Declared before the engine, so that they outlive its scenes' teardown.
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
@@ -211,6 +212,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::cout << usage_text();
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << version_text() << "\n";
         return 0;
     }
     try {

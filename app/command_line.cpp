@@ -31,6 +31,7 @@ std::string usage_text() {
            "\n"
            "Options:\n"
            "  --help             show this text and exit\n"
+           "  --version          show the name and version and exit\n"
            "  --script FILE      run the script headless; exit status 0 when every check held\n"
            "  --window           with --script: show the run in a real window at real speed\n"
            "  --fps N            simulated frames per second of headless runs (default 60)\n"
@@ -43,6 +44,8 @@ std::string usage_text() {
            "\n"
            "Exit status: 0 on success, 1 when a script check failed, 2 for a bad command line.\n";
 }
+
+std::string version_text() { return std::string(LUDO_NAME) + " " + LUDO_VERSION; }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     ParsedCommandLine r;
@@ -82,6 +85,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         std::string v;
         if (name == "--help" || name == "-h") {
             flag(&o.help);
+        } else if (name == "--version") {
+            flag(&o.version);
         } else if (name == "--window") {
             flag(&o.window);
         } else if (name == "--fresh") {

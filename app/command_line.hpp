@@ -10,6 +10,7 @@ namespace app {
 
 struct Options {
     bool help = false;
+    bool version = false;  // --version: print the name and version and exit
     std::string script;    // --script FILE: run it headless (or in a window with --window)
     bool window = false;   // --window: a script shows in a real window at real speed
     double fps = 60;       // --fps N: simulated frames per second of headless runs
@@ -32,5 +33,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
 // The text --help prints.
 std::string usage_text();
+
+// The game's name and version ("Ludo Zorvane 1.2.3"), as the build sets them; --version prints it
+// and the log's first line of each run carries it.
+std::string version_text();
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The options of `ludo` and the messages for bad ones.
 #include "app/command_line.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +35,13 @@ TEST(CommandLine, DefaultsWithoutOptions) {
     EXPECT_FALSE(r.options.frames.has_value());
     EXPECT_TRUE(r.options.script.empty());
     EXPECT_TRUE(parse_command_line({"--help"}).options.help);
+    EXPECT_TRUE(parse_command_line({"--version"}).options.version);
+    EXPECT_FALSE(r.options.version);
+}
+
+TEST(CommandLine, VersionIsTheNameAndADottedNumberAndHelpMentionsIt) {
+    EXPECT_THAT(app::version_text(), ::testing::MatchesRegex("Ludo Zorvane [0-9]+\\.[0-9]+\\.[0-9]+"));
+    EXPECT_NE(app::usage_text().find("--version"), std::string::npos);
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
@@ -54,6 +62,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
         {{"--seed", "1e3"}, "--seed needs a whole number"},
         {{"--frames", "-5"}, "--frames needs a whole number of 0 or more"},
         {{"--fresh=yes"}, "--fresh takes no value"},
+        {{"--version=2"}, "--version takes no value"},
         {{"--fresh"}, "--fresh needs --data-dir"},
     };
     for (const Case& c : cases) {
