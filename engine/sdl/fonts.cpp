@@ -1,6 +1,7 @@
 #include "engine/sdl/fonts.hpp"
 
-#include <cstdio>
+#include <fontconfig/fontconfig.h>
+
 #include <filesystem>
 
 #include "engine/core/log.hpp"
@@ -13,39 +14,38 @@ bool is_file(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// fontconfig's best file for a fixed pattern (no outside text reaches the command).
-std::string fc_match(const char* pattern) {
-    std::string cmd = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
-    std::FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    pclose(pipe);
-    return is_file(out) ? out : std::string();
+// fontconfig's best scalable font file for a pattern ("DejaVu Sans:bold"), or "" when it has none.
+// Whatever the machine's fontconfig setup offers is taken: nothing is looked up beside the program.
+std::string fc_match(const char* pattern_text) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
+    if (!pattern) return {};
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* found = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch) file = reinterpret_cast<const char*>(found);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return is_file(file) ? file : std::string();
 }
 
 FontFiles find_fonts() {
-    static const char* kFolders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
-                                     "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/"};
     FontFiles f;
-    for (const char* dir : kFolders) {
-        std::string regular = std::string(dir) + "DejaVuSans.ttf";
-        if (!is_file(regular)) continue;
-        f.regular = regular;
-        std::string bold = std::string(dir) + "DejaVuSans-Bold.ttf";
-        f.bold = is_file(bold) ? bold : regular;
+    if (!FcInit()) {
+        log_error("text", "fontconfig did not start: no font, texts are not drawn");
         return f;
     }
     f.regular = fc_match("DejaVu Sans");
-    if (f.regular.empty()) f.regular = fc_match("sans-serif");
     if (f.regular.empty()) {
-        log_error("text", "no font found (install fonts-dejavu-core): texts are not drawn");
+        log_error("text", "no font found through fontconfig (install fonts-dejavu-core): texts are not drawn");
         return f;
     }
     f.bold = fc_match("DejaVu Sans:bold");
     if (f.bold.empty()) f.bold = f.regular;
-    log_info("text", "font: " + f.regular);
+    log_info("text", "font: " + f.regular + ", bold: " + f.bold);
     return f;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The font files of the text renderer: DejaVu Sans (fonts-dejavu-core) where it is installed, else
-// what fontconfig offers for it. No font at all is reported once in the log; texts are then not
-// drawn, and nothing else changes.
+// The font files of the text renderer, from the system's fontconfig: DejaVu Sans (fonts-dejavu-core)
+// where it is installed, else the scalable font fontconfig offers in its place. No font at all is
+// reported once in the log; texts are then not drawn, and nothing else changes.
 
 #include <string>
 
