@@ -19,6 +19,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/gfx/animator.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -31,6 +32,7 @@
 #include "game/hub/SplashOnetime.hpp"
 #include "game/hub/loadingBarControl.hpp"
 #include "game/hub/swipe.hpp"
+#include "game/online/opponents.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_panels.hpp"
 #include "scenes/scenes.hpp"
@@ -308,6 +310,23 @@ GameObject& entry(GameObject& canvas, const std::string& name, const std::string
     return p;
 }
 
+// The search of the online entry: the names run under a picture that flips through the opponents'
+// faces until the opponent is drawn.
+void matchmaking(GameObject& canvas, Hub& h) {
+    GameObject& connecting = full_screen(canvas, "ConnectingPanel");
+    h.bar->Background8 = &background(connecting, "Background8");
+    ui::text(connecting, "Searching", "FINDING AN OPPONENT...", {0, 330}, {1200, 90}, 64, ui::kGold, true);
+    auto& picture = ui::image(connecting, "onlineOtherplayerImage", "Pics/11", {0, 40}, {320, 320});
+    auto& flip = picture.object().add<engine::Animator>();
+    for (int n = 11; n <= 30; ++n) flip.frames.push_back({"Pics/" + std::to_string(n)});
+    flip.frames_per_second = 12;
+    flip.degrees_per_second = 0;
+    h.bar->onlineOtherplayerImage = &picture;
+    h.bar->onlineOtherplayername = &ui::text(connecting, "onlineOtherplayername", "", {0, -190}, {900, 80}, 52);
+    connecting.set_active(false);
+    h.bar->ConnectingPanel = &connecting;
+}
+
 void entries(GameObject& canvas, Hub& h) {
     Place me{};
     GameObject& offline = entry(canvas, "OfflineGameEnterPanel", "PASS & PLAY", "Entry 200  -  Prize 200",
@@ -337,15 +356,9 @@ void entries(GameObject& canvas, Hub& h) {
     GameObject& gc = *online.child("Card");
     bound(ui::button(gc, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), *h.bar, "loadSceneOnline");
     bound(ui::icon_button(gc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "GameEnterPanelDeActive");
+    ui::text(gc, "OnDevice", game::online::kOnDeviceLine, {0, -262}, {960, 50}, 30, ui::kSoft);
     h.bar->GameEnterPanel = &online;
-
-    GameObject& connecting = full_screen(canvas, "ConnectingPanel");
-    h.bar->Background8 = &background(connecting, "Background8");
-    ui::text(connecting, "Searching", "FINDING AN OPPONENT...", {0, 330}, {1200, 90}, 64, ui::kGold, true);
-    h.bar->onlineOtherplayerImage = &ui::image(connecting, "onlineOtherplayerImage", "Pics/11", {0, 40}, {320, 320});
-    h.bar->onlineOtherplayername = &ui::text(connecting, "onlineOtherplayername", "", {0, -190}, {900, 80}, 52);
-    connecting.set_active(false);
-    h.bar->ConnectingPanel = &connecting;
+    matchmaking(canvas, h);
 }
 
 // [SECTION] Modal panels

@@ -1,7 +1,8 @@
 #pragma once
-// A looping frame animation of its object's sprite, running only while enabled: the die's tumble.
-// Each frame it shows the next picture of `frames` and turns the object a little; disabling it
-// leaves the object as the animation left it (the owner resets rotation and scale).
+// A looping frame animation of its object's sprite (a sprite display, else a screen image), running
+// only while enabled: the die's tumble, the search picture of the matchmaking. Each frame it shows
+// the next picture of `frames` and turns the object a little; disabling it leaves the object as the
+// animation left it (the owner resets rotation and scale).
 
 #include <string>
 #include <vector>

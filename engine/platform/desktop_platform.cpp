@@ -170,7 +170,17 @@ bool is_openable_link(std::string_view url) {
 }
 
 DesktopPlatform::DesktopPlatform(Engine& engine, PlatformConfig config)
-    : m_engine(engine), m_config(std::move(config)) {}
+    : m_engine(engine), m_config(std::move(config)) {
+    m_reachability = std::make_unique<ReachabilityWatch>(
+        [routes = m_config.proc_net_route, routes6 = m_config.proc_net_ipv6_route, net = m_config.sys_class_net] {
+            std::set<std::string> up = up_interfaces(net);
+            if (up.empty()) return false;
+            return has_default_route_v4(read_text(routes), up) || has_default_route_v6(read_text(routes6), up);
+        },
+        m_config.reachability_interval);
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
 
 // [SECTION] links
 
@@ -195,10 +205,7 @@ void DesktopPlatform::open_link(const std::string& url) {
 
 bool DesktopPlatform::internet_reachable() const {
     if (m_online) return *m_online;
-    std::set<std::string> up = up_interfaces(m_config.sys_class_net);
-    if (up.empty()) return false;
-    return has_default_route_v4(read_text(m_config.proc_net_route), up) ||
-           has_default_route_v6(read_text(m_config.proc_net_ipv6_route), up);
+    return m_reachability->reachable();
 }
 
 // [SECTION] the rest of the services

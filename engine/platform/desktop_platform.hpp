@@ -1,14 +1,18 @@
 #pragma once
 // The application services on a desktop (Linux): quit through the engine, links through xdg-open,
 // toasts through the engine's toast queue, sharing through a handler the game sets, reachability
-// from the machine's network state, and the local clock, which tests and scripts can replace.
+// from the machine's network state (watched a few times a second on a thread of its own, so that
+// asking in every frame costs nothing), and the local clock, which tests and scripts can replace.
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/platform/platform.hpp"
+#include "engine/platform/reachability.hpp"
 
 namespace engine {
 
@@ -22,6 +26,8 @@ struct PlatformConfig {
     std::string proc_net_route = "/proc/net/route";
     std::string proc_net_ipv6_route = "/proc/net/ipv6_route";
     std::string sys_class_net = "/sys/class/net";
+    // How often the network state is read again.
+    std::chrono::milliseconds reachability_interval{500};
 };
 
 struct ShareRequest {
@@ -38,6 +44,7 @@ bool is_openable_link(std::string_view url);
 class DesktopPlatform : public Platform {
 public:
     DesktopPlatform(Engine& engine, PlatformConfig config = {});
+    ~DesktopPlatform() override;
 
     void quit() override;
     void open_link(const std::string& url) override;
@@ -54,7 +61,7 @@ public:
     // From now on the clock reads `at`, then runs on with the engine's real time.
     void set_clock(LocalTime at);
     void clear_clock() { m_clock.reset(); }
-    // Replaces the machine's network state; nullopt goes back to it.
+    // Replaces the machine's network state from the next question on; nullopt goes back to it.
     void set_online_override(std::optional<bool> online) { m_online = online; }
 
 private:
@@ -69,6 +76,7 @@ private:
     std::function<void(const ShareRequest&)> m_share;
     std::optional<ClockOverride> m_clock;
     std::optional<bool> m_online;
+    std::unique_ptr<ReachabilityWatch> m_reachability;
 };
 
 }  // namespace engine

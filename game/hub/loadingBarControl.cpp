@@ -4,6 +4,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/gfx/animator.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -14,6 +15,7 @@
 #include "game/hub/links.hpp"
 #include "game/hub/match_entry.hpp"
 #include "game/hub/settings_keys.hpp"
+#include "game/online/opponents.hpp"
 
 namespace game {
 
@@ -54,6 +56,9 @@ void loadingBarControl::start() {
         if (auto* p = selection()) p->FourPlayer();
     } else if (RestartString == "OnlineRestart") {
         GameEnterPanelActive();
+        // Refused while offline: after its message the player is on the home panel, not on an
+        // empty hub.
+        if (!shown(GameEnterPanel)) HomePanelActive();
         if (auto* p = selection()) p->TwoPlayerOnline();
     } else if (RestartString == "ComputerRestart") {
         ComputerGameEnterPanelActive();
@@ -188,8 +193,7 @@ void loadingBarControl::loadSceneOnline() {
         Toast(engine(), "Not Enough Coins");
         return;
     }
-    // FIXME: the matchmaking routine (search, opponent, fee) comes with the online match.
-    engine::log_warning("hub", "the online matchmaking is not there yet; nothing happens");
+    start_routine(OnlineSceneLoaded());
 }
 
 void loadingBarControl::GameEnterPanelDeActive() { show(GameEnterPanel, false); }
@@ -290,6 +294,33 @@ engine::Routine loadingBarControl::Cover() {
     show(backgroundforinterstital, true);
     co_await engine::WaitGame{3};
     show(backgroundforinterstital, false);
+}
+
+engine::Routine loadingBarControl::OnlineSceneLoaded() {
+    auto& store = engine().store();
+    show(ConnectingPanel, true);
+    for (std::string_view name : online::search_order()) {
+        set_text(onlineOtherplayername, std::string(name));
+        co_await engine::WaitReal{0.05};
+    }
+
+    // The choice: the search picture stops, the drawn opponent shows and is stored.
+    if (onlineOtherplayerImage)
+        if (auto* animation = onlineOtherplayerImage->object().get<engine::Animator>()) animation->set_enabled(false);
+    int index = engine().random().range_int(0, online::kOpponentCount);
+    std::string name(online::opponent_names()[index]);
+    set_text(onlineOtherplayername, name);
+    store.set_string(keys::oppname, name);
+    online::PictureRange pictures = online::picture_range(index);
+    std::string number = std::to_string(engine().random().range_int(pictures.first, pictures.last + 1));
+    std::string picture = online::picture_path(number);
+    if (index >= 19) engine::log_info("hub", "Sprite name " + picture);
+    if (onlineOtherplayerImage) onlineOtherplayerImage->sprite = engine::Sprite{picture};
+    store.set_string(keys::opppic, number);
+
+    co_await engine::WaitReal{4};
+    // Both seats of the match play, whatever a pass-and-play choice left in the seat flags.
+    EnterMatchScene(engine(), "OnlinePlayer", coins::kOnlineFee, Seats::YellowAndRed);
 }
 
 engine::Routine loadingBarControl::ShareText() {

@@ -3,7 +3,8 @@
 // its progress bar (or, after a match asked for a restart, with that mode's entry), keeps the coin
 // and level texts, takes the entry fees as the match scenes are requested, and serves every button
 // of the menus: profile, settings, links, sharing, quitting. The back key closes the topmost of the
-// rate, profile, privacy, settings and quit panels.
+// rate, profile, privacy, settings and quit panels. The online entry also plays the matchmaking:
+// the search, the drawn opponent ("oppname", "opppic") and the load of "OnlinePlayer" with its fee.
 //
 // Sections: fields in the order of the hub's panels and texts; operations; routines.
 
@@ -100,6 +101,9 @@ public:
     void LoadComputerScene();
     void GameEnterPanelActive();
     void loadSceneOnline();
+    // The matchmaking, in real time: 38 names at 0.05 s, the draw of the opponent, 4 s with the
+    // opponent on screen, then "OnlinePlayer" is requested and the fee taken in the same step.
+    engine::Routine OnlineSceneLoaded();
     void GameEnterPanelDeActive();
     void loadSceneSpinWheel();
     void loadSceneDailyReward();

@@ -12,6 +12,10 @@ void Toast(engine::Engine& engine, const std::string& text) { engine.platform().
 
 engine::Routine LoadMatchScene(engine::Engine& engine, std::string scene, std::int32_t fee, Seats seats) {
     co_await engine::WaitGame{0};
+    EnterMatchScene(engine, scene, fee, seats);
+}
+
+void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int32_t fee, Seats seats) {
     engine.scenes().load(scene);
     if (seats == Seats::YellowAndRed) PlayerSelectionScript::EnableYellowAndRed();
     if (coins::take_fee(engine.store(), fee))

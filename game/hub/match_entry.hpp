@@ -18,9 +18,12 @@ void Toast(engine::Engine& engine, const std::string& text);
 
 enum class Seats { AsChosen, YellowAndRed };
 
-// Waits for the next frame, requests `scene`, then takes `fee` ("<fee> Coins Deducted") or, when the
-// balance no longer covers it, takes nothing ("Not Enough Coins"); the scene loads either way.
-// YellowAndRed makes sure both seats of a two-seat match against an opponent are in play.
+// Requests `scene`, then takes `fee` ("<fee> Coins Deducted") or, when the balance no longer
+// covers it, takes nothing ("Not Enough Coins"); the scene loads either way. YellowAndRed makes
+// sure both seats of a two-seat match against an opponent are in play.
+void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int32_t fee, Seats seats);
+
+// EnterMatchScene in the next frame.
 engine::Routine LoadMatchScene(engine::Engine& engine, std::string scene, std::int32_t fee, Seats seats);
 
 }  // namespace game

@@ -224,6 +224,22 @@ TEST(DesktopPlatform, TheOnlineOverrideReplacesTheNetworkState) {
     EXPECT_TRUE(offline.internet_reachable());
 }
 
+TEST(DesktopPlatform, ReachabilityFollowsTheNetworkStateWithoutBeingAsked) {
+    TempDir dir;
+    engine::Engine eng;
+    PlatformConfig config = fake_network(dir, {{{"eth0", "up", "0x1003"}}, v4_default("eth0"), ""});
+    config.reachability_interval = std::chrono::milliseconds(2);
+    DesktopPlatform platform(eng, config);
+    ASSERT_TRUE(platform.internet_reachable());
+    write_file(config.sys_class_net + "/eth0/operstate", "down\n");  // the cable is pulled
+    bool dropped = false;
+    for (int i = 0; i < 500 && !dropped; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        dropped = !platform.internet_reachable();
+    }
+    EXPECT_TRUE(dropped);
+}
+
 // [SECTION] the clock
 
 LocalTime at(int y, int mo, int d, int h, int mi, int s) {

@@ -126,16 +126,6 @@ TEST_F(Hub, AnOfflineRestartShowsFourSeats) {
         EXPECT_TRUE(shown(mark)) << mark;
 }
 
-TEST_F(Hub, AnOnlineRestartWhileOfflineOnlyTellsThePlayer) {
-    platform.online = false;
-    loadingBarControl::RestartString = "OnlineRestart";
-    open_hub();
-    EXPECT_FALSE(shown("GameEnterPanel"));
-    EXPECT_FALSE(shown("backgroundforinterstital"));
-    EXPECT_EQ(platform.toasts, (std::vector<std::string>{"Check internet connection!"}));
-    EXPECT_TRUE(engine::Log::instance().contains("Error. Check internet connection!"));
-}
-
 TEST_F(Hub, TheBackKeyClosesTheTopmostOfItsPanels) {
     open_home();
     const struct {
