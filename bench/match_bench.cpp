@@ -25,7 +25,7 @@ struct Match {
         scenes::register_all_scenes(engine.scenes());
         engine.scenes().load_now("PlayerScene");
     }
-    bool won() const { return game::Dice::winners() > 0; }
+    bool won() const { return game::Dice::fields().winners() > 0; }
 };
 
 // A frame of 1/60 s while the auto-play moves tokens about the board.

@@ -3,10 +3,10 @@
 // art/board_layout.hpp mapped to world units, the four colours' paths of 57 squares, and the size
 // of a token's collider.
 //
-// The cell is 0.45 world units, which puts each seat's die just outside the board by its base. A
-// resting token moves 0.4 aside for another on a spread square; the collider is just under a cell,
-// so the two still overlap once it has moved (0.9 x collider > 0.4). The moved token then also
-// touches the square beside it: the token's rules keep that from capturing or moving anything.
+// The cell is 0.45 world units, which puts each seat's die just outside the board by its base.
+// Tokens sharing a spread square are drawn at kSpreadScale and the resting one moves kSpreadShift
+// aside: it stays inside its own square, its collider touches nothing of the square beside it, and
+// it still overlaps the token it made room for, so the pair never comes apart.
 
 #include <string>
 
@@ -28,6 +28,9 @@ inline constexpr engine::Vec3 kCentre{0, 1, 0};
 // overlap, and tokens on one square always do.
 inline constexpr float kTokenCollider = 0.448f;
 inline constexpr float kTokenSize = 0.42f;
+inline constexpr float kSpreadScale = 0.5f;
+// The moved token's collider ends just short of the next square's token's (at full size).
+inline constexpr float kSpreadShift = kCell - kTokenCollider / 2 * (1 + kSpreadScale) - 0.004f;
 // Tokens stand nearer the camera than the board and the die, so taps reach them first.
 inline constexpr float kTokenZ = -1;
 

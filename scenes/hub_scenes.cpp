@@ -34,7 +34,6 @@
 #include "game/hub/swipe.hpp"
 #include "game/online/opponents.hpp"
 #include "scenes/hub_ui.hpp"
-#include "scenes/match_panels.hpp"
 #include "scenes/scenes.hpp"
 
 namespace scenes {
@@ -552,7 +551,6 @@ void build_hub(engine::Scene& s) {
 void register_hub_scenes(engine::SceneManager& scenes) {
     PlayerSelectionScript::register_class();
     loadingBarControl::register_class();
-    install_match_panels();
     scenes.register_scene(kFirstScene, build_first_scene);
     scenes.register_scene("SplashScreen", build_hub);
 }

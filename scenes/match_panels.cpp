@@ -11,7 +11,6 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/match/PanelsScript.hpp"
 #include "scenes/hub_ui.hpp"
-#include "scenes/match_scenes.hpp"
 
 namespace scenes {
 
@@ -63,13 +62,6 @@ game::PanelsScript& add_match_panels(engine::Scene& scene) {
     cover.set_active(false);
     panels.backgroundforinterstital = &cover;
     return panels;
-}
-
-void install_match_panels() {
-    set_player_scene_panels([](engine::Scene& scene, const MatchSceneRefs& refs) {
-        game::PanelsScript& panels = add_match_panels(scene);
-        if (refs.winning_panel) add_winning_panel_exits(*refs.winning_panel, panels);
-    });
 }
 
 void add_winning_panel_exits(engine::GameObject& winning_panel, game::PanelsScript& panels) {

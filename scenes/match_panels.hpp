@@ -1,5 +1,5 @@
 #pragma once
-// The screen furniture of the pass-and-play match, added to its scene by the match's builder:
+// The screen furniture of the pass-and-play match, added to its scene by the scene's builder:
 // the player's name, picture and coins, a pause button, the quit panel (resume, home, new match)
 // and the cover panel, on a canvas drawn over the match's own.
 
@@ -16,9 +16,6 @@ namespace scenes {
 
 // The canvas "MatchPanels" (sort order 10) and the object "Panels" that carries PanelsScript.
 game::PanelsScript& add_match_panels(engine::Scene& scene);
-
-// Has every build of "PlayerScene" add the panels above and the winning panel's ways out.
-void install_match_panels();
 
 // Puts the two ways out, home and a new match, at the bottom of the winning panel (a canvas
 // element).

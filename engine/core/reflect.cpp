@@ -86,20 +86,21 @@ ClassRegistry& ClassRegistry::instance() {
     return registry;
 }
 
-void ClassRegistry::add(const std::string& class_name, StaticInspect inspect) {
-    for (auto& [name, fn] : m_classes) {
-        if (name == class_name) {
-            fn = std::move(inspect);
+void ClassRegistry::add(const std::string& class_name, StaticInspect inspect, StaticReset reset) {
+    for (Entry& e : m_classes) {
+        if (e.name == class_name) {
+            e.inspect = std::move(inspect);
+            e.reset = std::move(reset);
             return;
         }
     }
-    m_classes.emplace_back(class_name, std::move(inspect));
+    m_classes.push_back({class_name, std::move(inspect), std::move(reset)});
 }
 
 bool ClassRegistry::inspect(const std::string& class_name, Inspector& out) const {
-    for (const auto& [name, fn] : m_classes) {
-        if (name == class_name) {
-            fn(out);
+    for (const Entry& e : m_classes) {
+        if (e.name == class_name) {
+            e.inspect(out);
             return true;
         }
     }
@@ -107,9 +108,14 @@ bool ClassRegistry::inspect(const std::string& class_name, Inspector& out) const
 }
 
 bool ClassRegistry::knows(const std::string& class_name) const {
-    for (const auto& [name, fn] : m_classes)
-        if (name == class_name) return true;
+    for (const Entry& e : m_classes)
+        if (e.name == class_name) return true;
     return false;
+}
+
+void ClassRegistry::reset_all() const {
+    for (const Entry& e : m_classes)
+        if (e.reset) e.reset();
 }
 
 }  // namespace engine

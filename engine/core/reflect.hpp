@@ -54,18 +54,29 @@ private:
     std::vector<Operation> m_ops;
 };
 
-// Class-wide fields (static members) are inspected per class, before any scene exists.
+// Class-wide fields (static members) are inspected per class, before any scene exists. A class
+// registered with a reset can be put back to the values a fresh run starts with: tests reset
+// every class before each case, so no case depends on what an earlier one left behind.
 class ClassRegistry {
 public:
     using StaticInspect = std::function<void(Inspector&)>;
+    using StaticReset = std::function<void()>;
     static ClassRegistry& instance();
-    void add(const std::string& class_name, StaticInspect inspect);
+    // Registering a class again replaces its entry.
+    void add(const std::string& class_name, StaticInspect inspect, StaticReset reset = nullptr);
     // Fills `out` with the class-wide fields of the class; false when the class is unknown.
     bool inspect(const std::string& class_name, Inspector& out) const;
     bool knows(const std::string& class_name) const;
+    // Runs the reset of every registered class, in the order they were first registered.
+    void reset_all() const;
 
 private:
-    std::vector<std::pair<std::string, StaticInspect>> m_classes;
+    struct Entry {
+        std::string name;
+        StaticInspect inspect;
+        StaticReset reset;
+    };
+    std::vector<Entry> m_classes;
 };
 
 }  // namespace engine

@@ -26,7 +26,9 @@ void tell(Collider& self, Collider& other, Fn fn) {
 }  // namespace
 
 void Physics::add(Collider* c) {
-    if (std::find(m_colliders.begin(), m_colliders.end(), c) == m_colliders.end()) m_colliders.push_back(c);
+    if (std::find(m_colliders.begin(), m_colliders.end(), c) != m_colliders.end()) return;
+    m_colliders.push_back(c);
+    m_serials.push_back(m_next_serial++);
 }
 
 void Physics::remove(Collider* c) {
@@ -43,7 +45,10 @@ void Physics::remove(Collider* c) {
             ++it;
         }
     }
-    m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), c), m_colliders.end());
+    auto it = std::find(m_colliders.begin(), m_colliders.end(), c);
+    if (it == m_colliders.end()) return;
+    m_serials.erase(m_serials.begin() + (it - m_colliders.begin()));
+    m_colliders.erase(it);
 }
 
 void Physics::report_end(const Pair& p) {
@@ -71,17 +76,21 @@ void Physics::flush_ended() {
 void Physics::step() {
     flush_ended();
     // Detection first, reports after, so a report that moves an object does not change this step.
+    // m_colliders is in registration order, so live[i] with i < j was registered first.
     std::vector<Collider*> live;
+    std::vector<std::uint64_t> serials;
     std::vector<Rect> boxes;
-    for (Collider* c : m_colliders) {
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) {
+        Collider* c = m_colliders[i];
         if (!c->live()) continue;
         live.push_back(c);
+        serials.push_back(m_serials[i]);
         boxes.push_back(c->world_box());
     }
     std::set<Pair> now;
     for (std::size_t i = 0; i < live.size(); ++i)
         for (std::size_t j = i + 1; j < live.size(); ++j)
-            if (boxes_overlap(boxes[i], boxes[j])) now.insert({live[i], live[j]});
+            if (boxes_overlap(boxes[i], boxes[j])) now.insert({serials[i], serials[j], live[i], live[j]});
 
     std::vector<Pair> begun, stayed, ended;
     for (const Pair& p : now) (m_pairs.count(p) ? stayed : begun).push_back(p);

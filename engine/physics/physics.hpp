@@ -4,6 +4,9 @@
 // hear each report, through every component of their objects. A collider switched off (disabled,
 // its object deactivated or destroyed) ends its overlaps on the next physics phase, or at once when
 // destroyed, so overlap counts kept by components stay right.
+//
+// Reports come in a stable order, the same in every run: pairs are ordered by the order in which
+// their colliders were registered (never by address), ends first, then begins, then stays.
 
 #include <cstdint>
 #include <set>
@@ -39,12 +42,22 @@ public:
     void set_silent(bool silent) { m_silent = silent; }
 
 private:
-    using Pair = std::pair<Collider*, Collider*>;
+    // An overlapping pair, the earlier-registered collider first, ordered by registration.
+    struct Pair {
+        std::uint64_t first_serial, second_serial;
+        Collider* first;
+        Collider* second;
+        bool operator<(const Pair& o) const {
+            return first_serial != o.first_serial ? first_serial < o.first_serial : second_serial < o.second_serial;
+        }
+    };
     void report_end(const Pair& p);
 
     Engine& m_engine;
     std::vector<Collider*> m_colliders;  // in the order they were added
-    std::set<Pair> m_pairs;               // current overlaps, the earlier-added collider first
+    std::vector<std::uint64_t> m_serials;  // beside m_colliders: each one's registration number
+    std::uint64_t m_next_serial = 0;
+    std::set<Pair> m_pairs;               // current overlaps
     bool m_dirty = false;
     bool m_silent = false;
 };

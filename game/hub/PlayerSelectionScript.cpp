@@ -76,12 +76,15 @@ void PlayerSelectionScript::loadScene() {
 }
 
 void PlayerSelectionScript::register_class() {
-    engine::ClassRegistry::instance().add("PlayerSelectionScript", [](engine::Inspector& in) {
-        in.field("RedColorEnable", RedColorEnable);
-        in.field("GreenColorEnable", GreenColorEnable);
-        in.field("YellowColorEnable", YellowColorEnable);
-        in.field("BlueColorEnable", BlueColorEnable);
-    });
+    engine::ClassRegistry::instance().add(
+        "PlayerSelectionScript",
+        [](engine::Inspector& in) {
+            in.field("RedColorEnable", RedColorEnable);
+            in.field("GreenColorEnable", GreenColorEnable);
+            in.field("YellowColorEnable", YellowColorEnable);
+            in.field("BlueColorEnable", BlueColorEnable);
+        },
+        [] { YellowColorEnable = RedColorEnable = GreenColorEnable = BlueColorEnable = true; });
 }
 
 void PlayerSelectionScript::inspect(engine::Inspector& in) {

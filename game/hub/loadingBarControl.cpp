@@ -332,8 +332,9 @@ engine::Routine loadingBarControl::ShareText() {
 // [SECTION] Inspection
 
 void loadingBarControl::register_class() {
-    engine::ClassRegistry::instance().add("loadingBarControl",
-                                          [](engine::Inspector& in) { in.field("RestartString", RestartString); });
+    engine::ClassRegistry::instance().add(
+        "loadingBarControl", [](engine::Inspector& in) { in.field("RestartString", RestartString); },
+        [] { RestartString = "null"; });
 }
 
 void loadingBarControl::inspect(engine::Inspector& in) {

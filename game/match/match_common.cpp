@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/assert.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
@@ -27,6 +28,23 @@ void set_shown(engine::GameObject* object, bool shown) {
 }
 
 bool shown(const engine::GameObject* object) { return object && object->active_in_scene(); }
+
+void require_wired(const char* component, const Wire& wire) {
+    if (wire.value) return;
+    std::string message = std::string(component) + "::" + wire.field + " is not wired: set it in the scene builder";
+    ENGINE_ASSERT(wire.value != nullptr, message.c_str());
+}
+
+void require_wired(const char* component, std::initializer_list<Wire> wires) {
+    for (const Wire& w : wires) require_wired(component, w);
+}
+
+std::string title_case(const std::string& colour) {
+    std::string s = colour;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (s[i] >= 'A' && s[i] <= 'Z') s[i] = static_cast<char>(s[i] - 'A' + 'a');
+    return s;
+}
 
 std::string read_roll_record(engine::SettingsStore& store) { return rules::read_record(store.get_string(kRollRecordKey)); }
 

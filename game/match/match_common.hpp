@@ -3,6 +3,7 @@
 // coin balance, showing and hiding scene objects that may be left unwired.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -20,6 +21,19 @@ void play_sound(engine::AudioSource* source, const engine::AudioClip& clip);
 // Shows or hides an object; an unwired (null) object is left alone.
 void set_shown(engine::GameObject* object, bool shown);
 bool shown(const engine::GameObject* object);
+
+// A field a scene must wire, by its name.
+struct Wire {
+    std::string field;
+    const void* value;
+};
+// Stops with a message naming the component and the first of `wires` that the scene left unset.
+// Components check their wiring once when they start, instead of testing for null in their steps.
+void require_wired(const char* component, std::initializer_list<Wire> wires);
+void require_wired(const char* component, const Wire& wire);
+
+// "YELLOW" -> "Yellow": the start of the seat's field and object names ("YellowPin1", "Yellowhead").
+std::string title_case(const std::string& colour);
 
 // The roll record "DatabaseforDice" as the rules read it, and its write.
 std::string read_roll_record(engine::SettingsStore& store);

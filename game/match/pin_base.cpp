@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/match_rules.hpp"
+#include "game/match/turn_controller.hpp"
 
 namespace game {
 
@@ -21,14 +22,128 @@ using engine::WaitGame;
 
 void PinBase::start() {
     if (GameObject* label = object().child(2)) PinText = label->get<engine::Text>();
-    reset_capture_flag();
-    if (explosion) explosion->stop();
-    if (PinClearPartical) PinClearPartical->stop();
+    const std::string name = type_name();
+    const char* me = name.c_str();
+    match::require_wired(me, {{"Path", Path},
+                              {"Roll", Roll},
+                              {"ExtraTurn", ExtraTurn},
+                              {"Pinkilled", Pinkilled},
+                              {"WinningPanel", WinningPanel},
+                              {"source", source},
+                              {"explosion", explosion},
+                              {"PinClearPartical", PinClearPartical},
+                              {"PinText (a text as child 2)", PinText},
+                              {"the highlight marker (child 1)", marker()}});
+    for (const auto& c : Roll->components())
+        if (auto* t = dynamic_cast<TurnController*>(c.get())) m_controller = t;
+    match::require_wired(me, {"Roll (an object with the mode's turn controller)", m_controller});
+
+    fields().pinkilledExtraturn = false;
+    explosion->stop();
+    PinClearPartical->stop();
     pinAtHome = true;
     PinisMoving = false;
     pinCollideCounter = 1;
     PinCurrentNumber = 0;
     homePositionsaver = transform().position();
+}
+
+TurnController& PinBase::controller() const {
+    ENGINE_ASSERT(m_controller != nullptr, "a token used before its scene started: let a frame run first");
+    return *m_controller;
+}
+
+MatchFields& PinBase::fields() const { return controller().mode_fields(); }
+
+// [SECTION] The tap
+
+void PinBase::PinClick() {
+    // Only a highlighted token reacts; markers are shown only while a die value is pending.
+    if (!marker_shown()) return;
+    TurnController& turn = controller();
+    PinisMoving = true;
+
+    if (pinAtHome) {
+        if (fields().DiceCurrentValue == 6) {
+            leave_base();
+            turn.ArrowsController();
+        }
+        turn.SetDiceCurrentValueForNext();
+        return;
+    }
+    if (fields().DiceCurrentValue <= 6) start_move();
+    if (PinFinalvalue == rules::kFinishSquare) finish();
+    turn.SetDiceCurrentValueForNext();
+}
+
+void PinBase::leave_base() {
+    place_on_square(rules::kStartSquare);
+    play(PinMove);
+    PinCurrentNumber = rules::kStartSquare;
+    fields().DiceClick = true;
+    pinAtHome = false;
+    controller().WhenPinMovedSuccessfulyThenClearAllPins();
+    RestArea();
+}
+
+void PinBase::start_move() {
+    play(PinMove);
+    PinFinalvalue += fields().DiceCurrentValue;
+    if (!m_walking) start_routine(PinMovement());
+    controller().WhenPinMovedSuccessfulyThenClearAllPins();
+    RestArea();
+}
+
+void PinBase::finish() {
+    controller().on_token_finished();
+    int* counter = fields().counter_of(DefinedColor);
+    if (counter) on_finish(++*counter);
+    start_routine(PinClearParticalplay());
+    start_routine(ExtraTurnActive());
+    play(PinComplete);
+}
+
+bool PinBase::CheckPinisMoveable() {
+    if (finished()) {
+        show_marker(false);
+        return false;
+    }
+    // A token still walking is judged from the square its walk ends on, so that a further move can
+    // never end past the finish (at rest the two squares are the same).
+    bool can = rules::can_move(false, pinAtHome, PinFinalvalue, fields().DiceCurrentValue);
+    if (can) show_marker(true);
+    return can;
+}
+
+// [SECTION] The walk
+
+Routine PinBase::PinMovement() {
+    m_walking = true;
+    while (PinFinalvalue <= rules::kFinishSquare && PinFinalvalue > PinCurrentNumber) {
+        play(PinMove);
+        ++PinCurrentNumber;
+        place_on_square(PinCurrentNumber);
+        co_await WaitGame{0.08};
+        set_scale(kPulseScale);
+        co_await WaitGame{0.08};
+        set_scale(1);
+        set_collider(true);
+        RestArea();
+    }
+    m_walking = false;
+    on_walk_end();
+    PinisMoving = false;
+}
+
+void PinBase::on_walk_end() {
+    if (PinFinalvalue != PinCurrentNumber || !PinisMoving) return;
+    // The turn's last walk starts the pass: with the record empty and no other token still walking,
+    // so that two walks ending one after the other pass the turn once.
+    TurnController& turn = controller();
+    if (turn.turn_played_out()) {
+        turn.WhenPinMovedSuccessfulyThenClearAllPins();
+        turn.start_pass();
+    }
 }
 
 // [SECTION] Helpers
@@ -42,7 +157,6 @@ void PinBase::show_marker(bool shown) { match::set_shown(marker(), shown); }
 void PinBase::place_on_square(int index) {
     // The original eases towards the square by frame time x 5000 (x 2000 walking back), which
     // arrives within a frame; placing at once also holds while game time stands still.
-    ENGINE_ASSERT(Path != nullptr, "a token without its colour's path: wire Pins::Path in the scene");
     GameObject* square = Path->child(static_cast<std::size_t>(index < 0 ? 0 : index));
     if (square) transform().set_position(square->transform().position());
     m_made_room_for = nullptr;  // it left the spot it had moved aside on
@@ -71,22 +185,19 @@ void PinBase::on_overlap_begin(engine::Collider& c) {
     auto* other = c.object().get<PinBase>();
     if (!other) return;
     ++pinCollideCounter;
-    if (PinText) {
-        PinText->text = std::to_string(pinCollideCounter);
-        PinText->object().set_active(true);
-    }
+    PinText->text = std::to_string(pinCollideCounter);
+    PinText->object().set_active(true);
     if (PinisMoving) return;
-    // A token that has moved aside for one token stays where it is for the next; so a token moved
-    // aside, which also touches the square beside it, never moves again for a token there.
+    // A token that has moved aside for one token stays where it is for the next.
     if (m_made_room_for || !spreads_with(*other)) return;
-    set_scale(kSmallScale);
-    other->set_scale(kSmallScale);
+    set_scale(m_spread.scale);
+    other->set_scale(m_spread.scale);
     engine::Vec3 p = transform().position();
-    p.x -= kSpreadShift;
+    p.x -= m_spread.shift;
     transform().set_position(p);
-    other->transform().set_position({p.x + kSpreadShift, p.y, p.z});
+    other->transform().set_position({p.x + m_spread.shift, p.y, p.z});
     m_made_room_for = other;
-    m_room_spot = {p.x + kSpreadShift, p.y, p.z};
+    m_room_spot = {p.x + m_spread.shift, p.y, p.z};
 }
 
 void PinBase::come_back_if_left() {
@@ -106,32 +217,34 @@ void PinBase::on_overlap_stay(engine::Collider& c) {
     if (PinisMoving) return;
     if ((other->DefinedColor == DefinedColor && PinCurrentNumber == rules::kStartSquare) ||
         rules::is_spread_square(PinCurrentNumber)) {
-        set_scale(kSmallScale);
-        other->set_scale(kSmallScale);
+        set_scale(m_spread.scale);
+        other->set_scale(m_spread.scale);
     }
     // Only a resting token of the seat in turn captures, never on a safe square of its own path.
     // A victim is captured once: from the first report on it is back in its base and walking home,
-    // while the reports go on until its collider is switched off.
-    // The safe squares are the same squares for every colour, so a token resting on one of its own
-    // is never a victim (the one moved aside on a spread square touches the square beside it).
+    // while the reports go on until its collider is switched off. The safe squares are the same
+    // squares for every colour, so a token resting on one of its own is never a victim.
     if (other->DefinedColor != DefinedColor && !rules::is_safe_square(PinCurrentNumber) &&
-        DefinedColor == current_player() && !other->pinAtHome && !rules::is_safe_square(other->PinCurrentNumber)) {
-        other->Pindied();
-        after_capture();
-    }
+        DefinedColor == controller().current_player() && !other->pinAtHome &&
+        !rules::is_safe_square(other->PinCurrentNumber))
+        capture(*other);
+}
+
+void PinBase::capture(PinBase& victim) {
+    victim.Pindied();
+    fields().pinkilledExtraturn = true;
+    fields().DiceClick = true;
 }
 
 void PinBase::on_overlap_end(engine::Collider& c) {
     auto* other = c.object().get<PinBase>();
     if (!other) return;
     --pinCollideCounter;
-    if (PinText) {
-        if (pinCollideCounter > 1) {
-            PinText->text = std::to_string(pinCollideCounter);
-            PinText->object().set_active(true);
-        } else {
-            PinText->text.clear();
-        }
+    if (pinCollideCounter > 1) {
+        PinText->text = std::to_string(pinCollideCounter);
+        PinText->object().set_active(true);
+    } else {
+        PinText->text.clear();
     }
     if (!PinisMoving) set_scale(1);
     // Only the token that moved aside comes back, once the one it made room for has left the square.
@@ -143,10 +256,9 @@ void PinBase::on_overlap_end(engine::Collider& c) {
 void PinBase::Pindied() {
     on_captured();
     pinAtHome = true;
-    if (explosion) {
-        engine::Vec3 p = transform().position();
-        explosion->transform().set_position({p.x, p.y, p.z - 20});
-    }
+    m_walking_home = true;
+    engine::Vec3 p = transform().position();
+    explosion->transform().set_position({p.x, p.y, p.z - 20});
     start_routine(PinkilledActive());
     play(PinDie);
     start_routine(Pinkilledexplosionplay());
@@ -162,7 +274,7 @@ Routine PinBase::PinReverseMovement() {
         --PinCurrentNumber;
         --PinFinalvalue;
         co_await WaitGame{0.03};
-        set_scale(kSmallScale);
+        set_scale(kPulseScale);
         co_await WaitGame{0.03};
         set_scale(1);
         set_collider(false);
@@ -172,27 +284,32 @@ Routine PinBase::PinReverseMovement() {
     PinFinalvalue = 0;
     pinAtHome = true;
     PinisMoving = false;
+    m_walking_home = false;
     transform().set_position(homePositionsaver);
     set_collider(true);
     after_return_home();
 }
 
+void PinBase::after_return_home() {
+    fields().DiceClick = true;
+    controller().ArrowsController();
+}
+
 // [SECTION] Notices and effects
 
 Routine PinBase::ExtraTurnActive() {
-    match::set_shown(ExtraTurn, true);
+    ExtraTurn->set_active(true);
     co_await WaitGame{2.5};
-    match::set_shown(ExtraTurn, false);
+    ExtraTurn->set_active(false);
 }
 
 Routine PinBase::PinkilledActive() {
-    match::set_shown(Pinkilled, true);
+    Pinkilled->set_active(true);
     co_await WaitGame{2.5};
-    match::set_shown(Pinkilled, false);
+    Pinkilled->set_active(false);
 }
 
 Routine PinBase::Pinkilledexplosionplay() {
-    if (!explosion) co_return;
     explosion->object().set_active(true);
     explosion->play();
     co_await WaitGame{1};
@@ -200,14 +317,13 @@ Routine PinBase::Pinkilledexplosionplay() {
 }
 
 Routine PinBase::PinClearParticalplay() {
-    if (!PinClearPartical) co_return;
     PinClearPartical->object().set_active(true);
     PinClearPartical->play();
     co_await WaitGame{2};
     PinClearPartical->object().set_active(false);
 }
 
-void PinBase::inspect_state(engine::Inspector& in) {
+void PinBase::inspect(engine::Inspector& in) {
     in.field("Path", Path);
     in.field("Roll", Roll);
     in.field("PinFinalvalue", PinFinalvalue);
@@ -217,6 +333,8 @@ void PinBase::inspect_state(engine::Inspector& in) {
     in.field("PinisMoving", PinisMoving);
     in.field("DefinedColor", DefinedColor);
     in.read_only("walking", [this] { return engine::Value(m_walking); });
+    in.op("PinClick", [this] { PinClick(); });
+    in.op("CheckPinisMoveable", [this] { CheckPinisMoveable(); });
     in.op("Pindied", [this] { Pindied(); });
     in.op("RestArea", [this] { RestArea(); });
 }

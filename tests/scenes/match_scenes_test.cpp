@@ -107,14 +107,23 @@ TEST(PlayerScene, TokenCollidersOverlapExactlyOnASharedSquare) {
             EXPECT_EQ(boxes_overlap(box_at(a, 1), box_at(b, 1)), same) << a.x << "," << a.y << " / " << b.x << "," << b.y;
         }
     // On a shared spread square the token that moves aside still overlaps the one it made room for,
-    // so the pair does not come apart and together again on every physics step.
-    const float shift = game::PinBase::kSpreadShift, small = game::PinBase::kSmallScale;
-    engine::GameObject& yellow = f.obj("YellowPath");
-    for (int i = 0; i <= 56; ++i) {
-        if (!game::rules::is_safe_square(i)) continue;
-        engine::Vec3 spot = yellow.child(static_cast<std::size_t>(i))->transform().position();
-        engine::Vec3 aside{spot.x - shift, spot.y, spot.z};
-        EXPECT_TRUE(boxes_overlap(box_at(aside, small), box_at(spot, small))) << i;
+    // so the pair does not come apart and together again on every physics step; it stays drawn
+    // inside its own square, and its collider touches nothing on the squares beside it.
+    const float shift = scenes::board::kSpreadShift, small = scenes::board::kSpreadScale;
+    for (const char* colour : kColours) {
+        engine::GameObject& path = f.obj(std::string(colour) + "Path");
+        auto at = [&](int i) { return path.child(static_cast<std::size_t>(i))->transform().position(); };
+        for (int i = 0; i <= 55; ++i) {
+            if (i != 0 && !game::rules::is_spread_square(i)) continue;
+            engine::Vec3 spot = at(i);
+            engine::Vec3 aside{spot.x - shift, spot.y, spot.z};
+            EXPECT_TRUE(boxes_overlap(box_at(aside, small), box_at(spot, small))) << colour << " " << i;
+            EXPECT_LE(shift + small * scenes::board::kTokenSize / 2, scenes::board::kCell / 2) << "drawn inside its square";
+            for (const engine::Vec3& other : spots) {
+                bool same = std::fabs(other.x - spot.x) < 1e-4f && std::fabs(other.y - spot.y) < 1e-4f;
+                if (!same) EXPECT_FALSE(boxes_overlap(box_at(aside, small), box_at(other, 1))) << colour << " " << i;
+            }
+        }
     }
 }
 

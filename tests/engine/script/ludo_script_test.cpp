@@ -8,26 +8,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/ludo_process.hpp"
+
 namespace {
 
-struct LudoRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs ludo with the arguments (shell words we write ourselves), stdout captured, stderr dropped.
-LudoRun ludo(const std::string& args) {
-    LudoRun r;
-    std::string command = std::string(LUDO_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using testing_support::LudoRun;
+LudoRun ludo(const std::string& args) { return testing_support::run_ludo(args); }
 
 class LudoScript : public ::testing::Test {
 protected:

@@ -129,10 +129,11 @@ TEST(PinsOverlap, ARestingTokenMakesRoomOnASpreadSquareAndBothStay) {
     f.run(1.0);
     game::Pins& red = f.pin("RedPin1");
     game::Pins& yellow = f.pin("YellowPin1");
-    EXPECT_NEAR(red.transform().position().x, spot.x - 0.4f, 1e-5);
+    const game::SpreadLayout spread = red.spread();
+    EXPECT_NEAR(red.transform().position().x, spot.x - spread.shift, 1e-5);
     EXPECT_EQ(yellow.transform().position(), spot);
-    EXPECT_FLOAT_EQ(red.transform().local_scale().x, 0.9f);
-    EXPECT_FLOAT_EQ(yellow.transform().local_scale().x, 0.9f);
+    EXPECT_FLOAT_EQ(red.transform().local_scale().x, spread.scale);
+    EXPECT_FLOAT_EQ(yellow.transform().local_scale().x, spread.scale);
     EXPECT_FALSE(red.pinAtHome);
     EXPECT_EQ(red.PinCurrentNumber, 34);
     EXPECT_EQ(f.sounds("sfx/capture"), 0);
@@ -309,19 +310,24 @@ TEST(PinsMovable, AWalkingTokenIsJudgedFromWhereItsWalkEnds) {
     EXPECT_EQ(f.current(), "GREEN") << "the three could not be played";
 }
 
-TEST(PinsOverlap, ATokenMovedAsideTouchingTheNextSquareIsNeitherCapturedNorMovedAgain) {
+TEST(PinsOverlap, ATokenMovedAsideStaysOnItsOwnSquareAndOutOfTheNext) {
     MatchFixture f;
     f.start_match();
     f.put("RedPin1", 34);     // YELLOW's 8
-    f.put("YellowPin2", 9);   // the square beside it, where the red token moves to
+    f.put("YellowPin2", 9);   // alone on the square beside it, on the side the red token moves to
     f.put("YellowPin1", 5);
     engine::Vec3 spot = square(f, "RedPin1", 34);
     engine::Vec3 beside = square(f, "YellowPin2", 9);
+    ASSERT_LT(beside.x, spot.x);
     f.roll(3);
     f.tap("YellowPin1");
     f.run(1.5);
-    EXPECT_FALSE(f.pin("RedPin1").pinAtHome);
-    EXPECT_NEAR(f.pin("RedPin1").transform().position().x, spot.x - 0.4f, 1e-5);
+    game::Pins& red = f.pin("RedPin1");
+    ASSERT_LT(red.transform().position().x, spot.x) << "it moved aside";
+    EXPECT_FALSE(red.pinAtHome);
+    EXPECT_EQ(f.pin("YellowPin2").pinCollideCounter, 1) << "the neighbour stands alone";
+    EXPECT_EQ(f.pin("YellowPin2").PinText->text, "");
+    EXPECT_EQ(red.pinCollideCounter, 2) << "the red token meets only the token it made room for";
     EXPECT_EQ(f.pin("YellowPin2").transform().position(), beside);
     EXPECT_EQ(f.sounds("sfx/capture"), 0);
 }

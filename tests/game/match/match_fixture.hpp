@@ -27,18 +27,14 @@ public:
     static constexpr float kVolume = 0.8f;
 
     explicit MatchFixture(Seating seats = {}) {
+        scenes::register_all_scenes(engine.scenes());
+        // Every case starts from the class-wide state of a fresh run.
+        engine::ClassRegistry::instance().reset_all();
         game::PlayerSelectionScript::YellowColorEnable = seats.yellow;
         game::PlayerSelectionScript::RedColorEnable = seats.red;
         game::PlayerSelectionScript::GreenColorEnable = seats.green;
         game::PlayerSelectionScript::BlueColorEnable = seats.blue;
-        game::Dice::specificvalue = 0;
         store.set_float("SoundSavedValue", kVolume);
-        scenes::register_match_scenes(engine.scenes());
-    }
-    ~MatchFixture() {
-        game::PlayerSelectionScript::YellowColorEnable = game::PlayerSelectionScript::RedColorEnable =
-            game::PlayerSelectionScript::GreenColorEnable = game::PlayerSelectionScript::BlueColorEnable = true;
-        game::Dice::specificvalue = 0;
     }
 
     // Loads the match and runs its first frame (the scene-start steps).

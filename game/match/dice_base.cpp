@@ -1,0 +1,415 @@
+#include "game/match/dice_base.hpp"
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/gfx/animator.hpp"
+#include "engine/gfx/particle_system.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/match/match_common.hpp"
+#include "game/match/pin_base.hpp"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Routine;
+using engine::Vec2;
+using engine::WaitReal;
+
+namespace {
+
+constexpr float kDieScale = 0.58f;
+constexpr const char* kMarkerTag = "PinBlinker";
+
+void anchor(GameObject* o, Vec2 position) {
+    if (auto* r = o->get<engine::RectTransform>()) r->set_anchored_position(position);
+}
+
+// Puts `o` where `target` is: by anchored position between screen elements of one parent, else by
+// world position.
+void move_to(GameObject& o, GameObject& target) {
+    auto* a = o.get<engine::RectTransform>();
+    auto* b = target.get<engine::RectTransform>();
+    if (a && b && o.parent() == target.parent()) a->set_anchored_position(b->anchored_position());
+    else o.transform().set_position(target.transform().position());
+}
+
+bool seat_flag(const rules::Seats& s, const std::string& colour) {
+    if (colour == rules::YELLOW) return s.yellow;
+    if (colour == rules::RED) return s.red;
+    if (colour == rules::GREEN) return s.green;
+    return colour == rules::BLUE && s.blue;
+}
+
+}  // namespace
+
+// [SECTION] Scene start and wiring
+
+const std::vector<match::SeatFields>& DiceBase::seats() const {
+    if (m_seats.empty()) m_seats = const_cast<DiceBase*>(this)->seat_fields();
+    return m_seats;
+}
+
+void DiceBase::check_wiring() {
+    const char* me = component_name();
+    match::require_wired(me, {{"QuickPanel", QuickPanel},
+                              {"RealDice", RealDice},
+                              {"particlesfor6", particlesfor6},
+                              {"DatabaseImage", DatabaseImage},
+                              {"DiceImage1", DiceImage1},
+                              {"DiceImage2", DiceImage2},
+                              {"DiceImage3", DiceImage3},
+                              {"spriteRenderer", spriteRenderer},
+                              {"animator", animator},
+                              {"TimerImage", TimerImage},
+                              {"AudioSource", AudioSource}});
+    match::require_wired(me, {"Array (faces 1 to 6)", Array.size() >= 7 ? &Array : nullptr});
+    for (const match::SeatFields& seat : seats()) {
+        const std::string name = match::title_case(seat.place->colour);
+        for (std::size_t i = 0; i < seat.pins.size(); ++i) {
+            GameObject* token = *seat.pins[i];
+            match::require_wired(me, {name + "Pin" + std::to_string(i + 1), token});
+            match::require_wired(me, {name + "Pin" + std::to_string(i + 1) + " (a token)", token->get<PinBase>()});
+        }
+        match::require_wired(me, {{name + "head", *seat.head}, {name + "Dice", *seat.decoration}, {name + "player", *seat.panel}});
+    }
+}
+
+void DiceBase::start_match() {
+    check_wiring();
+    MatchFields& f = mode_fields();
+    OneExtraTurn = false;
+    turn_timer() = kTurnSeconds;
+    TimerImage->object().set_active(true);
+    particlesfor6->stop();
+    for (int slot = 0; slot < 3; ++slot) slot_image(slot)->set_active(false);
+
+    set_record(rules::kEmptyRecord);
+    f.reset_for_match();
+
+    const rules::Seats in_play = seats_in_play();
+    for (const match::SeatFields& seat : seats()) {
+        if (!seat_flag(in_play, seat.place->colour)) continue;
+        for (GameObject** token : seat.pins) (*token)->set_active(true);
+        (*seat.panel)->set_active(true);
+    }
+
+    countertotalvaluesblink = 0;
+    const match::SeatPlace& first = seat_table().front();
+    transform().set_position(first.die);
+    CurrentPlayer = first.colour;
+
+    if (GameObject* six = engine().scenes().find("explode_2"))
+        if (auto* effect = six->get<engine::ParticleSystem>()) particlesfor6 = effect;
+    anchor(DatabaseImage, first.record);
+
+    play(TurnChangeClip);
+    show_seat(CurrentPlayer);
+    m_turn = 0;
+    m_passing = 0;
+    m_rolling = false;
+}
+
+// [SECTION] The roll
+
+void DiceBase::start_roll() {
+    animator->set_enabled(true);
+    play(DiceRollingclip);
+    start_routine(Rolling());
+}
+
+void DiceBase::begin_tumble() {
+    ++m_rolls;
+    m_rolling = true;
+    turn_timer() = -1;
+    mode_fields().DiceClick = false;
+    animator->set_enabled(true);
+}
+
+void DiceBase::end_tumble() {
+    m_rolling = false;
+    animator->set_enabled(false);
+    transform().set_local_rotation(0);
+    transform().set_local_scale({kDieScale, kDieScale, kDieScale});
+}
+
+int DiceBase::draw_value() {
+    MatchFields& f = mode_fields();
+    f.DiceCurrentValue = f.specificvalue == 0 ? engine().random().range_int(1, 7) : f.specificvalue;
+    spriteRenderer->sprite = Array[static_cast<std::size_t>(f.DiceCurrentValue)];
+    return f.DiceCurrentValue;
+}
+
+Routine DiceBase::Rolling() {
+    MatchFields& f = mode_fields();
+    const int turn = m_turn;
+    begin_tumble();
+    co_await WaitReal{0.5};
+    end_tumble();
+    // The turn moved on while the die was rolling: the roll belonged to the seat before.
+    if (turn != m_turn) co_return;
+    // This roll is the extra turn a finish gave, if one was pending.
+    OneExtraTurn = false;
+
+    const int value = draw_value();
+    turn_timer() = kTurnSeconds;
+    if (value == 6) {
+        particlesfor6->play();
+        f.DiceClick = true;
+        ArrowsController();
+    }
+
+    rules::RecordAdd added = rules::record_add(record(), value);
+    if (added.slot >= 0) {
+        set_record(added.record);
+        show_face(slot_image(added.slot), value);
+    }
+
+    if (added.record == "666") {
+        start_routine(ActiveQuickPanel(kTurnMissed));
+        start_pass();
+        DiceDatabaseClearence();
+    }
+
+    if (value == 6) {
+        f.DiceClick = true;
+        co_return;
+    }
+    particlesfor6->stop();
+    f.DiceCurrentValue = rules::record_first_value(record());
+    PinActivateFunction();
+}
+
+void DiceBase::SpecificDice(int dicevalue) {
+    if (dicevalue < 0 || dicevalue > 6) {
+        engine::log_warning("match", "SpecificDice: " + std::to_string(dicevalue) + " is no die value (0 to 6); ignored");
+        return;
+    }
+    mode_fields().specificvalue = dicevalue;
+}
+
+bool DiceBase::takes_roll() const { return mode_fields().DiceClick && m_passing == 0; }
+
+// [SECTION] The tokens' activation
+
+void DiceBase::PinActivateFunction() {
+    countertotalvaluesblink = 0;
+    const std::vector<PinBase*> tokens = seat_tokens(CurrentPlayer);
+    for (PinBase* pin : tokens) pin->show_marker(false);  // a marker of an older value
+    for (PinBase* pin : tokens)
+        if (pin->CheckPinisMoveable()) ++countertotalvaluesblink;
+    const int turn = m_turn, rolls = m_rolls;
+    invoke_after(1, [this, turn, rolls] {
+        // A later roll, or a pass, has made this check stale.
+        if (turn == m_turn && rolls == m_rolls) AA();
+    });
+}
+
+void DiceBase::AA() {
+    // Nothing of the pending value can move: the turn ends. With no value pending the turn's last
+    // walk ends it instead. A finish's extra turn is kept by the pass itself and used by the next
+    // roll, so the check never clears it.
+    if (countertotalvaluesblink == 0 && !record_empty()) {
+        if (!OneExtraTurn) turn_timer() = 0;
+        start_pass();
+    }
+}
+
+void DiceBase::WhenPinMovedSuccessfulyThenClearAllPins() {
+    for (PinBase* pin : all_tokens()) pin->show_marker(false);
+}
+
+PinBase* DiceBase::first_highlighted() const {
+    GameObject* marker = engine().scenes().find_with_tag(kMarkerTag);
+    return marker && marker->parent() ? marker->parent()->get<PinBase>() : nullptr;
+}
+
+std::vector<PinBase*> DiceBase::highlighted() const {
+    std::vector<PinBase*> out;
+    for (GameObject* marker : engine().scenes().find_all_with_tag(kMarkerTag))
+        if (marker->parent())
+            if (auto* pin = marker->parent()->get<PinBase>()) out.push_back(pin);
+    return out;
+}
+
+std::vector<PinBase*> DiceBase::seat_tokens(const std::string& colour) const {
+    std::vector<PinBase*> out;
+    for (const match::SeatFields& seat : seats())
+        if (colour == seat.place->colour)
+            for (GameObject** token : seat.pins) out.push_back((*token)->get<PinBase>());
+    return out;
+}
+
+std::vector<PinBase*> DiceBase::all_tokens() const {
+    std::vector<PinBase*> out;
+    for (const match::SeatFields& seat : seats())
+        for (GameObject** token : seat.pins) out.push_back((*token)->get<PinBase>());
+    return out;
+}
+
+bool DiceBase::any_token_walking() const {
+    for (PinBase* pin : all_tokens())
+        if (pin->walking()) return true;
+    return false;
+}
+
+bool DiceBase::turn_played_out() const { return record_empty() && !any_token_walking() && !m_rolling; }
+
+// [SECTION] The roll record
+
+void DiceBase::SetDiceCurrentValueForNext() {
+    rules::RecordPlay played = rules::record_play(record());
+    if (played.slot < 0) return;
+    for (const match::SeatFields& seat : seats()) (*seat.head)->set_active(false);
+    turn_timer() = kTurnSeconds;
+    set_record(played.record);
+    if (played.activate) mode_fields().DiceCurrentValue = played.next_value;
+    slot_image(played.slot)->set_active(false);
+    if (played.activate) PinActivateFunction();
+}
+
+void DiceBase::DiceDatabaseClearence() {
+    set_record(rules::kEmptyRecord);
+    for (int slot = 0; slot < 3; ++slot) slot_image(slot)->set_active(false);
+}
+
+bool DiceBase::record_empty() const { return rules::record_empty(record()); }
+
+std::string DiceBase::record() const { return match::read_roll_record(engine().store()); }
+
+void DiceBase::set_record(const std::string& r) { match::write_roll_record(engine().store(), r); }
+
+// [SECTION] Handing the turn on
+
+rules::Seats DiceBase::seats_in_play() const {
+    rules::Seats s{PlayerSelectionScript::YellowColorEnable, PlayerSelectionScript::RedColorEnable,
+                   PlayerSelectionScript::GreenColorEnable, PlayerSelectionScript::BlueColorEnable};
+    // A colour the mode has no seat for never plays.
+    const match::SeatTable table = seat_table();
+    s.yellow = s.yellow && match::place_of(table, rules::YELLOW);
+    s.red = s.red && match::place_of(table, rules::RED);
+    s.green = s.green && match::place_of(table, rules::GREEN);
+    s.blue = s.blue && match::place_of(table, rules::BLUE);
+    return s;
+}
+
+void DiceBase::hand_turn_to(const std::string& next) {
+    MatchFields& f = mode_fields();
+    for (PinBase* pin : seat_tokens(next)) pin->object().set_as_last_sibling();
+    f.DiceClick = true;
+    turn_timer() = kTurnSeconds;
+    CurrentPlayer = next;
+    if (const match::SeatPlace* place = match::place_of(seat_table(), next)) {
+        anchor(DatabaseImage, place->record);
+        transform().set_position(place->die);
+    }
+    play(TurnChangeClip);
+    show_seat(next);
+    DiceDatabaseClearence();
+    ++m_turn;
+    OneExtraTurn = false;
+    f.DiceCurrentValue = 0;
+    WhenPinMovedSuccessfulyThenClearAllPins();
+}
+
+void DiceBase::show_seat(const std::string& colour) {
+    RealDice->set_active(true);
+    for (const match::SeatFields& seat : seats()) {
+        const bool its = colour == seat.place->colour;
+        (*seat.head)->set_active(its);
+        (*seat.decoration)->set_active(its);
+    }
+}
+
+// [SECTION] The turn timer and the idle seat
+
+void DiceBase::count_down_turn_timer() {
+    float& timer = turn_timer();
+    if (timer == kTurnSeconds) {
+        if (GameObject* panel = panel_of(CurrentPlayer)) move_to(TimerImage->object(), *panel);
+        on_timer_restarted();
+    }
+    timer -= static_cast<float>(engine().clock().game_delta());
+    TimerImage->fill_amount = timer / kTurnSeconds;
+}
+
+bool DiceBase::seat_may_roll() const {
+    if (GameObject* head = head_of(CurrentPlayer); head && head->active_in_scene()) return true;
+    return mode_fields().DiceClick && record_empty() && !any_token_walking();
+}
+
+void DiceBase::act_for_idle_seat() {
+    if (PinBase* pin = first_highlighted()) {
+        pin->PinClick();
+        return;
+    }
+    if (seat_may_roll()) OnMouseDown();
+}
+
+// [SECTION] Displays
+
+void DiceBase::ArrowsController() {
+    if (GameObject* head = head_of(CurrentPlayer)) head->set_active(true);
+}
+
+Routine DiceBase::ActiveQuickPanel(std::string MessageValue) {
+    QuickPanel->set_active(true);
+    spriteRenderer->set_enabled(false);
+    if (GameObject* line = QuickPanel->child(std::size_t{0}))
+        if (auto* text = line->get<engine::Text>()) text->text = MessageValue;
+    co_await WaitReal{message_seconds()};
+    QuickPanel->set_active(false);
+    spriteRenderer->set_enabled(true);
+}
+
+void DiceBase::show_face(GameObject* holder, int value) {
+    if (auto* image = holder->get<engine::Image>(); image && value >= 0 && value < static_cast<int>(Array.size()))
+        image->sprite = Array[static_cast<std::size_t>(value)];
+    holder->set_active(true);
+}
+
+GameObject* DiceBase::head_of(const std::string& colour) const {
+    for (const match::SeatFields& seat : seats())
+        if (colour == seat.place->colour) return *seat.head;
+    return nullptr;
+}
+
+GameObject* DiceBase::panel_of(const std::string& colour) const {
+    for (const match::SeatFields& seat : seats())
+        if (colour == seat.place->colour) return *seat.panel;
+    return nullptr;
+}
+
+GameObject* DiceBase::slot_image(int slot) const {
+    GameObject* const slots[] = {DiceImage1, DiceImage2, DiceImage3};
+    return slots[slot];
+}
+
+void DiceBase::play(const engine::AudioClip& clip) { match::play_sound(AudioSource, clip); }
+
+// [SECTION] Inspection
+
+void DiceBase::inspect_shared(engine::Inspector& in) {
+    in.field("OneExtraTurn", OneExtraTurn);
+    in.field("CurrentPlayer", CurrentPlayer);
+    in.field("countertotalvaluesblink", countertotalvaluesblink);
+    in.field("DatabaseImage", DatabaseImage);
+    in.field("QuickPanel", QuickPanel);
+    in.read_only("takes_roll", [this] { return engine::Value(takes_roll()); });
+    in.op("SpecificDice", [this](const engine::Value& v) { SpecificDice(engine::as_int(v)); });
+    in.op("SetDiceCurrentValueForNext", [this] { SetDiceCurrentValueForNext(); });
+    in.op("ArrowsController", [this] { ArrowsController(); });
+    in.op("PinActivateFunction", [this] { PinActivateFunction(); });
+    in.op("AA", [this] { AA(); });
+    in.op("ChangeColorToNext", [this] { start_pass(); });
+    in.op("WhenPinMovedSuccessfulyThenClearAllPins", [this] { WhenPinMovedSuccessfulyThenClearAllPins(); });
+    in.op("DiceDatabaseClearence", [this] { DiceDatabaseClearence(); });
+    in.op("ActiveQuickPanel", [this](const engine::Value& v) { start_routine(ActiveQuickPanel(engine::as_string(v))); });
+    in.op("OnMouseDown", [this] { OnMouseDown(); });
+}
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#pragma once
+// What the turn controllers of the match modes share: the die on its scene object, its roll with
+// the tumble, the roll record "DatabaseforDice" with its display, the activation of the tokens that
+// may move, the message panel, the turn timer's display and the idle seat's timeout, and the steps
+// of handing the turn to a seat. Each mode's controller (`Dice`, `DiceComputer`, `DiceOnline`)
+// derives from it and keeps its own steps: its per-frame step, its die tap and its pass of the turn
+// (`ChangeColorToNext`), and its own class-wide fields (reached here through `mode_fields()`).
+//
+// Sections of dice_base.cpp: scene start and wiring, the roll, the tokens' activation, the roll
+// record, handing the turn on, the timer and the idle seat, displays, inspection.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/gfx/resources.hpp"
+#include "game/match/match_rules.hpp"
+#include "game/match/seats.hpp"
+#include "game/match/turn_controller.hpp"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class GameObject;
+class Image;
+class ParticleSystem;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class PinBase;
+
+class DiceBase : public engine::Behaviour, public TurnController {
+public:
+    // Scene references and state every mode's controller has; a mode adds the fields of its
+    // other seats and its own.
+    bool OneExtraTurn = false;
+    engine::GameObject* QuickPanel = nullptr;
+    engine::GameObject *YellowPin1 = nullptr, *YellowPin2 = nullptr, *YellowPin3 = nullptr, *YellowPin4 = nullptr;
+    engine::GameObject *RedPin1 = nullptr, *RedPin2 = nullptr, *RedPin3 = nullptr, *RedPin4 = nullptr;
+    engine::GameObject *Yellowhead = nullptr, *Redhead = nullptr;
+    engine::GameObject *RealDice = nullptr, *YellowDice = nullptr, *RedDice = nullptr;
+    engine::GameObject *Yellowplayer = nullptr, *Redplayer = nullptr;
+    engine::ParticleSystem* particlesfor6 = nullptr;
+    engine::GameObject* DatabaseImage = nullptr;
+    engine::GameObject *DiceImage1 = nullptr, *DiceImage2 = nullptr, *DiceImage3 = nullptr;
+    engine::SpriteRenderer* spriteRenderer = nullptr;
+    engine::Animator* animator = nullptr;
+    std::vector<engine::Sprite> Array;  // die faces by value; entries 1 to 6 are used
+    engine::Image* TimerImage = nullptr;
+    engine::AudioSource* AudioSource = nullptr;
+    engine::AudioClip DiceRollingclip, TurnChangeClip;
+    std::string CurrentPlayer = "YELLOW";
+    int countertotalvaluesblink = 0;
+
+    static constexpr float kTurnSeconds = 10;
+    static constexpr const char* kTurnMissed = "6-6-6 Turn Missed";
+
+    // [SECTION] Operations the modes that keep a roll record share.
+    void SpecificDice(int dicevalue);
+    void SetDiceCurrentValueForNext() override;
+    void ArrowsController() override;
+    // The roll: the tumble, the value, the record; three sixes miss the turn.
+    virtual engine::Routine Rolling();
+    engine::Routine ActiveQuickPanel(std::string MessageValue);
+    void PinActivateFunction();
+    void AA();
+    void WhenPinMovedSuccessfulyThenClearAllPins() override;
+    void DiceDatabaseClearence();
+    virtual engine::Routine ChangeColorToNext() = 0;
+    // The tap on the die, as the mode takes it.
+    virtual void OnMouseDown() = 0;
+
+    // [SECTION] What the tokens ask (TurnController).
+    const std::string& current_player() const override { return CurrentPlayer; }
+    void start_pass() override { start_routine(ChangeColorToNext()); }
+    bool turn_played_out() const override;
+
+    // [SECTION] Helpers for the modes, their scenes and tests.
+    // Whether a tap on the die would roll now.
+    bool takes_roll() const;
+    // The tokens of `colour` (none for a colour the mode has no seat for), and of every seat.
+    std::vector<PinBase*> seat_tokens(const std::string& colour) const;
+    std::vector<PinBase*> all_tokens() const;
+    bool any_token_walking() const;
+    bool record_empty() const;
+    // The mode's seats and the controller's fields for each.
+    virtual match::SeatTable seat_table() const = 0;
+    virtual std::vector<match::SeatFields> seat_fields() = 0;
+
+    void on_tap() override { OnMouseDown(); }
+
+protected:
+    // [SECTION] Pieces of the modes' own steps.
+    // The scene-start steps every mode shares, in their order; checks the wiring first.
+    void start_match();
+    // The name the wiring check reports the component by.
+    virtual const char* component_name() const = 0;
+    // How long the message panel stays, in real seconds.
+    virtual double message_seconds() const = 0;
+
+    // The die's tumble and roll sound, then `Rolling`.
+    void start_roll();
+    // Rolling's first and last steps around its half second: the die tumbles, then rests.
+    void begin_tumble();
+    void end_tumble();
+    // A die value: `specificvalue` when set, else a uniform draw from 1 to 6; the die shows it.
+    int draw_value();
+
+    // The seat flags of the mode's seats (a two-seat mode reads only YELLOW and RED).
+    rules::Seats seats_in_play() const;
+    // Hands the turn to `next`: its tokens drawn on top, the die rollable, the timer restarted, the
+    // die and record display in its place, the turn-change sound, its arrow and decoration, the
+    // record cleared. The new seat's turn starts with nothing pending or highlighted.
+    void hand_turn_to(const std::string& next);
+    void show_seat(const std::string& colour);
+
+    // The turn timer's display and countdown: at a restart (exactly 10) it moves to the seat's
+    // panel and `on_timer_restarted` runs; then it counts down by the frame's game time.
+    void count_down_turn_timer();
+    virtual void on_timer_restarted() {}
+    // The seat in turn may roll: its arrow shows, or it holds the die with nothing left to play
+    // (a six that took a token out was its last value).
+    bool seat_may_roll() const;
+    // The timeout of an idle seat: its first highlighted token is moved, or its die is rolled.
+    void act_for_idle_seat();
+    PinBase* first_highlighted() const;
+    std::vector<PinBase*> highlighted() const;
+
+    engine::GameObject* head_of(const std::string& colour) const;
+    engine::GameObject* panel_of(const std::string& colour) const;
+    std::string record() const;
+    void set_record(const std::string& r);
+    void play(const engine::AudioClip& clip);
+    void inspect_shared(engine::Inspector& in);
+
+    // Counts the turns: a pass moves the turn on only while the turn it was started in is still the
+    // current one, and a roll started in an earlier turn plays nothing.
+    int m_turn = 0;
+    // Counts the rolls: a check `AA` scheduled before a later roll has nothing left to check.
+    int m_rolls = 0;
+    bool m_rolling = false;
+    // Passes waiting out their pause: the die takes no tap meanwhile.
+    int m_passing = 0;
+
+private:
+    engine::GameObject* slot_image(int slot) const;
+    void show_face(engine::GameObject* holder, int value);
+    void check_wiring();
+    // The mode's seat fields, collected on first use.
+    const std::vector<match::SeatFields>& seats() const;
+    mutable std::vector<match::SeatFields> m_seats;
+};
+
+}  // namespace game

@@ -1,0 +1,299 @@
+// The board every match scene is built on.
+//
+// Sections: world (camera, board, paths, die, arrows, effects, tokens), screen (seat panels, turn
+// timer, the HUD with the record display, message panel, notices, winning panel); each part wires
+// what it creates into the turn controller and the tokens.
+//
+// World units: the board is centred at (0, 1) with cells of board::kCell; the camera (orthographic,
+// half-height 5) looks at it from (0, 1, -10). Screen: a 1920 x 1080 canvas; the record display is
+// anchored inside "MatchHud", centred and scaled so that its per-seat positions land beside the
+// die of their seat.
+
+#include "scenes/match_board.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/gfx/animator.hpp"
+#include "engine/gfx/camera.hpp"
+#include "engine/gfx/particle_system.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/match/dice_base.hpp"
+#include "game/match/match_common.hpp"
+#include "game/match/pin_base.hpp"
+#include "scenes/board_geometry.hpp"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Sprite;
+using engine::SpriteRenderer;
+using engine::Text;
+using engine::Vec2;
+using engine::Vec3;
+using game::match::title_case;
+
+namespace {
+
+// Drawing orders of the world.
+constexpr int kBoardOrder = -10;
+constexpr int kDecorationOrder = 1;
+constexpr int kDieOrder = 2;
+constexpr int kArrowOrder = 3;
+constexpr int kTokenOrder = 5;
+constexpr int kMarkerOrder = 6;
+
+constexpr float kHudScale = 0.71f;
+constexpr float kDieScale = 0.58f;
+constexpr float kDieSize = 0.42f;  // world units across, at the die's scale
+
+// Turn arrows beside each seat's die position, pointing at it.
+Vec3 arrow_position(const std::string& colour) {
+    if (colour == "YELLOW") return {-2.0f, -3.5f, 0};
+    if (colour == "GREEN") return {-2.0f, 5.5f, 0};
+    if (colour == "RED") return {1.98f, 5.5f, 0};
+    return {2.0f, -3.5f, 0};
+}
+// Seat panels at the sides of the board, by the seat's corner.
+// A seat panel's position is its pivot, the round place at its left end where the turn timer
+// sits, so that the timer, which is moved to the panel's position, never covers the seat's name.
+constexpr Vec2 kSeatPanelSize{380, 170};
+constexpr Vec2 kSeatPanelPivot{0.23f, 0.5f};
+Vec2 seat_panel_position(const std::string& colour) {
+    const float left = -790 + kSeatPanelPivot.x * kSeatPanelSize.x, right = 410 + kSeatPanelPivot.x * kSeatPanelSize.x;
+    if (colour == "YELLOW") return {left, -300};
+    if (colour == "GREEN") return {left, 330};
+    if (colour == "RED") return {right, 330};
+    return {right, -300};
+}
+
+GameObject& screen_element(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
+    GameObject& o = parent.add_child(name);
+    o.add<RectTransform>(Vec2{0.5f, 0.5f}, position, size);
+    return o;
+}
+
+Image& add_image(GameObject& o, const std::string& sprite, bool blocks_taps = false) {
+    Image& image = o.add<Image>(Sprite{sprite});
+    image.raycast_target = blocks_taps;
+    return image;
+}
+
+// [SECTION] World
+
+GameObject& add_token(GameObject& parent, const MatchMode& mode, const std::string& colour, int number,
+                      GameObject& path, GameObject& die) {
+    art::Colour c = board::colour_of(colour);
+    GameObject& token = parent.add_child(title_case(colour) + "Pin" + std::to_string(number));
+    art::Cell spot = art::base_spots(c)[static_cast<std::size_t>(number - 1)];
+    token.transform().set_local_position(board::to_world(spot, board::kTokenZ));
+    token.add<SpriteRenderer>(Sprite{"token/" + colour}, Vec2{board::kTokenSize, board::kTokenSize}, kTokenOrder);
+    token.add<engine::Collider>(Vec2{board::kTokenCollider, board::kTokenCollider}, engine::Taps::Receive);
+    auto& source = token.add<engine::AudioSource>();
+
+    GameObject& shadow = token.add_child("Shadow");
+    auto& shade = shadow.add<SpriteRenderer>(Sprite{"particle"}, Vec2{board::kTokenSize, board::kTokenSize * 0.5f}, kTokenOrder - 1);
+    shade.color = {0, 0, 0, 0.25f};
+    shadow.transform().set_local_position({0, -0.22f, 0});
+
+    GameObject& marker = token.add_child("Blinker");
+    marker.set_tag("PinBlinker");
+    marker.add<SpriteRenderer>(Sprite{"marker"}, Vec2{board::kTokenSize * 1.25f, board::kTokenSize * 1.25f}, kMarkerOrder);
+    marker.set_active(false);
+
+    GameObject& label = token.add_child("Count");
+    auto& text = label.add<Text>("", 26, engine::Color{1, 1, 1, 1});
+    text.bold = true;
+
+    game::PinBase& pin = mode.add_token(token);
+    pin.Path = &path;
+    pin.Roll = &die;
+    pin.source = &source;
+    pin.PinMove = {"sfx/step"};
+    pin.PinDie = {"sfx/capture"};
+    pin.PinComplete = {"sfx/finish"};
+    pin.DefinedColor = colour;
+    pin.PinText = &text;
+    pin.set_spread({board::kSpreadScale, board::kSpreadShift});
+    token.set_active(false);
+    return token;
+}
+
+struct World {
+    GameObject* die = nullptr;
+    game::DiceBase* controller = nullptr;
+    GameObject* real_decoration = nullptr;
+    engine::ParticleSystem *six = nullptr, *explosion = nullptr, *finish = nullptr;
+};
+
+World build_world(engine::Scene& scene, const MatchMode& mode) {
+    World w;
+    GameObject& camera = scene.create("Main Camera");
+    camera.add<engine::Camera>(5.0f);
+    camera.transform().set_position({board::kCentre.x, board::kCentre.y, -10});
+
+    GameObject& board_object = scene.create("Board");
+    board_object.transform().set_position(board::kCentre);
+    board_object.add<SpriteRenderer>(Sprite{"board"}, Vec2{board::kBoardSize, board::kBoardSize}, kBoardOrder);
+
+    // The die and its turn controller, where the first seat rolls; the tokens are wired to it.
+    GameObject& die = scene.create("Dice");
+    die.transform().set_position(mode.seats.front().die);
+    die.transform().set_local_scale({kDieScale, kDieScale, kDieScale});
+    auto& face = die.add<SpriteRenderer>(Sprite{"dice/1"}, Vec2{kDieSize / kDieScale, kDieSize / kDieScale}, kDieOrder);
+    die.add<engine::Collider>(Vec2{1, 1}, engine::Taps::Receive);
+    auto& tumble = die.add<engine::Animator>();
+    for (int i = 0; i < 6; ++i) tumble.frames.push_back(Sprite{"dice/tumble/" + std::to_string(i)});
+    tumble.set_enabled(false);
+    auto& die_audio = die.add<engine::AudioSource>();
+    game::DiceBase& dice = mode.add_controller(die);
+    dice.spriteRenderer = &face;
+    dice.animator = &tumble;
+    dice.AudioSource = &die_audio;
+    dice.DiceRollingclip = {"sfx/roll"};
+    dice.TurnChangeClip = {"sfx/turn"};
+    dice.Array.push_back(Sprite{});  // no face for 0
+    for (int v = 1; v <= 6; ++v) dice.Array.push_back(Sprite{"dice/" + std::to_string(v)});
+    w.die = &die;
+    w.controller = &dice;
+
+    const float halo = 1.0f / kDieScale;
+    GameObject& real_deco = die.add_child("RealDice");
+    real_deco.add<SpriteRenderer>(Sprite{"dicedeco/real"}, Vec2{halo, halo}, kDecorationOrder);
+    dice.RealDice = &real_deco;
+
+    GameObject& six = scene.create("explode_2");
+    w.six = &six.add<engine::ParticleSystem>(engine::Effect::SixBurst);
+    six.transform().set_position(die.transform().position());
+    dice.particlesfor6 = w.six;
+
+    GameObject& explosion_object = scene.create("explosion");
+    w.explosion = &explosion_object.add<engine::ParticleSystem>(engine::Effect::Explosion);
+    explosion_object.set_active(false);
+    GameObject& finish_object = scene.create("PinClearPartical");
+    finish_object.transform().set_position(board::kCentre);
+    w.finish = &finish_object.add<engine::ParticleSystem>(engine::Effect::Sparkle);
+    finish_object.set_active(false);
+
+    // Per seat: its path, its die decoration, its turn arrow, its four tokens.
+    GameObject& tokens = scene.create("Tokens");
+    for (const game::match::SeatFields& seat : dice.seat_fields()) {
+        const std::string colour = seat.place->colour;
+        GameObject& path = board::add_path(scene, title_case(colour) + "Path", board::colour_of(colour));
+
+        GameObject& deco = die.add_child(title_case(colour) + "Dice");
+        deco.add<SpriteRenderer>(Sprite{"dicedeco/" + colour}, Vec2{halo * 1.25f, halo * 1.25f}, kDecorationOrder);
+        deco.set_active(false);
+        *seat.decoration = &deco;
+
+        GameObject& head = scene.create(title_case(colour) + "head");
+        head.transform().set_position(arrow_position(colour));
+        head.add<SpriteRenderer>(Sprite{"arrow/" + colour}, Vec2{0.45f, 0.45f}, kArrowOrder);
+        head.set_active(false);
+        *seat.head = &head;
+
+        for (int n = 1; n <= 4; ++n) *seat.pins[static_cast<std::size_t>(n - 1)] = &add_token(tokens, mode, colour, n, path, die);
+    }
+    return w;
+}
+
+// [SECTION] Screen
+
+void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) {
+    game::DiceBase& dice = *refs.controller;
+    GameObject& canvas = scene.create("MatchCanvas");
+    canvas.add<engine::Canvas>(0);
+    canvas.add<RectTransform>();
+    refs.canvas = &canvas;
+
+    for (const game::match::SeatFields& seat : dice.seat_fields()) {
+        const std::string colour = seat.place->colour;
+        GameObject& panel = screen_element(canvas, title_case(colour) + "player", seat_panel_position(colour), kSeatPanelSize);
+        panel.get<RectTransform>()->set_pivot(kSeatPanelPivot);
+        add_image(panel, "seat/" + colour);
+        GameObject& name = screen_element(panel, "SeatName", {80, 0}, {200, 60});
+        name.add<Text>(colour, 38).bold = true;
+        panel.set_active(false);
+        *seat.panel = &panel;
+    }
+    GameObject& timer = screen_element(canvas, "TimerImage", seat_panel_position(mode.seats.front().colour), {140, 140});
+    Image& timer_image = add_image(timer, "timer");
+    timer_image.fill_method = engine::FillMethod::Radial360;
+    dice.TimerImage = &timer_image;
+
+    GameObject& hud = screen_element(canvas, "MatchHud", {0, 0}, {1920, 1080});
+    hud.transform().set_local_scale({kHudScale, kHudScale, 1});
+    refs.hud = &hud;
+    GameObject& record = screen_element(hud, "DatabaseImage", mode.seats.front().record, {300, 110});
+    add_image(record, "record/back");
+    GameObject** slots[] = {&dice.DiceImage1, &dice.DiceImage2, &dice.DiceImage3};
+    for (int s = 0; s < 3; ++s) {
+        GameObject& slot = screen_element(record, "DiceImage" + std::to_string(s + 1), {-95.0f + 95.0f * s, 0}, {80, 80});
+        add_image(slot, "dice/1");
+        slot.set_active(false);
+        *slots[s] = &slot;
+    }
+    dice.DatabaseImage = &record;
+
+    GameObject& quick = screen_element(canvas, "QuickPanel", {0, 0}, {760, 170});
+    add_image(quick, "panel/message");
+    screen_element(quick, "Message", {0, 0}, {700, 120}).add<Text>("", 56);
+    quick.set_active(false);
+    dice.QuickPanel = &quick;
+
+    auto notice = [&](const std::string& name, const std::string& picture) {
+        GameObject& o = screen_element(canvas, name, {0, 160}, {520, 150});
+        add_image(o, picture);
+        o.set_active(false);
+        return &o;
+    };
+    GameObject* extra = notice("ExtraTurn", "notice/extra");
+    GameObject* killed = notice("Pinkilled", "notice/killed");
+    refs.winning_panel = &add_end_panel(canvas, "WinningPanel", "panel/win", "", "+" + std::to_string(mode.prize) + " COINS");
+    for (game::PinBase* pin : dice.all_tokens()) {
+        pin->ExtraTurn = extra;
+        pin->Pinkilled = killed;
+        pin->WinningPanel = refs.winning_panel;
+    }
+}
+
+}  // namespace
+
+GameObject& add_end_panel(GameObject& canvas, const std::string& name, const std::string& picture, const std::string& title,
+                          const std::string& line) {
+    GameObject& panel = canvas.add_child(name);
+    panel.add<RectTransform>(RectTransform::Stretch{});
+    add_image(panel, picture, true);  // covers the board and takes its taps
+    // Under the picture's ribbon, in the panel's open middle.
+    Text& heading = screen_element(panel, "WinnerText", {0, -110}, {1200, 140}).add<Text>(title, 84, engine::Color{1.0f, 0.82f, 0.25f, 1});
+    heading.bold = true;
+    screen_element(panel, "PrizeText", {0, -220}, {800, 80}).add<Text>(line, 52).bold = true;
+    panel.set_active(false);
+    return panel;
+}
+
+BoardRefs build_board(engine::Scene& scene, const MatchMode& mode) {
+    World world = build_world(scene, mode);
+    BoardRefs refs;
+    refs.die = world.die;
+    refs.controller = world.controller;
+    build_screen(scene, mode, refs);
+
+    for (game::PinBase* pin : refs.controller->all_tokens()) {
+        pin->explosion = world.explosion;
+        pin->PinClearPartical = world.finish;
+    }
+    return refs;
+}
+
+}  // namespace scenes

@@ -1,0 +1,55 @@
+#pragma once
+// The board every match scene is built on: the camera, the board and its four paths, the die with
+// the mode's turn controller, the turn arrows, decorations and effects, the tokens of the mode's
+// seats with the mode's token class, and the match's screen displays (seat panels, turn timer, the
+// record display, the message panel, the notices and the winning panel), all wired. A match scene
+// is this plus what its mode adds.
+
+#include <functional>
+#include <string>
+
+#include "game/match/seats.hpp"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+class DiceBase;
+class PinBase;
+}  // namespace game
+
+namespace scenes {
+
+// What makes one mode's board: its seats (the controller's table), its classes, its prize.
+struct MatchMode {
+    game::match::SeatTable seats;
+    std::function<game::DiceBase&(engine::GameObject&)> add_controller;
+    std::function<game::PinBase&(engine::GameObject&)> add_token;
+    int prize = 0;  // shown on the winning panel
+};
+
+template <class Controller, class Token>
+MatchMode match_mode(int prize) {
+    return {Controller::kSeats, [](engine::GameObject& o) -> game::DiceBase& { return o.template add<Controller>(); },
+            [](engine::GameObject& o) -> game::PinBase& { return o.template add<Token>(); }, prize};
+}
+
+// What the board hands to the scene that adds its mode's parts.
+struct BoardRefs {
+    engine::GameObject* canvas = nullptr;         // "MatchCanvas", sort order 0: the match's displays
+    engine::GameObject* hud = nullptr;            // "MatchHud": the record display, beside the die
+    engine::GameObject* winning_panel = nullptr;  // "WinningPanel" on the canvas, inactive until a win
+    engine::GameObject* die = nullptr;            // "Dice"
+    game::DiceBase* controller = nullptr;
+};
+
+BoardRefs build_board(engine::Scene& scene, const MatchMode& mode);
+
+// An end panel over the whole board (it takes every tap): a picture, a title line "WinnerText"
+// under its ribbon and a line below it; inactive until the match ends.
+engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
+                                  const std::string& title, const std::string& line);
+
+}  // namespace scenes
