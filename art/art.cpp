@@ -12,6 +12,7 @@ void register_all_pictures() {
     register_icon_pictures();
     register_avatar_pictures();
     register_scenery_pictures();
+    register_reward_pictures();
 }
 
 void register_all_sounds() { register_sounds(); }

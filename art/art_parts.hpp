@@ -11,6 +11,7 @@ void register_panel_pictures();   // panel_art.cpp: match furniture, panels, not
 void register_icon_pictures();    // icon_art.cpp: "icon/...", "logo", "particle"
 void register_avatar_pictures();  // avatar_art.cpp: "avatar/<n>", "Pics/11".."Pics/30"
 void register_scenery_pictures(); // scenery_art.cpp: "bg/<n>", "flag/<n>"
+void register_reward_pictures();  // reward_art.cpp: "wheel/...", "prize/...", the calendar's tiles
 void register_sounds();           // sound_synth.cpp: "sfx/...", "music/loop"
 
 }  // namespace art

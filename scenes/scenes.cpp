@@ -5,6 +5,7 @@ namespace scenes {
 void register_all_scenes(engine::SceneManager& scenes) {
     register_match_scenes(scenes);
     register_hub_scenes(scenes);
+    register_wheel_scene(scenes);
 }
 
 }  // namespace scenes

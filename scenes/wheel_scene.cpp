@@ -1,0 +1,188 @@
+// Scene "SpinWheel": the prize wheel on its stage, laid out on the 1920x1080 landscape canvas.
+//
+// Sections:
+//   [SECTION] The wheel     the turning part with its eight slices, the rim with its lights, the
+//                           pointer and the hub cap, all children of the WheelManager's object
+//   [SECTION] Around it     the prize counters, the spin control, the place kept for the reward
+//                           button, the prize's claim, the close control
+//   [SECTION] Scene         the components and their wiring, and the registration
+//
+// The prize display is placed 229 units below the WheelManager's object, so that object sits that
+// far above the wheel's centre: the prize grows where the wheel was.
+
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/hub/ResourceTracker.hpp"
+#include "game/hub/SoundController.hpp"
+#include "game/rewards/SpinButtonController.hpp"
+#include "game/rewards/WheelManager.hpp"
+#include "scenes/hub_ui.hpp"
+#include "scenes/scenes.hpp"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using game::ITEM_TYPES;
+using game::WheelItem;
+using game::WheelManager;
+namespace ui = scenes::ui;
+
+constexpr float kWheelY = -30;        // the wheel's centre, from the screen's centre
+constexpr float kPrizeDrop = 229;     // where the prize display puts its picture, below its object
+constexpr float kFace = 800, kRim = 880;
+constexpr float kPrizeRadius = 268, kPrizeSize = 124;
+
+// The slice table: eight slices 45 degrees apart; the big prizes are rare.
+struct SliceRow {
+    ITEM_TYPES type;
+    int value;
+    float weight;
+};
+constexpr SliceRow kSlices[] = {
+    {ITEM_TYPES::Coin, 100, 20},  {ITEM_TYPES::Heart, 5, 14}, {ITEM_TYPES::Coin, 250, 9}, {ITEM_TYPES::Hammer, 3, 14},
+    {ITEM_TYPES::Coin, 500, 3},   {ITEM_TYPES::Brush, 2, 14}, {ITEM_TYPES::Gem, 10, 4},   {ITEM_TYPES::Coin, 1000, 1},
+};
+constexpr ITEM_TYPES kCounterTypes[] = {ITEM_TYPES::Hammer, ITEM_TYPES::Heart, ITEM_TYPES::Coin, ITEM_TYPES::Brush,
+                                        ITEM_TYPES::Gem};
+
+std::string prize_picture(ITEM_TYPES type) { return std::string("prize/") + game::item_type_name(type); }
+
+engine::Button& clicking(engine::Button& b) {
+    engine::Engine& e = b.object().engine();
+    b.on_click.add([&e] { game::SoundController::PlayClick(e); });
+    return b;
+}
+
+// [SECTION] The wheel
+
+// Slice k: an element over the whole face, turned to its angle; its first child is the prize
+// picture near the rim, with the amount under it (so the amount grows with the shown prize).
+GameObject& make_slice(GameObject* parent, int k, const WheelItem& item) {
+    GameObject& slice = ui::element(*parent, "Slice" + std::to_string(k), {0, 0}, {kFace, kFace});
+    slice.transform().set_local_rotation(45.0f * k);
+    auto& prize = ui::image(slice, "Prize", prize_picture(item.itemType), {0, kPrizeRadius}, {kPrizeSize, kPrizeSize});
+    ui::text(prize.object(), "Amount", item.prefix + std::to_string(item.itemValue), {0, -86}, {170, 52}, 40,
+             ui::kWhite, true);
+    return slice;
+}
+
+void wheel(WheelManager& manager) {
+    GameObject& m = manager.object();
+    GameObject& turning = ui::element(m, "Wheel", {0, -kPrizeDrop}, {kFace, kFace});
+    turning.add<engine::Image>(engine::Sprite{"wheel/face"}).raycast_target = false;
+    for (int k = 0; k < 8; ++k) {
+        WheelItem item;
+        item.dropChance = kSlices[k].weight;
+        item.itemType = kSlices[k].type;
+        item.itemValue = kSlices[k].value;
+        item.itemTemplate = [k, item](GameObject* parent, engine::Scene&) -> GameObject& { return make_slice(parent, k, item); };
+        item.itemObject = &make_slice(&turning, k, item);
+        manager.wheelItems.push_back(item);
+    }
+    ui::image(m, "Rim", "wheel/rim", {0, -kPrizeDrop}, {kRim, kRim});
+    ui::image(m, "Pointer", "wheel/pointer", {0, -kPrizeDrop + 468}, {110, 154});
+    ui::image(m, "HubCap", "wheel/hub", {0, -kPrizeDrop}, {150, 150});
+    manager.rewardEffectTemplate = [](GameObject* parent, engine::Scene&) -> GameObject& {
+        return ui::image(*parent, "PrizeShine", "prize/shine", {0, -kPrizeDrop}, {620, 620}).object();
+    };
+    manager.ResetRotation();
+}
+
+// [SECTION] Around it
+
+void counters(game::ResourceTracker& tracker) {
+    GameObject& panel = tracker.object();
+    panel.add<engine::Image>(engine::Sprite{"panel/generic"}).raycast_target = false;
+    ui::text(panel, "Title", "YOUR PRIZES", {0, 280}, {320, 60}, 40, ui::kGold, true);
+    int row = 0;
+    for (ITEM_TYPES type : kCounterTypes) {
+        float y = 175 - row * 102.0f;
+        std::string name = std::string(game::item_type_name(type)) + "Counter";
+        GameObject& r = ui::element(panel, name, {0, y}, {300, 90});
+        r.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f}).raycast_target = false;
+        ui::image(r, "Icon", prize_picture(type), {-100, 0}, {76, 76});
+        tracker.textMeshes.push_back(
+            &ui::text(r, "textMeshes" + std::to_string(row), "0", {45, 0}, {180, 64}, 44, ui::kWhite, true));
+        ++row;
+    }
+}
+
+struct Controls {
+    engine::Button* spin;
+    GameObject* claim_panel;
+    engine::Button* claim;
+    GameObject* claimed_note;
+};
+
+Controls controls(GameObject& canvas, WheelManager& manager) {
+    Controls c{};
+    c.spin = &clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, "SPIN", 72));
+    ui::bind(*c.spin, manager, "SpinTheWheel");
+    ui::text(canvas, "SpinLine", "One free spin every day", {690, -50}, {460, 50}, 30, ui::kSoft, true);
+    // The place of the reward button (a rewarded video for coins): the adverts put it here.
+    ui::element(canvas, "RewardLinkPlace", {690, -200}, {400, 130});
+
+    c.claim_panel = &ui::stretch(canvas, "ClaimPanel");
+    ui::text(*c.claim_panel, "YouWon", "YOU WON!", {0, 360}, {900, 130}, 110, ui::kGold, true);
+    c.claim = &clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -440}, {420, 130}, "CLAIM", 64));
+    c.claim_panel->set_active(false);
+
+    auto& note = ui::text(canvas, "ClaimedNote", "Prize claimed!\nCome back tomorrow for another free spin.",
+                          {0, kWheelY}, {1000, 200}, 52, ui::kWhite, true);
+    c.claimed_note = &note.object();
+    c.claimed_note->set_active(false);
+
+    auto& close = clicking(ui::icon_button(canvas, "CloseButton", "icon/close", {-90, -80}, 110, "ui/button/red"));
+    close.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
+    ui::bind(close, manager, "loadSceneSplashScreen");
+    return c;
+}
+
+// [SECTION] Scene
+
+void build_wheel(engine::Scene& s) {
+    GameObject& canvas = s.create("Canvas");
+    canvas.add<engine::Canvas>();
+    canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
+    ui::stretch(canvas, "Background").add<engine::Image>(engine::Sprite{"bg/wheel"});
+    ui::text(canvas, "Title", "SPIN & WIN", {-690, 410}, {480, 100}, 72, ui::kGold, true);
+
+    auto& tracker = ui::element(canvas, "ResourceTracker", {-690, -60}, {400, 720}).add<game::ResourceTracker>();
+    counters(tracker);
+
+    auto& manager = ui::element(canvas, "WheelManager", {0, kWheelY + kPrizeDrop}, {kRim, kRim}).add<WheelManager>();
+    // A quick start and a long, slow run-out; the prize overshoots a little and settles.
+    manager.spinCurves = {engine::AnimationCurve{{0, 0, 0, 2.4f}, {1, 1, 0, 0}}};
+    manager.rewardScaleCurve = engine::AnimationCurve{{0, 0, 0, 0}, {0.7f, 1.12f, 0, 0}, {1, 1, 0, 0}};
+    manager.hasRewardScaleCurve = true;
+    wheel(manager);
+    Controls c = controls(canvas, manager);
+
+    manager.SpinButton = c.spin;
+    tracker.SpinButton = &c.spin->object();
+    s.create("SpinButtonController").add<game::SpinButtonController>().SpinButton = &c.spin->object();
+
+    manager.onReward.add([&manager] { manager.StartReward(); });
+    manager.onReward.add([panel = c.claim_panel] { panel->set_active(true); });
+    c.claim->on_click.add([&manager, panel = c.claim_panel, note = c.claimed_note] {
+        manager.ClaimReward();
+        panel->set_active(false);
+        note->set_active(true);
+    });
+}
+
+}  // namespace
+
+void register_wheel_scene(engine::SceneManager& scenes) { scenes.register_scene("SpinWheel", build_wheel); }
+
+}  // namespace scenes
