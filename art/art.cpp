@@ -10,6 +10,7 @@ void register_all_pictures() {
     register_dice_pictures();
     register_panel_pictures();
     register_icon_pictures();
+    register_app_icon_pictures();
     register_avatar_pictures();
     register_scenery_pictures();
     register_reward_pictures();

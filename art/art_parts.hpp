@@ -9,6 +9,7 @@ void register_token_pictures();   // token_art.cpp: "token/<COLOUR>", "marker"
 void register_dice_pictures();    // dice_art.cpp: "dice/<n>", "dice/tumble/<k>", "dicedeco/..."
 void register_panel_pictures();   // panel_art.cpp: match furniture, panels, notices, ui controls
 void register_icon_pictures();    // icon_art.cpp: "icon/...", "logo", "particle"
+void register_app_icon_pictures();  // app_icon_art.cpp: "appicon" (after the board and the dice)
 void register_avatar_pictures();  // avatar_art.cpp: "avatar/<n>", "Pics/11".."Pics/30"
 void register_scenery_pictures(); // scenery_art.cpp: "bg/<n>", "flag/<n>"
 void register_reward_pictures();  // reward_art.cpp: "wheel/...", "prize/...", the calendar's tiles

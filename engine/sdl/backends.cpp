@@ -244,9 +244,10 @@ private:
         SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
-    // The window's icon, from the game's logo when it has one.
+    // The window's icon: the game's own icon (the desktop entry's), else its logo.
     void set_icon() {
-        const PictureLibrary::Draw* draw = PictureLibrary::instance().find("logo");
+        const PictureLibrary::Draw* draw = PictureLibrary::instance().find("appicon");
+        if (!draw) draw = PictureLibrary::instance().find("logo");
         if (!draw) return;
         constexpr int kSize = 64;
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);

@@ -8,7 +8,7 @@ root=$1
 cd "$root"
 
 # Our files only desktops build, and the system headers only desktops have.
-ours_banned='^engine/(sdl/|platform/desktop_platform\.|platform/data_dir\.)'
+ours_banned='^engine/(sdl/|platform/desktop_|platform/data_dir\.)'
 system_banned='^(SDL[^/]*\.h|SDL2/|X11/|fontconfig/|gtk/|glib|gio/|dbus/)'
 
 mapfile -t queue < <(find game scenes -name '*.cpp' -o -name '*.hpp' | sort)
