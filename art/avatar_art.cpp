@@ -355,9 +355,37 @@ Face opponent(int number) {
     return f;
 }
 
+// The computer's own picture: a friendly robot head on a steel backdrop.
+void draw_computer(cairo_t* cr) {
+    circle(cr, 0.5, 0.5, 0.5);
+    radial_gradient(cr, 0.5, 0.4, 0.6, hex(0x7F8FA6), 1.0, hex(0x2F3640), 1.0);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 0.025);
+    cairo_move_to(cr, 0.5, 0.24);
+    cairo_line_to(cr, 0.5, 0.14);
+    set_rgb(cr, palette::kInk);
+    cairo_stroke(cr);
+    circle(cr, 0.5, 0.12, 0.04);
+    fill_and_outline(cr, palette::kRed, palette::kInk, 0.02);
+    rounded_rect(cr, 0.24, 0.24, 0.52, 0.46, 0.1);
+    fill_and_outline(cr, hex(0xDCDDE1), palette::kInk, 0.03);
+    for (double x : {0.38, 0.62}) {
+        circle(cr, x, 0.42, 0.065);
+        fill_and_outline(cr, hex(0x00D2FF), palette::kInk, 0.02);
+    }
+    rounded_rect(cr, 0.36, 0.55, 0.28, 0.07, 0.03);
+    fill_and_outline(cr, palette::kInk, palette::kInk, 0.01);
+    rounded_rect(cr, 0.3, 0.74, 0.4, 0.2, 0.06);
+    fill_and_outline(cr, hex(0xB2BEC3), palette::kInk, 0.03);
+}
+
 }  // namespace
 
 void register_avatar_pictures() {
+    add_picture("avatar/computer", [](cairo_t* cr, int w, int h) {
+        fit_square(cr, w, h);
+        draw_computer(cr);
+    });
     for (int n = 0; n < 8; ++n) {
         add_picture("avatar/" + std::to_string(n), [face = avatar(n)](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);

@@ -159,7 +159,9 @@ void draw_trophy(cairo_t* cr, double cx, double top, double size) {
     cairo_restore(cr);
 }
 
-void draw_win_panel(cairo_t* cr, int w, int h) {
+// The end of a match: a panel under rays of `glow`, a trophy when the person won, and a ribbon
+// with the word.
+void draw_end_panel(cairo_t* cr, int w, int h, bool won, Rgb ribbon, const char* word) {
     double s = shorter(w, h);
     double top = s * 0.26;
     cairo_save(cr);
@@ -174,14 +176,17 @@ void draw_win_panel(cairo_t* cr, int w, int h) {
         cairo_arc(cr, cx, cy, s * 0.3, a - 0.08, a + 0.08);
         cairo_close_path(cr);
     }
-    radial_gradient(cr, cx, cy, s * 0.3, palette::kGold, 0.7, palette::kGold, 0.0);
+    const Rgb glow = won ? palette::kGold : hex(0x8A8FC8);
+    radial_gradient(cr, cx, cy, s * 0.3, glow, 0.7, glow, 0.0);
     cairo_fill(cr);
-    draw_trophy(cr, cx, s * 0.02, s * 0.36);
+    if (won) draw_trophy(cr, cx, s * 0.02, s * 0.36);
     double rw = std::min(w * 0.96, s * 1.6), rh = s * 0.16;
-    draw_ribbon(cr, palette::kRed, cx - rw / 2, s * 0.36, rw, rh);
-    centred_text(cr, "WINNER", cx, s * 0.36 + rh / 2, rw * 0.55, rh * 0.6, palette::kWhite, darker(palette::kRed, 0.5),
-                 rh * 0.04);
+    draw_ribbon(cr, ribbon, cx - rw / 2, s * 0.36, rw, rh);
+    centred_text(cr, word, cx, s * 0.36 + rh / 2, rw * 0.55, rh * 0.6, palette::kWhite, darker(ribbon, 0.5), rh * 0.04);
 }
+
+void draw_win_panel(cairo_t* cr, int w, int h) { draw_end_panel(cr, w, h, true, palette::kRed, "WINNER"); }
+void draw_lose_panel(cairo_t* cr, int w, int h) { draw_end_panel(cr, w, h, false, hex(0x4A4FA8), "YOU LOST"); }
 
 void draw_cover(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
@@ -296,6 +301,7 @@ void register_panel_pictures() {
     add_picture("notice/extra", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kGreen, "EXTRA TURN"); });
     add_picture("notice/killed", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kRed, "TOKEN KILLED"); });
     add_picture("panel/win", draw_win_panel);
+    add_picture("panel/lose", draw_lose_panel);
     add_picture("panel/generic", [](cairo_t* cr, int w, int h) {
         BoxLook look = panel_look(w, h);
         look.top = hex(0x4A4FA8);

@@ -83,27 +83,9 @@ engine::Image& background(GameObject& panel, const std::string& name) {
     return img;  // takes taps: nothing behind a full screen is reachable
 }
 
-// A coin badge in the top right corner; returns its text.
-engine::Text* coin_badge(GameObject& panel) {
-    GameObject& badge = ui::element(panel, "Coins", {-330, -80}, {380, 104}, {1, 1});
-    badge.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
-    ui::image(badge, "CoinIcon", "icon/coin", {-140, 0}, {84, 84});
-    return &ui::text(badge, "CoinText", "0", {40, 0}, {250, 70}, 46, ui::kGold, true);
-}
-
-// The player's avatar and name; returns both for the profile component.
-struct Place {
-    engine::Image* pic;
-    engine::Text* name;
-    GameObject* root;
-};
-Place player_place(GameObject& parent, const std::string& name, Vec2 pos, Vec2 anchor) {
-    GameObject& p = ui::element(parent, name, pos, {440, 120}, anchor);
-    p.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
-    auto& pic = ui::image(p, "Avatar", "avatar/0", {-160, 0}, {104, 104});
-    auto& text = ui::text(p, "Name", "", {50, 20}, {300, 56}, 36, ui::kWhite, true);
-    return {&pic, &text, &p};
-}
+using ui::coin_badge;
+using ui::Place;
+using ui::player_place;
 
 // A title across the top of a full screen, with a back button at its left.
 engine::Button& header(GameObject& panel, const std::string& title) {

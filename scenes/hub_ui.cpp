@@ -74,6 +74,22 @@ std::function<void(const engine::Value&)> operation(engine::Behaviour& target, c
 }
 }  // namespace
 
+engine::Text* coin_badge(engine::GameObject& panel, const std::string& text_name) {
+    engine::GameObject& badge = element(panel, "Coins", {-330, -80}, {380, 104}, {1, 1});
+    badge.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
+    image(badge, "CoinIcon", "icon/coin", {-140, 0}, {84, 84});
+    return &text(badge, text_name, "0", {40, 0}, {250, 70}, 46, kGold, true);
+}
+
+Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos, Vec2 anchor, const std::string& pic_name,
+                   const std::string& text_name) {
+    engine::GameObject& p = element(parent, name, pos, {440, 120}, anchor);
+    p.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
+    auto& pic = image(p, pic_name, "avatar/0", {-160, 0}, {104, 104});
+    auto& name_text = text(p, text_name, "", {50, 20}, {300, 56}, 36, kWhite, true);
+    return {&pic, &name_text, &p};
+}
+
 void bind(engine::Button& button, engine::Behaviour& target, const std::string& op) {
     auto call = operation(target, op);
     button.on_click.add([call] { call(engine::Value{}); });

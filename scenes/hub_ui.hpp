@@ -52,6 +52,19 @@ engine::Button& icon_button(engine::GameObject& parent, const std::string& name,
 // with a title; returns the framed panel, where the content goes. The layer starts inactive.
 engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const std::string& title);
 
+// The coin badge in the top right corner of a screen, the hub's and the match's; returns its text
+// (named `text_name`).
+engine::Text* coin_badge(engine::GameObject& panel, const std::string& text_name = "CoinText");
+
+// The player's avatar and name on a plate, the hub's and the match's.
+struct Place {
+    engine::Image* pic;
+    engine::Text* name;
+    engine::GameObject* root;
+};
+Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos, Vec2 anchor,
+                   const std::string& pic_name = "Avatar", const std::string& text_name = "Name");
+
 // Calls the component's operation (found by its inspected name) when the button is clicked.
 void bind(engine::Button& button, engine::Behaviour& target, const std::string& op);
 void bind(engine::Button& button, engine::Behaviour& target, const std::string& op, engine::Value argument);

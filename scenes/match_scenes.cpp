@@ -32,8 +32,10 @@ void build_player_scene(engine::Scene& scene) {
     auto& toggle = ui::button(*board.canvas, "AutoPlayToggle", "ui/button/green", {-800, 0}, {230, 90}, "AUTO PLAY", 32);
     ui::bind(toggle, dice, "AutoButtonClick");
 
-    game::PanelsScript& panels = add_match_panels(scene);
-    add_winning_panel_exits(*board.winning_panel, panels);
+    const PanelNames names{"offlineusername", "OflineProfilePic", "offlineusername1", "OflineProfilePic1", "RestartOfflineScene"};
+    auto& panels = scene.create("Panels").add<game::PanelsScript>();
+    add_match_panels(scene, panels, names);
+    add_end_panel_exits(*board.winning_panel, panels, names);
 }
 
 // [SECTION] Registration

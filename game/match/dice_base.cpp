@@ -202,6 +202,12 @@ void DiceBase::PinActivateFunction() {
     for (PinBase* pin : tokens) pin->show_marker(false);  // a marker of an older value
     for (PinBase* pin : tokens)
         if (pin->CheckPinisMoveable()) ++countertotalvaluesblink;
+    if (countertotalvaluesblink == 0 && OneExtraTurn && !record_empty()) {
+        // A finish left values nobody can play: its extra turn starts now, so that the seat's next
+        // roll never lands behind them.
+        start_pass();
+        return;
+    }
     const int turn = m_turn, rolls = m_rolls;
     invoke_after(1, [this, turn, rolls] {
         // A later roll, or a pass, has made this check stale.

@@ -130,7 +130,7 @@ TEST(HubScenes, TheWinningPanelLeadsHomeOrIntoANewMatch) {
         g.frames(2);
         ASSERT_EQ(g.scene(), "PlayerScene");
         g.get("WinningPanel").set_active(true);
-        g.tap(std::string("WinningPanel/WinExits/") + exit);
+        g.tap(std::string("WinningPanel/Exits/") + exit);
         g.frames(1);
         EXPECT_EQ(g.scene(), "SplashScreen");
         EXPECT_EQ(g.shown("PlayerSelectionPanel"), std::string(exit) == "Restart");

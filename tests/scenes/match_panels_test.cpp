@@ -16,7 +16,13 @@ protected:
         store.set_string("username", "Ada");
         store.set_int("userpic", 3);
         store.set_int("Coins", 4321);
-        load([](engine::Scene& s) { scenes::add_match_panels(s); }, "PlayerScene");
+        load(
+            [](engine::Scene& s) {
+                auto& panels = s.create("Panels").add<game::PanelsScript>();
+                scenes::add_match_panels(s, panels, {"offlineusername", "OflineProfilePic", "offlineusername1",
+                                                     "OflineProfilePic1", "RestartOfflineScene"});
+            },
+            "PlayerScene");
         frames(1);
     }
     game::PanelsScript& panels() { return get("Panels").require<game::PanelsScript>(); }

@@ -95,6 +95,33 @@ TEST_F(OverlapTest, NoStepsWhileTimeIsFrozen) {
     EXPECT_EQ(ca->begins, 1);
 }
 
+// Reports come in the order the colliders were registered, however their memory was laid out:
+// with the same game, a run repeats the same reports.
+TEST(OverlapOrder, FollowsTheRegistrationOfTheColliders) {
+    struct Logs : Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void on_overlap_begin(Collider& other) override { log->push_back(object().name() + ">" + other.object().name()); }
+    };
+    EngineFixture f;
+    std::vector<std::string> log;
+    // Objects made, dropped and made again, so that later objects reuse earlier memory in any order.
+    f.load([](Scene& s) {
+        for (int i = 0; i < 6; ++i) s.create("filler").add<Collider>(Vec2{1, 1});
+    }, "Filler");
+    f.load([&log](Scene& s) {
+        for (const char* name : {"first", "second", "third", "fourth"}) {
+            GameObject& o = s.create(name);
+            o.add<Collider>(Vec2{1, 1});
+            o.add<Logs>().log = &log;
+        }
+    });
+    f.engine.frame(0.02);
+    const std::vector<std::string> expected = {"first>second",  "second>first", "first>third",  "third>first",
+                                               "first>fourth",  "fourth>first", "second>third", "third>second",
+                                               "second>fourth", "fourth>second", "third>fourth", "fourth>third"};
+    EXPECT_EQ(log, expected);
+}
+
 // A world of two tappable colliders under a camera, and a canvas with a full-screen blocker.
 struct TapTest : ::testing::Test, EngineFixture {
     Counts *back = nullptr, *front = nullptr, *button = nullptr;

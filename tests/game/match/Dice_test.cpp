@@ -219,27 +219,88 @@ TEST(DicePass, NoTokenIsHighlightedWhileNoValueIsPending) {
     EXPECT_EQ(f.current(), "GREEN") << "no second pass";
 }
 
-TEST(DicePass, AFinishedTokenGivesAnExtraTurnWhateverTheTimingOfTheWalk) {
+TEST(DicePass, AFinishAlwaysGivesTheSeatAnotherTurnWhereverItFallsInTheTurn) {
+    struct Tap {
+        const char* token;
+        double then_wait;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> squares;
+        std::vector<int> rolls;
+        std::vector<Tap> taps;
+    } cases[] = {
+        {"the value left over cannot be used", {{"YellowPin1", 50}}, {6, 3}, {{"YellowPin1", 3}}},
+        {"the finish first, the last walk well after it", {{"YellowPin1", 50}, {"YellowPin2", 10}}, {6, 3},
+         {{"YellowPin1", 2}, {"YellowPin2", 3}}},
+        {"the finish as the last value", {{"YellowPin1", 10}, {"YellowPin2", 51}}, {6, 5},
+         {{"YellowPin1", 0.1}, {"YellowPin2", 3}}},
+    };
+    for (const Case& c : cases) {
+        MatchFixture f;
+        f.start_match();
+        for (const auto& [token, square] : c.squares) f.put(token, square);
+        for (int value : c.rolls) f.roll(value);
+        for (const Tap& t : c.taps) {
+            f.tap(t.token);
+            f.run(t.then_wait);
+        }
+        EXPECT_EQ(f.current(), "YELLOW") << c.name;
+        EXPECT_TRUE(f.active("Yellowhead")) << c.name;
+        EXPECT_TRUE(f.dice().takes_roll()) << c.name;
+        EXPECT_EQ(f.record(), "000") << c.name;
+        // The extra turn is one turn: after its roll is played the turn passes as usual.
+        f.roll(1);
+        for (const char* token : {"YellowPin1", "YellowPin2"})
+            if (f.pin(token).marker_shown()) {
+                f.tap(token);
+                break;
+            }
+        f.run(3);
+        EXPECT_EQ(f.current(), "GREEN") << c.name;
+    }
+}
+
+TEST(DicePass, ASixRolledDuringTheFinishingWalkIsPlayedByTheSameSeat) {
     MatchFixture f;
     f.start_match();
     f.put("YellowPin1", 50);
-    f.put("YellowPin2", 10);
     f.roll(6);
     f.roll(3);
-    f.tap("YellowPin1");  // finishes with the six
-    EXPECT_TRUE(f.dice().OneExtraTurn);
-    f.run(2);  // well past the check a second after the tap
-    EXPECT_EQ(f.pin("YellowPin1").PinCurrentNumber, 56);
-    f.tap("YellowPin2");  // the three: the walk that empties the record
+    f.tap("YellowPin1");  // finishes; nobody can play the three
+    f.run(0.2);
+    ASSERT_TRUE(f.pin("YellowPin1").walking());
+    f.roll(6);
+    f.roll(4);
+    EXPECT_EQ(f.record(), "640");
+    EXPECT_EQ(game::Dice::DiceCurrentValue, 6);
+    EXPECT_TRUE(f.pin("YellowPin2").marker_shown());
     f.run(3);
     EXPECT_EQ(f.current(), "YELLOW");
-    EXPECT_TRUE(f.active("Yellowhead"));
-    EXPECT_TRUE(f.dice().takes_roll());
-    // The extra turn is one turn: the next roll that moves nothing passes as usual.
-    f.roll(1);
     f.tap("YellowPin2");
-    f.run(3);
+    EXPECT_FALSE(f.pin("YellowPin2").pinAtHome);
+}
+
+TEST(DicePass, TheDieTakesNoTapWhileThePassWaits) {
+    MatchFixture f;
+    f.start_match();
+    f.roll(6);
+    f.roll(2);
+    f.tap("YellowPin1");  // out of the base: the die takes taps again
+    f.tap("YellowPin1");  // the two: the turn's last walk
+    f.run(0.5);
+    ASSERT_EQ(f.pin("YellowPin1").PinCurrentNumber, 2);
+    ASSERT_EQ(f.current(), "YELLOW");
+    f.engine.random().queue_int(5);
+    f.tap("Dice");  // during the pass's wait
+    f.run(0.6);
+    EXPECT_EQ(f.engine.random().queued(), 1u) << "no roll was made";
+    EXPECT_EQ(f.record(), "000");
+    f.run(1);
     EXPECT_EQ(f.current(), "GREEN");
+    f.tap("Dice");
+    f.run(0.5);
+    EXPECT_EQ(f.record(), "500") << "the next seat rolls as usual";
 }
 
 TEST(DiceTimer, AnIdleSeatIsRolledForAfterTenSecondsAndItsFirstTokenMovedTenSecondsLater) {

@@ -1,0 +1,92 @@
+#include "game/computer/DiceComputer.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/gfx/particle_system.hpp"
+#include "game/computer/PinsComputer.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
+
+namespace game {
+
+using engine::Routine;
+
+MatchFields& DiceComputer::fields() {
+    static MatchFields f{specificvalue, DiceClick, DiceCurrentValue, PinsComputer::pinkilledExtraturn,
+                         {&Yellowpincounter, &Redpincounter, nullptr, nullptr}};
+    return f;
+}
+
+// [SECTION] Scene start
+
+void DiceComputer::start() { start_two_seats(); }
+
+// [SECTION] The per-frame step: the person's timeout and the computer's play
+
+void DiceComputer::update() {
+    particlesfor6->transform().set_position(transform().position());
+    count_down_turn_timer();
+    if (CurrentPlayer == rules::YELLOW) {
+        if (timeLeft < 0) act_for_idle_seat();
+    } else if (temp_red_timer_for_run > timeLeft) {
+        device_plays();
+    }
+}
+
+// [SECTION] The pass between the two seats
+
+Routine DiceComputer::ChangeColorToNext() {
+    const int turn = m_turn;
+    set_record(rules::kEmptyRecord);
+    ++m_passing;
+    co_await engine::WaitReal{0.8};
+    --m_passing;
+
+    // Another pass has moved this turn on already.
+    if (turn != m_turn) co_return;
+    if (OneExtraTurn) {
+        // A token of the seat finished: it keeps the turn and rolls again; the roll uses the flag.
+        DiceDatabaseClearence();
+        DiceClick = true;
+        ArrowsController();
+        co_return;
+    }
+    if (PinsComputer::pinkilledExtraturn) {
+        // The capturing seat keeps the turn; the captured token's return shows its arrow.
+        PinsComputer::pinkilledExtraturn = false;
+        co_return;
+    }
+    if (!PlayerSelectionScript::YellowColorEnable || !PlayerSelectionScript::RedColorEnable) co_return;
+    hand_turn_to_other();
+}
+
+void DiceComputer::on_token_finished() {
+    DiceClick = true;
+    OneExtraTurn = true;
+}
+
+// [SECTION] Inspection
+
+void DiceComputer::inspect(engine::Inspector& in) { inspect_two_seats(in); }
+
+void DiceComputer::register_class() {
+    engine::ClassRegistry::instance().add(
+        "DiceComputer",
+        [](engine::Inspector& in) {
+            in.field("specificvalue", specificvalue);
+            in.field("DiceClick", DiceClick);
+            in.field("Redpincounter", Redpincounter);
+            in.field("Yellowpincounter", Yellowpincounter);
+            in.field("DiceCurrentValue", DiceCurrentValue);
+            in.field("timeLeft", timeLeft);
+        },
+        [] {
+            specificvalue = 0;
+            fields().reset_for_match();
+            DiceClick = false;
+            timeLeft = 10;
+        });
+    PinsComputer::register_class();
+    PlayerSelectionScript::register_class();
+}
+
+}  // namespace game

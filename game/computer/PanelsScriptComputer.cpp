@@ -1,0 +1,10 @@
+#include "game/computer/PanelsScriptComputer.hpp"
+
+namespace game {
+
+void PanelsScriptComputer::inspect(engine::Inspector& in) {
+    inspect_shared(in);
+    in.op("RestartScene", [this] { RestartScene(); });
+}
+
+}  // namespace game

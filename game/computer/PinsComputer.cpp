@@ -1,0 +1,18 @@
+#include "game/computer/PinsComputer.hpp"
+
+namespace game {
+
+void PinsComputer::inspect(engine::Inspector& in) {
+    TwoSeatPin::inspect(in);
+    // The computer match names its win panel's routine so.
+    in.op("WinningPAnelLoaded", [this] { start_routine(WinningPanelLoaded()); });
+    in.op("LosePanelLoaded", [this] { start_routine(LosePanelLoaded()); });
+}
+
+void PinsComputer::register_class() {
+    engine::ClassRegistry::instance().add(
+        "PinsComputer", [](engine::Inspector& in) { in.field("pinkilledExtraturn", pinkilledExtraturn); },
+        [] { pinkilledExtraturn = false; });
+}
+
+}  // namespace game
