@@ -14,6 +14,7 @@ void register_all_scenes(engine::SceneManager& scenes);
 
 // One per group of scenes, each in its own file.
 void register_match_scenes(engine::SceneManager& scenes);  // "PlayerScene"
+void register_computer_scene(engine::SceneManager& scenes);  // "ComputerPlay"
 void register_hub_scenes(engine::SceneManager& scenes);    // the first scene, "SplashScreen"
 void register_wheel_scene(engine::SceneManager& scenes);   // "SpinWheel"
 

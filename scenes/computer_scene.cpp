@@ -1,0 +1,65 @@
+// Scene "ComputerPlay", the match against the computer: the board of the two seats YELLOW (the
+// person) and RED (the computer, with its own name and picture on its seat panel), the input
+// blocker over the computer's turn, the lose panel beside the winning one, and the match panels.
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/computer/DiceComputer.hpp"
+#include "game/computer/PanelsScriptComputer.hpp"
+#include "game/computer/PinsComputer.hpp"
+#include "scenes/hub_ui.hpp"
+#include "scenes/match_board.hpp"
+#include "scenes/match_panels.hpp"
+#include "scenes/scenes.hpp"
+
+namespace scenes {
+
+namespace {
+
+// The computer's name and picture, which the scene holds.
+constexpr const char* kComputerName = "COMPUTER";
+constexpr const char* kComputerPicture = "avatar/computer";
+
+void build_computer_scene(engine::Scene& scene) {
+    BoardRefs board = build_board(scene, match_mode<game::DiceComputer, game::PinsComputer>(game::PinsComputer::kWinCoins));
+    auto& dice = static_cast<game::DiceComputer&>(*board.controller);
+
+    engine::GameObject& red = *dice.Redplayer;
+    if (engine::GameObject* seat_name = red.child("SeatName")) {
+        auto& text = seat_name->require<engine::Text>();
+        text.text = kComputerName;
+        text.font_size = 30;
+    }
+    ui::image(red, "ComputerPicture", kComputerPicture, {250, 0}, {110, 110});
+
+    // Over the board and its displays, under the end panels: the person's taps reach nothing of
+    // the board during the computer's turn, and the match panels above stay usable.
+    engine::GameObject& blocker = ui::stretch(*board.canvas, "DontClickPanel");
+    blocker.add<engine::Image>(engine::Sprite{}, engine::Color{0, 0, 0, 0});
+    blocker.set_active(false);
+    dice.DontClickPanel = &blocker;
+
+    if (engine::GameObject* title = board.winning_panel->child("WinnerText")) title->require<engine::Text>().text = "YOU WIN";
+    board.winning_panel->set_as_last_sibling();
+    engine::GameObject& lose = add_end_panel(*board.canvas, "LosePanel", "panel/lose", std::string(kComputerName) + " WINS",
+                                             "Better luck next time");
+    for (game::PinBase* pin : dice.all_tokens()) static_cast<game::PinsComputer*>(pin)->LosePanel = &lose;
+
+    const PanelNames names{"onlineusername", "OnlineProfilePic", "onlineusername1", "OnlineProfilePic1", "RestartScene"};
+    auto& panels = scene.create("Panels").add<game::PanelsScriptComputer>();
+    add_match_panels(scene, panels, names);
+    add_end_panel_exits(*board.winning_panel, panels, names);
+    add_end_panel_exits(lose, panels, names);
+}
+
+}  // namespace
+
+void register_computer_scene(engine::SceneManager& scenes) {
+    game::DiceComputer::register_class();
+    scenes.register_scene("ComputerPlay", build_computer_scene);
+}
+
+}  // namespace scenes
