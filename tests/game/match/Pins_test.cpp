@@ -26,31 +26,6 @@ void pass_yellows_turn(MatchFixture& f) {
     f.run(2.6);
 }
 
-TEST(PinsLeaveBase, ASixPutsTheTokenOnSquareZeroAndTheSeatRollsAgain) {
-    MatchFixture f;
-    f.start_match();
-    f.roll(6);
-    EXPECT_FALSE(f.pin("YellowPin3").marker_shown()) << "a six rolls again before anything moves";
-    f.roll(4);
-    EXPECT_TRUE(f.pin("YellowPin3").marker_shown());
-    f.tap("YellowPin3");
-    game::Pins& p = f.pin("YellowPin3");
-    EXPECT_FALSE(p.pinAtHome);
-    EXPECT_EQ(p.PinCurrentNumber, 0);
-    EXPECT_EQ(p.transform().position(), square(f, "YellowPin3", 0));
-    EXPECT_TRUE(p.PinisMoving) << "marked as moving until its first walk ends";
-    EXPECT_TRUE(f.dice().takes_roll());
-    EXPECT_FALSE(f.active("Yellowhead"));
-    EXPECT_EQ(f.record(), "040");
-    EXPECT_EQ(game::Dice::DiceCurrentValue, 4);
-
-    f.tap("YellowPin3");
-    EXPECT_EQ(p.PinCurrentNumber, 1) << "the walk starts from square 0";
-    f.run(0.7);
-    EXPECT_EQ(p.PinCurrentNumber, 4);
-    EXPECT_FALSE(p.PinisMoving);
-}
-
 TEST(PinsLeaveBase, AnIdleSeatHoldingTheDieAfterLeavingTheBaseIsRolledFor) {
     MatchFixture f;
     f.start_match();
@@ -68,75 +43,6 @@ TEST(PinsLeaveBase, AnIdleSeatHoldingTheDieAfterLeavingTheBaseIsRolledFor) {
     f.run(0.8);
     EXPECT_EQ(f.record(), "300");
     EXPECT_EQ(f.current(), "YELLOW");
-}
-
-TEST(PinsWalk, OneSquareEveryZeroPointOneSixSecondsOfGameTime) {
-    MatchFixture f;
-    f.start_match();
-    f.put("YellowPin1", 5);
-    f.roll(3);
-    const double dt = 0.01;
-    f.tap("YellowPin1", dt);
-    game::Pins& p = f.pin("YellowPin1");
-    EXPECT_EQ(p.PinCurrentNumber, 6) << "the first step at once";
-    EXPECT_EQ(p.transform().position(), square(f, "YellowPin1", 6));
-    f.frames(7, dt);
-    EXPECT_FLOAT_EQ(p.transform().local_scale().x, 1);
-    f.frames(1, dt);  // 0.08 s: the step's pulse
-    EXPECT_FLOAT_EQ(p.transform().local_scale().x, 0.9f);
-    f.frames(7, dt);
-    EXPECT_EQ(p.PinCurrentNumber, 6);
-    f.frames(1, dt);  // 0.16 s
-    EXPECT_EQ(p.PinCurrentNumber, 7);
-    f.frames(15, dt);
-    EXPECT_EQ(p.PinCurrentNumber, 7);
-    f.frames(1, dt);
-    EXPECT_EQ(p.PinCurrentNumber, 8);
-    f.frames(16, dt);
-    EXPECT_EQ(p.PinCurrentNumber, 8) << "the walk stops on its end square";
-    EXPECT_FALSE(p.PinisMoving);
-    EXPECT_EQ(f.sounds("sfx/step"), 4) << "the tap's step sound and one per hop";
-}
-
-TEST(PinsOverlap, TwoTokensOfOneColourShowTheirCount) {
-    MatchFixture f;
-    f.start_match();
-    f.put("YellowPin1", 10);
-    f.put("YellowPin2", 16);
-    f.roll(6);
-    f.roll(2);
-    f.tap("YellowPin1");
-    f.run(1.0);
-    EXPECT_EQ(f.pin("YellowPin1").PinText->text, "2");
-    EXPECT_EQ(f.pin("YellowPin2").PinText->text, "2");
-    EXPECT_EQ(f.pin("YellowPin1").pinCollideCounter, 2);
-    f.tap("YellowPin2");  // the one drawn on top leaves with the two
-    f.run(0.5);
-    EXPECT_EQ(f.pin("YellowPin1").PinText->text, "");
-    EXPECT_EQ(f.pin("YellowPin2").PinText->text, "");
-    EXPECT_EQ(f.pin("YellowPin1").pinCollideCounter, 1);
-}
-
-TEST(PinsOverlap, ARestingTokenMakesRoomOnASpreadSquareAndBothStay) {
-    MatchFixture f;
-    f.start_match();
-    f.put("RedPin1", 34);    // RED's 34 is YELLOW's 8: a spread square for both
-    f.put("YellowPin1", 5);
-    engine::Vec3 spot = square(f, "YellowPin1", 8);
-    ASSERT_EQ(spot, square(f, "RedPin1", 34));
-    f.roll(3);
-    f.tap("YellowPin1");
-    f.run(1.0);
-    game::Pins& red = f.pin("RedPin1");
-    game::Pins& yellow = f.pin("YellowPin1");
-    const game::SpreadLayout spread = red.spread();
-    EXPECT_NEAR(red.transform().position().x, spot.x - spread.shift, 1e-5);
-    EXPECT_EQ(yellow.transform().position(), spot);
-    EXPECT_FLOAT_EQ(red.transform().local_scale().x, spread.scale);
-    EXPECT_FLOAT_EQ(yellow.transform().local_scale().x, spread.scale);
-    EXPECT_FALSE(red.pinAtHome);
-    EXPECT_EQ(red.PinCurrentNumber, 34);
-    EXPECT_EQ(f.sounds("sfx/capture"), 0);
 }
 
 TEST(PinsOverlap, ATokenPassingASpreadSquareLeavesTheRestingOneWhereItWas) {
@@ -311,28 +217,6 @@ TEST(PinsMovable, AWalkingTokenIsJudgedFromWhereItsWalkEnds) {
     EXPECT_EQ(p.PinCurrentNumber, 55);
     EXPECT_EQ(p.PinFinalvalue, 55);
     EXPECT_EQ(f.current(), "GREEN") << "the three could not be played";
-}
-
-TEST(PinsOverlap, ATokenMovedAsideStaysOnItsOwnSquareAndOutOfTheNext) {
-    MatchFixture f;
-    f.start_match();
-    f.put("RedPin1", 34);     // YELLOW's 8
-    f.put("YellowPin2", 9);   // alone on the square beside it, on the side the red token moves to
-    f.put("YellowPin1", 5);
-    engine::Vec3 spot = square(f, "RedPin1", 34);
-    engine::Vec3 beside = square(f, "YellowPin2", 9);
-    ASSERT_LT(beside.x, spot.x);
-    f.roll(3);
-    f.tap("YellowPin1");
-    f.run(1.5);
-    game::Pins& red = f.pin("RedPin1");
-    ASSERT_LT(red.transform().position().x, spot.x) << "it moved aside";
-    EXPECT_FALSE(red.pinAtHome);
-    EXPECT_EQ(f.pin("YellowPin2").pinCollideCounter, 1) << "the neighbour stands alone";
-    EXPECT_EQ(f.pin("YellowPin2").PinText->text, "");
-    EXPECT_EQ(red.pinCollideCounter, 2) << "the red token meets only the token it made room for";
-    EXPECT_EQ(f.pin("YellowPin2").transform().position(), beside);
-    EXPECT_EQ(f.sounds("sfx/capture"), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A headless "PlayerScene" for tests of the pass-and-play match: the real scene, a memory store,
-// taps where a person would tap, and helpers to read the board.
+// A headless match scene for tests of a match mode: the real scene, a memory store, taps where a
+// person would tap, and helpers to read the board. MatchFixture is the pass-and-play match
+// ("PlayerScene"), ComputerFixture the match against the computer ("ComputerPlay").
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,11 @@
 #include "engine/audio/audio_out.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/graphic.hpp"
+#include "game/computer/DiceComputer.hpp"
+#include "game/computer/PinsComputer.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/match/Dice.hpp"
 #include "game/match/Pins.hpp"
-#include "scenes/match_scenes.hpp"
 #include "scenes/scenes.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -22,11 +24,14 @@ struct Seating {
     bool yellow = true, red = true, green = true, blue = true;
 };
 
-class MatchFixture : public testing_support::EngineFixture {
+template <class DiceT, class PinT>
+class BoardFixture : public testing_support::EngineFixture {
 public:
+    using DiceType = DiceT;
+    using PinType = PinT;
     static constexpr float kVolume = 0.8f;
 
-    explicit MatchFixture(Seating seats = {}) {
+    BoardFixture(const char* scene, Seating seats) : m_scene(scene) {
         scenes::register_all_scenes(engine.scenes());
         // Every case starts from the class-wide state of a fresh run.
         engine::ClassRegistry::instance().reset_all();
@@ -39,7 +44,7 @@ public:
 
     // Loads the match and runs its first frame (the scene-start steps).
     void start_match() {
-        engine.scenes().load_now("PlayerScene");
+        engine.scenes().load_now(m_scene);
         frames(1);
     }
 
@@ -56,8 +61,8 @@ public:
         EXPECT_NE(o, nullptr) << name;
         return *o;
     }
-    game::Dice& dice() { return obj("Dice").require<game::Dice>(); }
-    game::Pins& pin(const std::string& name) { return obj(name).require<game::Pins>(); }
+    DiceT& dice() { return obj("Dice").template require<DiceT>(); }
+    PinT& pin(const std::string& name) { return obj(name).template require<PinT>(); }
     bool active(const std::string& name) { return obj(name).active_in_scene(); }
     std::string record() { return store.get_string("DatabaseforDice"); }
     std::string current() { return dice().CurrentPlayer; }
@@ -78,7 +83,7 @@ public:
 
     // Puts a token at rest on its path square, as if it had walked there.
     void put(const std::string& name, int square) {
-        game::Pins& p = pin(name);
+        PinT& p = pin(name);
         p.pinAtHome = false;
         p.PinisMoving = false;
         p.PinCurrentNumber = p.PinFinalvalue = square;
@@ -91,6 +96,19 @@ public:
         return n;
     }
     const engine::RecordingAudio& audio() { return static_cast<const engine::RecordingAudio&>(engine.audio()); }
+
+private:
+    const char* m_scene;
+};
+
+class MatchFixture : public BoardFixture<game::Dice, game::Pins> {
+public:
+    explicit MatchFixture(Seating seats = {}) : BoardFixture("PlayerScene", seats) {}
+};
+
+class ComputerFixture : public BoardFixture<game::DiceComputer, game::PinsComputer> {
+public:
+    ComputerFixture() : BoardFixture("ComputerPlay", Seating{true, true, false, false}) {}
 };
 
 }  // namespace match_testing
