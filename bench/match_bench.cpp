@@ -1,5 +1,6 @@
-// The pass-and-play match headless: one frame of a four-seat match under way, and a whole four-seat
-// match played by the turn timer's auto-play from the first roll to the winner.
+// The matches headless: one frame of a four-seat match under way, a whole four-seat pass-and-play
+// match played by the turn timer's auto-play from the first roll to the winner, and whole matches
+// against the computer over 30 seeds, YELLOW played by the person's timeout, each to its end panel.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/reflect.hpp"
+#include "game/computer/DiceComputer.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/match/Dice.hpp"
 #include "scenes/scenes.hpp"
@@ -16,16 +20,22 @@ namespace {
 struct Match {
     engine::MemoryStore store;
     engine::Engine engine;
-    explicit Match(std::uint64_t seed) {
+    explicit Match(std::uint64_t seed, const char* scene = "PlayerScene") {
         engine.set_store(&store);
         engine.random().seed(seed);
-        game::PlayerSelectionScript::YellowColorEnable = game::PlayerSelectionScript::RedColorEnable =
-            game::PlayerSelectionScript::GreenColorEnable = game::PlayerSelectionScript::BlueColorEnable = true;
-        game::Dice::specificvalue = 0;
         scenes::register_all_scenes(engine.scenes());
-        engine.scenes().load_now("PlayerScene");
+        // Each match from the class-wide state of a fresh run: the last match's winner must not
+        // count as this one's before its first frame.
+        engine::ClassRegistry::instance().reset_all();
+        engine.scenes().load_now(scene);
     }
     bool won() const { return game::Dice::fields().winners() > 0; }
+    // An end panel of the match against the computer shows.
+    bool ended() {
+        for (const char* panel : {"WinningPanel", "LosePanel"})
+            if (engine::GameObject* o = engine.scenes().find(panel); o && o->active_in_scene()) return true;
+        return false;
+    }
 };
 
 // A frame of 1/60 s while the auto-play moves tokens about the board.
@@ -58,5 +68,35 @@ void BM_WholeAutoPlayedMatch(benchmark::State& state) {
     state.counters["unfinished"] = unfinished;
 }
 BENCHMARK(BM_WholeAutoPlayedMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// Whole matches against the computer, one seed each, in frames of 0.1 s: CPU time per match.
+// Reports the frames and game seconds a match took, how many the person won, and "unfinished"
+// for matches that hit the cap.
+void BM_WholeComputerMatch(benchmark::State& state) {
+    constexpr int kFrameCap = 2'000'000;
+    std::uint64_t seed = 1;
+    double frames = 0, unfinished = 0, game_seconds = 0, person_won = 0;
+    for (auto _ : state) {
+        Match m(seed++, "ComputerPlay");
+        int n = 0;
+        while (!m.ended() && n < kFrameCap) {
+            m.engine.frame(0.1);
+            ++n;
+        }
+        frames += n;
+        game_seconds += m.engine.clock().game_time();
+        unfinished += m.ended() ? 0 : 1;
+        person_won += game::DiceComputer::Yellowpincounter == 4 ? 1 : 0;
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["game_s"] = benchmark::Counter(game_seconds, benchmark::Counter::kAvgIterations);
+    state.counters["person_won"] = person_won;
+    state.counters["unfinished"] = unfinished;
+}
+BENCHMARK(BM_WholeComputerMatch)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
