@@ -323,37 +323,45 @@ void draw_tick(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
-// Day d's pile: d coins stacked in up to three columns, the last day's with a gem on top.
+// Day d's pile: d coins in stacks of up to three columns, in the middle of the picture; the last
+// day's has a gem on top.
 void draw_coin_pile(cairo_t* cr, int w, int h, int day) {
     fit_square(cr, w, h);
     const int columns = day < 3 ? day : 3;
+    const int rows = (day + columns - 1) / columns;
+    const double r = 0.17, step = 0.085, spacing = 0.29;
+    const double base = 0.58 + (rows - 1) * step / 2 + 0.1;
     for (int i = 0; i < day; ++i) {
         int col = i % columns, row = i / columns;
-        double x = 0.5 + (col - (columns - 1) / 2.0) * 0.26, y = 0.78 - row * 0.11;
+        double x = 0.5 + (col - (columns - 1) / 2.0) * spacing, y = base - row * step;
         cairo_save(cr);
         cairo_translate(cr, x, y);
-        cairo_scale(cr, 1, 0.45);
-        circle(cr, 0, 0.05, 0.17);
-        set_rgb(cr, hex(0x8A5A00));
+        cairo_scale(cr, 1, 0.5);
+        circle(cr, 0, 0.1, r);  // the coin's edge
+        set_rgb(cr, hex(0xA8700A));
         cairo_fill(cr);
-        circle(cr, 0, 0, 0.17);
+        circle(cr, 0, 0, r);
         radial_gradient(cr, -0.05, -0.06, 0.25, hex(0xFFF1A8), 1, palette::kGoldDeep, 1);
         cairo_fill_preserve(cr);
         set_rgb(cr, hex(0x8A5A00));
         cairo_set_line_width(cr, 0.025);
         cairo_stroke(cr);
+        star_path(cr, 0, 0, r * 0.5, r * 0.22);
+        set_rgb(cr, hex(0xFFE066));
+        cairo_fill(cr);
         cairo_restore(cr);
     }
+    double top = base - (rows - 1) * step;
     if (day >= 7) {
         cairo_save(cr);
-        cairo_translate(cr, 0.5, 0.28);
-        cairo_scale(cr, 0.35, 0.35);
+        cairo_translate(cr, 0.5, top - 0.2);
+        cairo_scale(cr, 0.32, 0.32);
         cairo_translate(cr, -0.5, -0.5);
         polygon(cr, {{0.22, 0.3}, {0.78, 0.3}, {0.92, 0.44}, {0.5, 0.9}, {0.08, 0.44}});
-        fill_and_outline(cr, hex(0x4FE3CF), hex(0x05453C), 0.06);
+        fill_and_outline(cr, hex(0x4FE3CF), hex(0x05453C), 0.08);
         cairo_restore(cr);
     }
-    glint(cr, 0.3, 0.5, 0.05);
+    glint(cr, 0.5 + (columns - 1) / 2.0 * spacing, top - 0.06, 0.05);
 }
 
 }  // namespace

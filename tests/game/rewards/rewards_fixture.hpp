@@ -18,6 +18,7 @@ public:
         engine.set_platform(&desktop);
         desktop.set_online_override(true);
         scenes::register_wheel_scene(engine.scenes());
+        scenes::register_daily_rewards_scene(engine.scenes());
         set_clock("2026-12-21T10:00:00");  // a Monday
     }
 
