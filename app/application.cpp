@@ -11,7 +11,6 @@
 #include <random>
 #include <thread>
 
-#include "app/game_names.hpp"
 #include "art/art.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -116,7 +115,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Log& log = engine::Log::instance();
     log.set_verbose(o.verbose);
 
-    std::string dir = engine::resolve_data_dir(o.data_dir, {kDataOrganisation, kDataApplication});
+    std::string dir = engine::resolve_data_dir(o.data_dir);
     std::string settings_path = dir + engine::kSettingsFileName;
     if (o.fresh) {
         std::string error;
@@ -125,14 +124,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    if (!log.attach_file(dir + kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
+    if (!log.attach_file(dir + engine::kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
     engine::log_info("app", version_text());
 
     // Declared before the engine, so that they outlive its scenes' teardown.
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
     std::unique_ptr<engine::DesktopPlatform> platform;
     engine::Engine engine;
-    platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{.app_id = kAppId});
+    platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{});
     engine.set_store(store.get());
     engine.set_platform(platform.get());
 
@@ -153,7 +152,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     bool headless = !o.script.empty() && !o.window;
     std::unique_ptr<engine::Backend> window;
     if (!headless) {
-        window = engine::make_window_backend(engine::BackendOptions{.title = kWindowTitle});
+        window = engine::make_window_backend(engine::BackendOptions{});
         if (window && !window->open(engine)) window.reset();
         if (!window) engine::log_error("app", "no window: running without drawing");
         if (window) engine.set_audio(window->audio());

@@ -14,6 +14,7 @@ void register_all_pictures() {
     register_avatar_pictures();
     register_scenery_pictures();
     register_reward_pictures();
+    register_emoji_pictures();
 }
 
 void register_all_sounds() { register_sounds(); }

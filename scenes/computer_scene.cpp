@@ -35,18 +35,7 @@ void build_computer_scene(engine::Scene& scene) {
     }
     ui::image(red, "ComputerPicture", kComputerPicture, {250, 0}, {110, 110});
 
-    // Over the board and its displays, under the end panels: the person's taps reach nothing of
-    // the board during the computer's turn, and the match panels above stay usable.
-    engine::GameObject& blocker = ui::stretch(*board.canvas, "DontClickPanel");
-    blocker.add<engine::Image>(engine::Sprite{}, engine::Color{0, 0, 0, 0});
-    blocker.set_active(false);
-    dice.DontClickPanel = &blocker;
-
-    if (engine::GameObject* title = board.winning_panel->child("WinnerText")) title->require<engine::Text>().text = "YOU WIN";
-    board.winning_panel->set_as_last_sibling();
-    engine::GameObject& lose = add_end_panel(*board.canvas, "LosePanel", "panel/lose", std::string(kComputerName) + " WINS",
-                                             "Better luck next time");
-    for (game::PinBase* pin : dice.all_tokens()) static_cast<game::PinsComputer*>(pin)->LosePanel = &lose;
+    engine::GameObject& lose = add_two_seat_parts(board, dice, std::string(kComputerName) + " WINS");
 
     const PanelNames names{"onlineusername", "OnlineProfilePic", "onlineusername1", "OnlineProfilePic1", "RestartScene"};
     auto& panels = scene.create("Panels").add<game::PanelsScriptComputer>();

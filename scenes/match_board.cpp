@@ -29,6 +29,7 @@
 #include "game/match/dice_base.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
+#include "game/match/two_seat.hpp"
 #include "scenes/board_geometry.hpp"
 
 namespace scenes {
@@ -280,6 +281,20 @@ GameObject& add_end_panel(GameObject& canvas, const std::string& name, const std
     screen_element(panel, "PrizeText", {0, -220}, {800, 80}).add<Text>(line, 52).bold = true;
     panel.set_active(false);
     return panel;
+}
+
+GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const std::string& lose_title) {
+    GameObject& blocker = board.canvas->add_child("DontClickPanel");
+    blocker.add<RectTransform>(RectTransform::Stretch{});
+    blocker.add<Image>(Sprite{}, engine::Color{0, 0, 0, 0});  // takes every tap, shows nothing
+    blocker.set_active(false);
+    dice.DontClickPanel = &blocker;
+
+    if (GameObject* title = board.winning_panel->child("WinnerText")) title->require<Text>().text = "YOU WIN";
+    board.winning_panel->set_as_last_sibling();
+    GameObject& lose = add_end_panel(*board.canvas, "LosePanel", "panel/lose", lose_title, "Better luck next time");
+    for (game::PinBase* pin : dice.all_tokens()) static_cast<game::TwoSeatPin*>(pin)->LosePanel = &lose;
+    return lose;
 }
 
 BoardRefs build_board(engine::Scene& scene, const MatchMode& mode) {

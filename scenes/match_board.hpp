@@ -18,6 +18,7 @@ class Scene;
 namespace game {
 class DiceBase;
 class PinBase;
+class TwoSeatDice;
 }  // namespace game
 
 namespace scenes {
@@ -46,6 +47,12 @@ struct BoardRefs {
 };
 
 BoardRefs build_board(engine::Scene& scene, const MatchMode& mode);
+
+// What the two matches against the device add to their board: the input blocker "DontClickPanel"
+// over the board and its displays during the device's turn (the match panels above it stay
+// usable), the winning panel titled "YOU WIN", and the lose panel titled `lose_title` above both,
+// wired into the controller and its tokens. Returns the lose panel.
+engine::GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const std::string& lose_title);
 
 // An end panel over the whole board (it takes every tap): a picture, a title line "WinnerText"
 // under its ribbon and a line below it; inactive until the match ends.

@@ -18,5 +18,6 @@ void register_computer_scene(engine::SceneManager& scenes);  // "ComputerPlay"
 void register_hub_scenes(engine::SceneManager& scenes);    // the first scene, "SplashScreen"
 void register_wheel_scene(engine::SceneManager& scenes);   // "SpinWheel"
 void register_daily_rewards_scene(engine::SceneManager& scenes);  // "Daily Rewards Landscape"
+void register_online_scene(engine::SceneManager& scenes);  // "OnlinePlayer"
 
 }  // namespace scenes

@@ -15,7 +15,7 @@ class AudioOut;
 struct BackendOptions {
     int width = 1280, height = 720;  // the window's first size in pixels
     bool fullscreen = false;
-    std::string title;  // the window's title, given by the application
+    std::string title = "Ludo Zorvane";
 };
 
 class Backend {

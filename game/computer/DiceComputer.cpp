@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/gfx/particle_system.hpp"
 #include "game/computer/PinsComputer.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 
@@ -19,18 +18,6 @@ MatchFields& DiceComputer::fields() {
 // [SECTION] Scene start
 
 void DiceComputer::start() { start_two_seats(); }
-
-// [SECTION] The per-frame step: the person's timeout and the computer's play
-
-void DiceComputer::update() {
-    particlesfor6->transform().set_position(transform().position());
-    count_down_turn_timer();
-    if (CurrentPlayer == rules::YELLOW) {
-        if (timeLeft < 0) act_for_idle_seat();
-    } else if (temp_red_timer_for_run > timeLeft) {
-        device_plays();
-    }
-}
 
 // [SECTION] The pass between the two seats
 
@@ -68,25 +55,6 @@ void DiceComputer::on_token_finished() {
 
 void DiceComputer::inspect(engine::Inspector& in) { inspect_two_seats(in); }
 
-void DiceComputer::register_class() {
-    engine::ClassRegistry::instance().add(
-        "DiceComputer",
-        [](engine::Inspector& in) {
-            in.field("specificvalue", specificvalue);
-            in.field("DiceClick", DiceClick);
-            in.field("Redpincounter", Redpincounter);
-            in.field("Yellowpincounter", Yellowpincounter);
-            in.field("DiceCurrentValue", DiceCurrentValue);
-            in.field("timeLeft", timeLeft);
-        },
-        [] {
-            specificvalue = 0;
-            fields().reset_for_match();
-            DiceClick = false;
-            timeLeft = 10;
-        });
-    PinsComputer::register_class();
-    PlayerSelectionScript::register_class();
-}
+void DiceComputer::register_class() { register_two_seat_classes<DiceComputer, PinsComputer>("DiceComputer", "PinsComputer"); }
 
 }  // namespace game

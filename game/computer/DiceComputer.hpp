@@ -28,7 +28,6 @@ public:
     void on_token_finished() override;
 
     void start() override;
-    void update() override;
     void inspect(engine::Inspector& in) override;
     // The class-wide fields of DiceComputer and PinsComputer, for scripts, with their resets.
     static void register_class();

@@ -18,7 +18,7 @@ public:
     void SplashScene() { leave("null"); }
     void RestartScene() { leave("ComputerRestart"); }
 
-    std::array<Place, 2> places() override {
+    std::vector<Place> places() override {
         return {Place{&onlineusername, &OnlineProfilePic}, Place{&onlineusername1, &OnlineProfilePic1}};
     }
     void inspect(engine::Inspector& in) override;

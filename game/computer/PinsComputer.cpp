@@ -9,10 +9,4 @@ void PinsComputer::inspect(engine::Inspector& in) {
     in.op("LosePanelLoaded", [this] { start_routine(LosePanelLoaded()); });
 }
 
-void PinsComputer::register_class() {
-    engine::ClassRegistry::instance().add(
-        "PinsComputer", [](engine::Inspector& in) { in.field("pinkilledExtraturn", pinkilledExtraturn); },
-        [] { pinkilledExtraturn = false; });
-}
-
 }  // namespace game

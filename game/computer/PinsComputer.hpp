@@ -16,7 +16,6 @@ public:
     static constexpr int kWinCoins = 300;
 
     void inspect(engine::Inspector& in) override;
-    static void register_class();
 
 protected:
     int win_coins() const override { return kWinCoins; }

@@ -17,7 +17,7 @@ public:
     void SplashScene() { leave("null"); }
     void RestartOfflineScene() { leave("offlineRestart"); }
 
-    std::array<Place, 2> places() override {
+    std::vector<Place> places() override {
         return {Place{&offlineusername, &OflineProfilePic}, Place{&offlineusername1, &OflineProfilePic1}};
     }
     void inspect(engine::Inspector& in) override;

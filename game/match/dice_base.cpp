@@ -163,13 +163,7 @@ Routine DiceBase::Rolling() {
         ArrowsController();
     }
 
-    rules::RecordAdd added = rules::record_add(record(), value);
-    if (added.slot >= 0) {
-        set_record(added.record);
-        show_face(slot_image(added.slot), value);
-    }
-
-    if (added.record == "666") {
+    if (record_roll(value).record == "666") {
         start_routine(ActiveQuickPanel(kTurnMissed));
         start_pass();
         DiceDatabaseClearence();
@@ -182,6 +176,15 @@ Routine DiceBase::Rolling() {
     particlesfor6->stop();
     f.DiceCurrentValue = rules::record_first_value(record());
     PinActivateFunction();
+}
+
+rules::RecordAdd DiceBase::record_roll(int value) {
+    rules::RecordAdd added = rules::record_add(record(), value);
+    if (added.slot >= 0) {
+        set_record(added.record);
+        show_face(slot_image(added.slot), value);
+    }
+    return added;
 }
 
 void DiceBase::SpecificDice(int dicevalue) {

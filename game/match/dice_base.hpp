@@ -107,6 +107,9 @@ protected:
     void end_tumble();
     // A die value: `specificvalue` when set, else a uniform draw from 1 to 6; the die shows it.
     int draw_value();
+    // Writes `value` into the record's leftmost empty slot and shows it there; a full record is
+    // left as it is.
+    rules::RecordAdd record_roll(int value);
 
     // The seat flags of the mode's seats (a two-seat mode reads only YELLOW and RED).
     rules::Seats seats_in_play() const;

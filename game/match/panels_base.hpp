@@ -30,10 +30,10 @@ public:
     void QuitPanelDeActive();
     engine::Routine Showbackgroundforinterstital();
 
-    // The two places of the player's name and picture, by reference to the mode's fields, so that
-    // the scene builder sets them and the scene start fills them through one list.
+    // The places of the player's name and picture (two or more), by reference to the mode's
+    // fields, so that the scene builder sets them and the scene start fills them through one list.
     using Place = std::pair<engine::Text**, engine::Image**>;
-    virtual std::array<Place, 2> places() = 0;
+    virtual std::vector<Place> places() = 0;
 
     void start() override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/gfx/particle_system.hpp"
 #include "game/hub/coins.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/match_rules.hpp"
@@ -24,6 +25,16 @@ void TwoSeatDice::start_two_seats() {
     match::require_wired(component_name(), {"DontClickPanel", DontClickPanel});
     start_match();
     DontClickPanel->set_active(false);
+}
+
+void TwoSeatDice::update() {
+    particlesfor6->transform().set_position(transform().position());
+    count_down_turn_timer();
+    if (CurrentPlayer == rules::YELLOW) {
+        if (turn_timer() < 0) act_for_idle_seat();
+    } else if (temp_red_timer_for_run > turn_timer()) {
+        device_plays();
+    }
 }
 
 void TwoSeatDice::OnMouseDown() {
@@ -71,7 +82,9 @@ void TwoSeatPin::start() {
 }
 
 void TwoSeatPin::on_finish(int counter) {
-    if (counter != 4) return;
+    // Only the first seat to finish its fourth token ends the match: once time runs again under an
+    // end panel, a later fourth finish neither pays again nor shows the other panel.
+    if (counter != 4 || fields().winners() != 1) return;
     if (DefinedColor == rules::YELLOW) WinningPanelActive();
     else if (DefinedColor == rules::RED) start_routine(LosePanelLoaded());
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/reflect.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
 #include "game/match/dice_base.hpp"
 #include "game/match/pin_base.hpp"
 
@@ -34,6 +36,10 @@ public:
 
     match::SeatTable seat_table() const override { return kSeats; }
     std::vector<match::SeatFields> seat_fields() override;
+
+    // The per-frame step: the person's timeout in YELLOW's turn, the device's play in RED's once
+    // its threshold has passed.
+    void update() override;
 
 protected:
     // The scene-start steps of both modes (the blocker off: YELLOW begins).
@@ -71,5 +77,33 @@ protected:
 private:
     engine::Routine show_end_panel(engine::GameObject* panel);
 };
+
+// Registers, for scripts and with their resets, the class-wide match fields of a two-seat mode:
+// those of its controller class `Dice` under `dice_name`, the capture flag of its token class `Pin`
+// under `pin_name`, and the seat flags the match reads.
+template <class Dice, class Pin>
+void register_two_seat_classes(const char* dice_name, const char* pin_name) {
+    auto& registry = engine::ClassRegistry::instance();
+    registry.add(
+        dice_name,
+        [](engine::Inspector& in) {
+            in.field("specificvalue", Dice::specificvalue);
+            in.field("DiceClick", Dice::DiceClick);
+            in.field("Redpincounter", Dice::Redpincounter);
+            in.field("Yellowpincounter", Dice::Yellowpincounter);
+            in.field("DiceCurrentValue", Dice::DiceCurrentValue);
+            in.field("timeLeft", Dice::timeLeft);
+        },
+        [] {
+            Dice::specificvalue = 0;
+            Dice::fields().reset_for_match();
+            Dice::DiceClick = false;
+            Dice::timeLeft = DiceBase::kTurnSeconds;
+        });
+    registry.add(
+        pin_name, [](engine::Inspector& in) { in.field("pinkilledExtraturn", Pin::pinkilledExtraturn); },
+        [] { Pin::pinkilledExtraturn = false; });
+    PlayerSelectionScript::register_class();
+}
 
 }  // namespace game

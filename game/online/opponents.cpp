@@ -1,5 +1,9 @@
 #include "game/online/opponents.hpp"
 
+#include <cstdint>
+
+#include "game/hub/coins.hpp"
+
 namespace game::online {
 
 const std::array<std::string_view, kOpponentCount>& opponent_names() {
@@ -40,6 +44,20 @@ const std::array<std::string_view, kRematchNameCount>& rematch_names() {
 }
 
 PictureRange picture_range(int index) { return index >= 19 ? PictureRange{21, 30} : PictureRange{11, 20}; }
+
+int opponent_level(std::string_view name, std::string_view picture) {
+    // FNV-1a over "name/picture": stable across runs and machines.
+    std::uint32_t h = 2166136261u;
+    auto mix = [&h](std::string_view s) {
+        for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    };
+    mix(name);
+    mix("/");
+    mix(picture);
+    constexpr std::int32_t kLowest = 500, kHighest = 300000;  // levels 1 to 10
+    auto balance = static_cast<std::int32_t>(kLowest + h % static_cast<std::uint32_t>(kHighest - kLowest + 1));
+    return coins::level_for_balance(balance).value_or(1);
+}
 
 std::string picture_path(std::string_view number) { return "Pics/" + std::string(number); }
 

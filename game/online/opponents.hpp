@@ -31,6 +31,11 @@ struct PictureRange {
 };
 PictureRange picture_range(int index);
 
+// The opponent's level on its mini-profile: read, as the person's own, off a balance that goes with
+// the drawn identity (its name and picture number), so the same opponent always shows the same
+// level. Between 1 and 10.
+int opponent_level(std::string_view name, std::string_view picture);
+
 // The line of the online entry and of the opponent's mini-profile, so that nobody takes the match
 // for a networked one.
 inline constexpr const char* kOnDeviceLine = "Opponents are matched and played on this device.";

@@ -31,6 +31,8 @@ std::vector<std::string> picture_names() {
         for (const char* kind : {"bg/", "avatar/", "flag/"}) names.push_back(kind + std::to_string(i));
     }
     for (int i = 11; i <= 30; ++i) names.push_back("Pics/" + std::to_string(i));
+    for (int i = 0; i <= 5; ++i) names.push_back("emoji/" + std::to_string(i));
+    names.push_back("emoji/bubble");
     return names;
 }
 

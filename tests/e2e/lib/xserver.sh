@@ -59,29 +59,3 @@ click_logical() {
   xdotool mousemove --window "$wid" "$px" "$py" click 1
   sleep "${3:-0.5}"
 }
-
-# seconds what: waits up to that long for ludo's script to end and fails unless it passed; `what`
-# says what did not happen in time.
-wait_for_script() {
-  for _ in $(seq 1 $(($1 * 10))); do
-    kill -0 "$ludo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$ludo_pid" 2>/dev/null && fail "$2 within $1 s"
-  local status=0
-  wait "$ludo_pid" || status=$?
-  ludo_pid=""
-  [ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
-}
-
-# script seed: starts ludo in a window on the script with the seed, data in $out/data, and waits
-# for its window and the hub's home panel. Sets ludo_pid, wid and the letterbox.
-launch_to_home() {
-  SDL_AUDIODRIVER=dummy "$ludo" --script "$1" --window --data-dir "$out/data" --fresh --seed "$2" \
-    >"$out/ludo.out" 2>"$out/ludo.err" &
-  ludo_pid=$!
-  find_window
-  xdotool windowmove "$wid" 0 0
-  read_letterbox
-  sleep 4  # the first scene, then the splash up to the home panel
-}

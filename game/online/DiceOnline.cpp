@@ -1,0 +1,99 @@
+#include "game/online/DiceOnline.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/gfx/particle_system.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/online/PinsOnline.hpp"
+
+namespace game {
+
+using engine::Routine;
+using engine::WaitGame;
+using engine::WaitReal;
+
+MatchFields& DiceOnline::fields() {
+    static MatchFields f{specificvalue, DiceClick, DiceCurrentValue, PinsOnline::pinkilledExtraturn,
+                         {&Yellowpincounter, &Redpincounter, nullptr, nullptr}};
+    return f;
+}
+
+void DiceOnline::start() {
+    autodice = false;
+    start_two_seats();
+}
+
+// [SECTION] The rolls: every request is remembered, whether or not the die takes it
+
+void DiceOnline::OnMouseDown() {
+    if (CurrentPlayer != rules::YELLOW) return;
+    autodice = true;
+    TwoSeatDice::OnMouseDown();
+}
+
+void DiceOnline::OnMouseDownRed() {
+    autodice = true;
+    TwoSeatDice::OnMouseDownRed();
+}
+
+Routine DiceOnline::Rolling() {
+    const int turn = m_turn;
+    begin_tumble();
+    co_await WaitReal{0.5};
+    end_tumble();
+    // The turn moved on while the die was rolling: the roll belonged to the seat before.
+    if (turn != m_turn) co_return;
+
+    // Used at once; the record only keeps the turn's first three rolls.
+    const int value = draw_value();
+    record_roll(value);
+    countertotalvaluesblink = 0;
+    for (PinBase* pin : seat_tokens(CurrentPlayer))
+        if (pin->CheckPinisMoveable()) ++countertotalvaluesblink;
+    if (countertotalvaluesblink == 0) {
+        start_pass();
+        timeLeft = 0;
+        co_return;
+    }
+    timeLeft = kTurnSeconds;  // the seat has 10 s to choose a token
+    if (value == 6) particlesfor6->play();
+    else particlesfor6->stop();
+}
+
+// [SECTION] The pass of the turn
+
+Routine DiceOnline::ChangeColorToNext() {
+    const int turn = m_turn;
+    co_await WaitGame{kPassSeconds};
+    // Another pass has moved this turn on already.
+    if (turn != m_turn) co_return;
+    if (PinsOnline::pinkilledExtraturn) {
+        // The capture has already given the die back: the seat keeps the turn.
+        PinsOnline::pinkilledExtraturn = false;
+        co_return;
+    }
+    if (DiceCurrentValue == 6) {
+        DiceClick = true;
+        ArrowsController();
+        co_return;
+    }
+    if (!PlayerSelectionScript::YellowColorEnable || !PlayerSelectionScript::RedColorEnable) co_return;
+
+    // A token still highlighted after a roll the person asked for moves before RED plays.
+    if (CurrentPlayer == rules::YELLOW && autodice) {
+        if (PinBase* pin = first_highlighted()) pin->PinClick();
+        autodice = false;
+    }
+    hand_turn_to_other();
+}
+
+// [SECTION] Inspection
+
+void DiceOnline::inspect(engine::Inspector& in) {
+    inspect_two_seats(in);
+    in.field("autodice", autodice);
+}
+
+void DiceOnline::register_class() { register_two_seat_classes<DiceOnline, PinsOnline>("DiceOnline", "PinsOnline"); }
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/online/PinsOnline.hpp"
+
+#include "game/match/match_rules.hpp"
+#include "game/match/turn_controller.hpp"
+
+namespace game {
+
+void PinsOnline::PinClick() {
+    if (!marker_shown()) return;
+    TurnController& turn = controller();
+    PinisMoving = true;
+    turn.WhenPinMovedSuccessfulyThenClearAllPins();
+
+    if (pinAtHome) {
+        // Out onto square 0 with a six: no pass, the seat rolls again at once.
+        if (fields().DiceCurrentValue == 6) leave_base();
+        return;
+    }
+    start_move();
+    if (PinFinalvalue != rules::kFinishSquare) {
+        // The pass waits 1.5 s; it keeps the seat after a six or a capture.
+        turn.start_pass();
+        return;
+    }
+    // Into the finish: the seat keeps the turn and rolls again at once.
+    finish();
+}
+
+// The die is given back; no arrow shows (the seat's own stays shown through its turn).
+void PinsOnline::after_return_home() { fields().DiceClick = true; }
+
+}  // namespace game

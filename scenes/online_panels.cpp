@@ -1,0 +1,150 @@
+#include "scenes/online_panels.hpp"
+
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/online/PanelsScriptOnline.hpp"
+#include "game/online/opponents.hpp"
+#include "scenes/hub_ui.hpp"
+#include "scenes/match_panels.hpp"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using game::PanelsScriptOnline;
+
+constexpr int kEmoji = 6;
+const PanelNames kNames{"onlineusername", "OnlineProfilePic", "onlineusername1", "OnlineProfilePic1", "RestartOnlineScene"};
+
+void close_button(GameObject& frame, Vec2 size, PanelsScriptOnline& panels, const std::string& op) {
+    ui::bind(ui::icon_button(frame, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red"), panels, op);
+}
+
+void move(GameObject& o, Vec2 position) { o.require<engine::RectTransform>().set_anchored_position(position); }
+
+void set_caption(GameObject& button, const std::string& caption) {
+    if (GameObject* c = button.child("Caption")) c->require<engine::Text>().text = caption;
+}
+
+// The match panels' quit panel, with the online ways on: resume and a rematch side by side, home
+// and a new opponent below, and the balance under the person's name.
+void quit_panel(PanelsScriptOnline& panels) {
+    GameObject& f = *panels.QuitPanel->child("Frame");
+    move(*f.child("Resume"), {-240, -10});
+    ui::bind(ui::button(f, "Rematch", "ui/button/green", {240, -10}, {420, 110}, "REMATCH", 44), panels, "GameEnterPanelActive");
+    set_caption(*f.child("Restart"), "NEW OPPONENT");
+    ui::image(f, "CoinIcon", "icon/coin", {-20, 70}, {56, 56});
+    panels.coinstext1 = &ui::text(f, "coinstext1", "0", {130, 70}, {240, 50}, 38, ui::kGold, true);
+}
+
+void opponent_and_emoji(GameObject& canvas, PanelsScriptOnline& panels) {
+    // The opponent's place, beside its seat, opens the mini-profile.
+    auto& opponent = ui::button(canvas, "OpponentPlace", "ui/input", {-250, 90}, {440, 120}, "");
+    opponent.object().require<engine::RectTransform>().set_anchors({1, 0.5f}, {1, 0.5f});
+    opponent.object().require<engine::Image>().color = {0.2f, 0.2f, 0.45f, 0.9f};
+    panels.onlineotherplayerpic1 = &ui::image(opponent.object(), "onlineotherplayerpic1", "Pics/11", {-160, 0}, {104, 104});
+    panels.onlineOtherplayername1 =
+        &ui::text(opponent.object(), "onlineOtherplayername1", "", {50, 0}, {300, 60}, 34, ui::kWhite, true);
+    ui::bind(opponent, panels, "MiniprofilePanelActive");
+
+    auto& chat = ui::icon_button(canvas, "EmojiButton", "emoji/0", {160, 90}, 120);
+    chat.object().require<engine::RectTransform>().set_anchors({0, 0.5f}, {0, 0.5f});
+    ui::bind(chat, panels, "EmojiPanelActive");
+
+    // The bubble beside the person's seat panel (bottom left).
+    GameObject& bubble = ui::element(canvas, "EmojiBubble", {330, 330}, {240, 200}, {0, 0});
+    bubble.add<engine::Image>(engine::Sprite{"emoji/bubble"}).raycast_target = false;
+    panels.emoji_in_bubble = &ui::image(bubble, "Emoji", "emoji/0", {0, 18}, {130, 130});
+    bubble.set_active(false);
+    panels.emoji_bubble = &bubble;
+
+    const Vec2 size{1100, 460};
+    GameObject& f = ui::modal(canvas, "Emojipanel", size, "SAY IT WITH A FACE");
+    for (int i = 0; i < kEmoji; ++i) {
+        std::string sprite = "emoji/" + std::to_string(i);
+        panels.emoji.push_back({sprite});
+        ui::bind(ui::button(f, "Emoji" + std::to_string(i), sprite, {(i - 2.5f) * 160, -40}, {140, 140}, ""), panels,
+                 "send_emoji", engine::Value(i));
+    }
+    close_button(f, size, panels, "EmojiPanelDeActive");
+    panels.Emojipanel = f.parent();
+}
+
+void miniprofile_panel(GameObject& canvas, PanelsScriptOnline& panels) {
+    const Vec2 size{900, 640};
+    GameObject& f = ui::modal(canvas, "MiniprofilePanel", size, "PLAYER");
+    panels.miniprofile_pic = &ui::image(f, "OpponentPic", "Pics/11", {0, 90}, {220, 220});
+    panels.miniprofile_name = &ui::text(f, "OpponentName", "", {0, -60}, {700, 70}, 48, ui::kWhite, true);
+    panels.miniprofile_level = &ui::text(f, "OpponentLevel", "LEVEL 1", {0, -130}, {400, 56}, 40, ui::kGold, true);
+    ui::text(f, "OnDevice", game::online::kOnDeviceLine, {0, -225}, {800, 50}, 28, ui::kSoft);
+    close_button(f, size, panels, "MiniprofilePanelDeActive");
+    panels.MiniprofilePanel = f.parent();
+}
+
+void rematch_panels(GameObject& canvas, PanelsScriptOnline& panels) {
+    const Vec2 size{1000, 640};
+    GameObject& f = ui::modal(canvas, "GameEnterPanel", size, "REMATCH");
+    ui::Place me = ui::player_place(f, "PlayerPlace", {0, 120}, {0.5f, 0.5f}, "OnlineProfilePic2", "onlineusername2");
+    panels.OnlineProfilePic2 = me.pic;
+    panels.onlineusername2 = me.name;
+    ui::text(f, "Terms", "The same opponent - no entry fee", {0, 10}, {860, 56}, 36, ui::kWhite, true);
+    ui::bind(ui::button(f, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), panels, "PlayButton");
+    close_button(f, size, panels, "close_rematch_panel");
+    panels.GameEnterPanel = f.parent();
+
+    GameObject& search = ui::stretch(canvas, "ConnectingPanel");
+    search.add<engine::Image>(engine::Sprite{"bg/0"});  // takes every tap while it runs
+    ui::text(search, "Searching", "CONNECTING...", {0, 330}, {1200, 90}, 64, ui::kGold, true);
+    ui::Place me3 = ui::player_place(search, "PlayerPlace", {-420, 40}, {0.5f, 0.5f}, "OnlineProfilePic3", "onlineusername3");
+    panels.OnlineProfilePic3 = me3.pic;
+    panels.onlineusername3 = me3.name;
+    ui::text(search, "Versus", "VS", {0, 40}, {200, 90}, 72, ui::kGold, true);
+    panels.onlineOtherplayername = &ui::text(search, "onlineOtherplayername", "", {420, 40}, {600, 80}, 52);
+    search.set_active(false);
+    panels.ConnectingPanel = &search;
+}
+
+// On top of everything, the cover included: while it shows the match stands still, and home is
+// always a way out.
+void connection_panel(GameObject& canvas, PanelsScriptOnline& panels) {
+    const Vec2 size{1100, 600};
+    GameObject& f = ui::modal(canvas, "ConnectionFailedPanel", size, "CONNECTION LOST");
+    ui::text(f, "Message", "The match waits for the connection and resumes by itself.", {0, 50}, {940, 120}, 38);
+    ui::bind(ui::button(f, "Home", "ui/button", {0, -160}, {380, 110}, "HOME", 44), panels, "SplashScene");
+    panels.ConnectionFailedPanel = f.parent();
+}
+
+}  // namespace
+
+game::PanelsScriptOnline& add_online_panels(engine::Scene& scene) {
+    auto& panels = scene.create("Panels").add<PanelsScriptOnline>();
+    add_match_panels(scene, panels, kNames);
+    GameObject& canvas = *scene.find("MatchPanels");
+    quit_panel(panels);
+    opponent_and_emoji(canvas, panels);
+    miniprofile_panel(canvas, panels);
+    rematch_panels(canvas, panels);
+    panels.backgroundforinterstital->set_as_last_sibling();
+    connection_panel(canvas, panels);
+    return panels;
+}
+
+void add_online_end_exits(engine::GameObject& end_panel, game::PanelsScriptOnline& panels) {
+    add_end_panel_exits(end_panel, panels, kNames);
+    // Home, a new opponent and a rematch side by side.
+    GameObject& row = *end_panel.child("Exits");
+    row.require<engine::RectTransform>().set_size_delta({1300, 120});
+    move(*row.child("Home"), {-430, 0});
+    move(*row.child("Restart"), {0, 0});
+    set_caption(*row.child("Restart"), "NEW OPPONENT");
+    ui::bind(ui::button(row, "Rematch", "ui/button/green", {430, 0}, {400, 110}, "REMATCH", 44), panels, "GameEnterPanelActive");
+}
+
+}  // namespace scenes
