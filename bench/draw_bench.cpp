@@ -1,6 +1,7 @@
 // The drawing cost of one frame, offscreen (SDL's software renderer on a 1920x1080 surface): the
-// pass-and-play match and the hub, drawn in full (scene walk and painting) and walked only, next
-// to the bare cost of clearing the same target. Textures are warmed first, as in a running game.
+// pass-and-play match and the hub, painted whole (scene walk and painting), unchanged (walked and
+// compared, nothing painted) and walked only, next to the bare cost of clearing the same target.
+// Textures are warmed first, as in a running game.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,12 +56,30 @@ struct Game {
     }
 };
 
+// A whole paint of the frame, as after a scene swap or a lost picture. Reports the pixels it fills
+// against the target's own 1920x1080 ("overdraw" 1 is every pixel filled once).
 void draw_scene(benchmark::State& state, const char* scene) {
     Game game(scene);
     long before = g_allocations;
-    for (auto _ : state) game.backend->draw();
+    for (auto _ : state) {
+        game.backend->repaint_all();
+        game.backend->draw();
+    }
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+    auto filled = static_cast<double>(game.backend->draw_stats().pixels_filled);
+    state.counters["pixels"] = filled;
+    state.counters["overdraw"] = filled / (1920.0 * 1080.0);
+}
+
+// A frame in which nothing changed: the scene is walked and compared with what is shown, nothing
+// is painted.
+void unchanged_scene(benchmark::State& state, const char* scene) {
+    Game game(scene);
+    game.backend->draw();
+    std::uint64_t painted = game.backend->draw_stats().painted;
+    for (auto _ : state) game.backend->draw();
+    state.counters["painted"] = static_cast<double>(game.backend->draw_stats().painted - painted);
 }
 
 void walk_scene(benchmark::State& state, const char* scene) {
@@ -77,6 +96,8 @@ void walk_scene(benchmark::State& state, const char* scene) {
 
 void BM_DrawPlayerScene(benchmark::State& state) { draw_scene(state, "PlayerScene"); }
 void BM_DrawHub(benchmark::State& state) { draw_scene(state, "SplashScreen"); }
+void BM_UnchangedPlayerScene(benchmark::State& state) { unchanged_scene(state, "PlayerScene"); }
+void BM_UnchangedHub(benchmark::State& state) { unchanged_scene(state, "SplashScreen"); }
 void BM_WalkPlayerScene(benchmark::State& state) { walk_scene(state, "PlayerScene"); }
 void BM_WalkHub(benchmark::State& state) { walk_scene(state, "SplashScreen"); }
 
@@ -89,7 +110,10 @@ void BM_DrawEmpty(benchmark::State& state) {
     engine.scenes().load_now("Empty");
     auto backend = engine::make_offscreen_backend(1920, 1080);
     backend->open(engine);
-    for (auto _ : state) backend->draw();
+    for (auto _ : state) {
+        backend->repaint_all();
+        backend->draw();
+    }
 }
 
 }  // namespace
@@ -97,5 +121,7 @@ void BM_DrawEmpty(benchmark::State& state) {
 BENCHMARK(BM_DrawEmpty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawPlayerScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawHub)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedPlayerScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedHub)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkPlayerScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkHub)->Unit(benchmark::kMicrosecond);

@@ -116,6 +116,7 @@ void SceneManager::end_of_frame() {
 void SceneManager::swap_to(const std::string& name) {
     // The old scene goes first: its components are destroyed and their routines ended.
     m_active.reset();
+    ++m_swaps;
     auto scene = std::make_unique<Scene>(name, m_engine);
     Scene* raw = scene.get();
     m_active = std::move(scene);

@@ -4,6 +4,7 @@
 // every routine and scheduled call of its components. Objects marked to survive loads live in the
 // persistent scene and keep running.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     Scene& persistent() { return *m_persistent; }
     std::string active_name() const { return m_active ? m_active->name() : std::string(); }
     bool swap_pending() const { return !m_pending.empty(); }
+    // How many scenes were loaded so far: a drawer tells a new scene by it (what the old one had
+    // on screen may go).
+    std::uint64_t swaps() const { return m_swaps; }
 
     // Marks a root object to survive scene loads: it moves to the persistent scene.
     void keep_across_loads(GameObject& object);
@@ -72,6 +76,7 @@ private:
     std::string m_pending;
     std::shared_ptr<AsyncLoad> m_async;
     int m_async_frames = 0;
+    std::uint64_t m_swaps = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // What drives the engine and shows its frames: a real window (engine/sdl) or an offscreen target
 // for headless runs that still want pictures. The application picks one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,13 @@ struct BackendOptions {
     std::string title = "Ludo Zorvane";
 };
 
+// What the drawing step did so far: frames painted (whole or in part) and frames skipped because
+// nothing on screen changed, and the pixels the last painted frame filled.
+struct DrawStats {
+    std::uint64_t painted = 0, skipped = 0;
+    long long pixels_filled = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -25,12 +33,16 @@ public:
     virtual bool open(Engine& engine) = 0;
     // Turns window and input events into engine input. False once the window was closed.
     virtual bool pump() = 0;
-    // Draws the engine's current frame (called from the engine's draw step).
+    // Draws the engine's current frame (called from the engine's draw step): only the part that
+    // differs from the picture already shown, and nothing when nothing changed.
     virtual void draw() = 0;
-    // Shows what was drawn.
+    // Shows what was drawn; nothing to do when the frame drew nothing.
     virtual void present() = 0;
-    // Writes the last drawn frame as a PNG file.
+    // Writes the current frame as a PNG file (even when its drawing was skipped).
     virtual bool screenshot(const std::string& path) = 0;
+    virtual DrawStats draw_stats() const { return {}; }
+    // The next draw paints the whole frame, changed or not (benchmarks of a whole paint).
+    virtual void repaint_all() {}
     // Seconds from a fixed point, for real-time frame pacing.
     virtual double now_seconds() = 0;
     // The audio device, or nullptr when there is none (the engine keeps its recorder).

@@ -17,6 +17,7 @@
 #include "engine/gfx/backend.hpp"
 #include "engine/gfx/resources.hpp"
 #include "engine/gfx/scene_drawer.hpp"
+#include "engine/gfx/shown_frame.hpp"
 #include "engine/platform/clipboard.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/sdl_audio.hpp"
@@ -26,9 +27,16 @@ namespace engine {
 // [SECTION] shared drawing and screenshots
 namespace {
 
+// A frame is painted only where it differs from the picture shown (engine/gfx/shown_frame.hpp),
+// into a target that keeps its pixels between frames: the offscreen surface, or for a window a
+// canvas texture the size of the window, copied to the window when it changed. A frame in which
+// nothing changed paints nothing and shows nothing.
 class SdlBackend : public Backend {
 public:
-    ~SdlBackend() override { m_painter.reset(); }
+    ~SdlBackend() override {
+        m_painter.reset();
+        if (m_canvas) SDL_DestroyTexture(m_canvas);
+    }
 
     void draw() override {
         if (!m_engine || !m_renderer) return;
@@ -36,16 +44,39 @@ public:
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         m_viewport = letterbox(w, h, m_engine->screen_size());
         m_drawer.build(*m_engine, m_viewport, m_list);
-        m_painter->paint(m_list, m_viewport);
-        m_drawn = true;
+        const PixelRect whole = target_of(m_viewport);
+        PixelRect damage = m_shown.damage(m_list, m_viewport);
+        if (damage.empty() && m_painter->settle()) damage = whole;
+        if (damage.empty()) {
+            ++m_stats.skipped;
+            return;
+        }
+        if (!select_target(w, h)) damage = whole;  // a target that does not keep its pixels
+        m_painter->paint(m_list, m_viewport, damage);
+        std::uint64_t swaps = m_engine->scenes().swaps();
+        if (swaps != m_swaps && damage == whole) {
+            // A new scene is on screen: what only the old one showed goes.
+            m_painter->release_unused();
+            m_swaps = swaps;
+        }
+        m_shown.remember(m_list, m_viewport, damage);
+        m_fresh = true;
+        ++m_stats.painted;
+        m_stats.pixels_filled = m_painter->pixels_filled();
     }
 
     bool screenshot(const std::string& path) override {
         if (!m_renderer) return false;
-        if (!m_drawn || redraw_for_screenshot()) draw();
+        draw();
+        if (!keeps_picture()) {
+            // The back buffer is gone once shown: the frame is painted again to be read.
+            picture_lost();
+            draw();
+        }
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         if (w <= 0 || h <= 0) return false;
+        if (m_canvas) SDL_SetRenderTarget(m_renderer, m_canvas);
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
         cairo_surface_flush(image);
         bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(image),
@@ -58,17 +89,29 @@ public:
         return ok;
     }
 
+    DrawStats draw_stats() const override { return m_stats; }
+    void repaint_all() override { picture_lost(); }
+
 protected:
-    // A window's back buffer is gone after it was shown: a screenshot draws the frame again.
-    virtual bool redraw_for_screenshot() const = 0;
+    // Makes the renderer paint where the picture is kept. False when it paints into a buffer that
+    // does not keep its pixels (a window without a canvas): then every paint is whole.
+    virtual bool select_target(int w, int h) = 0;
+    // Whether the picture last painted can be read back as it is.
+    virtual bool keeps_picture() const = 0;
+    // The shown picture is lost: the next frame paints all of it.
+    void picture_lost() { m_shown.forget(); }
 
     Engine* m_engine = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<Painter> m_painter;
+    SDL_Texture* m_canvas = nullptr;
     SceneDrawer m_drawer;
     DrawList m_list;
     Viewport m_viewport;
-    bool m_drawn = false;
+    ShownFrame m_shown;
+    DrawStats m_stats;
+    std::uint64_t m_swaps = 0;
+    bool m_fresh = false;  // painted since last shown
 };
 
 // [SECTION] window: events, pointer, keys, text input
@@ -81,6 +124,8 @@ public:
         m_audio.reset();
         Clipboard::install(nullptr);
         m_painter.reset();
+        if (m_canvas) SDL_DestroyTexture(m_canvas);
+        m_canvas = nullptr;
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
         if (m_window) SDL_DestroyWindow(m_window);
         if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -140,7 +185,17 @@ public:
     }
 
     void present() override {
-        if (m_renderer) SDL_RenderPresent(m_renderer);
+        if (!m_renderer || !(m_fresh || m_show_again)) return;
+        if (m_canvas) {
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr);
+        } else if (!m_fresh) {
+            // Without a canvas the window's buffer is painted whole again before it is shown.
+            picture_lost();
+            draw();
+        }
+        SDL_RenderPresent(m_renderer);
+        m_fresh = m_show_again = false;
     }
 
     double now_seconds() override {
@@ -150,7 +205,33 @@ public:
     AudioOut* audio() override { return m_audio.get(); }
 
 private:
-    bool redraw_for_screenshot() const override { return true; }
+    bool keeps_picture() const override { return m_canvas != nullptr; }
+
+    bool select_target(int w, int h) override {
+        if (m_canvas_failed) return false;
+        if (m_canvas) {
+            int cw = 0, ch = 0;
+            SDL_QueryTexture(m_canvas, nullptr, nullptr, &cw, &ch);
+            if (cw != w || ch != h) {
+                SDL_DestroyTexture(m_canvas);
+                m_canvas = nullptr;
+            }
+        }
+        if (!m_canvas) {
+            m_canvas = SDL_RenderTargetSupported(m_renderer)
+                           ? SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                           : nullptr;
+            if (!m_canvas) {
+                m_canvas_failed = true;
+                log_info("window", "no canvas texture: every frame that changes is painted whole");
+                return false;
+            }
+            SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(m_canvas, SDL_ScaleModeNearest);
+        }
+        SDL_SetRenderTarget(m_renderer, m_canvas);
+        return true;
+    }
 
     // A window point (in the window's own units, which high-DPI screens scale) as a logical point.
     Vec2 logical_point(int x, int y) const {
@@ -174,6 +255,10 @@ private:
             case SDL_QUIT: m_open = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_open = false;
+                // The window's pixels were lost or it changed: it shows the picture again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    m_show_again = true;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m_engine->set_paused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) m_engine->set_paused(false);
                 break;
@@ -181,6 +266,9 @@ private:
             case SDL_RENDER_DEVICE_RESET:
                 log_info("window", "the renderer lost its textures; making them again");
                 m_painter->forget_textures();
+                if (m_canvas) SDL_DestroyTexture(m_canvas);
+                m_canvas = nullptr;
+                picture_lost();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
@@ -270,6 +358,8 @@ private:
     Uint64 m_clock_start = 0;
     bool m_video = false;
     bool m_open = true;
+    bool m_show_again = false;  // the window must show its picture again (exposed, resized)
+    bool m_canvas_failed = false;
     bool m_text_input = false;
 };
 
@@ -281,6 +371,7 @@ public:
     ~OffscreenBackend() override {
         m_painter.reset();
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
         if (m_surface) SDL_FreeSurface(m_surface);
     }
 
@@ -309,7 +400,9 @@ public:
     AudioOut* audio() override { return nullptr; }
 
 private:
-    bool redraw_for_screenshot() const override { return false; }
+    // The surface keeps its pixels between frames.
+    bool keeps_picture() const override { return true; }
+    bool select_target(int, int) override { return true; }
 
     int m_width, m_height;
     SDL_Surface* m_surface = nullptr;

@@ -131,7 +131,7 @@ SDL_Texture* Painter::white() {
     return m_white;
 }
 
-const Painter::PictureTexture* Painter::picture_for(const std::string& name, const Rect& dst) {
+const Painter::PictureTexture* Painter::picture_for(const std::string& name, const Rect& dst, Make make) {
     int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
     if (w < 1 || h < 1) return nullptr;
     auto it = m_sizes.find(name);
@@ -149,16 +149,20 @@ const Painter::PictureTexture* Painter::picture_for(const std::string& name, con
         float f = raster_size(longest) / longest;
         w = std::clamp(static_cast<int>(std::lround(dst.w * f)), 1, kMaxRaster);
         h = std::clamp(static_cast<int>(std::lround(dst.h * f)), 1, kMaxRaster);
+        if (make == Make::Yes) m_laddered.push_back(&size);
     }
-    return picture(name, std::min(w, kMaxRaster), std::min(h, kMaxRaster));
+    return picture(name, std::min(w, kMaxRaster), std::min(h, kMaxRaster), make);
 }
 
-const Painter::PictureTexture* Painter::picture(const std::string& name, int w, int h) {
+const Painter::PictureTexture* Painter::picture(const std::string& name, int w, int h, Make make) {
     m_picture_probe.name.assign(name);
     m_picture_probe.w = w;
     m_picture_probe.h = h;
     auto it = m_pictures.find(m_picture_probe);
-    if (it == m_pictures.end()) it = m_pictures.emplace(m_picture_probe, rasterise(name, w, h)).first;
+    if (it == m_pictures.end()) {
+        if (make == Make::No) return nullptr;
+        it = m_pictures.emplace(m_picture_probe, rasterise(name, w, h)).first;
+    }
     it->second.used = m_frame;
     return it->second.texture ? &it->second : nullptr;
 }
@@ -277,30 +281,139 @@ void Painter::evict() {
     }
 }
 
+void Painter::release_unused() {
+    auto release = [this](auto& textures) {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.used == m_frame) {
+                ++it;
+                continue;
+            }
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        }
+    };
+    release(m_pictures);
+    release(m_texts);
+    std::erase_if(m_sizes, [this](const auto& entry) { return entry.second.changed + kKeepFrames < m_frame; });
+}
+
+bool Painter::settle() {
+    bool any = false;
+    for (SizeHistory* size : m_laddered) {
+        // Its size did not change in the last paint, so it stands still now. (A picture shown at
+        // two sizes at once changes in every paint: it stays on the ladder.)
+        if (size->changed == m_frame || size->animated_until <= m_frame) continue;
+        any = true;
+        size->animated_until = 0;
+    }
+    m_laddered.clear();
+    return any;
+}
+
 // [SECTION] painting
-void Painter::paint(const DrawList& list, const Viewport& vp) {
-    ++m_frame;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (vp.scale <= 0) return;
+void Painter::paint(const DrawList& list, const Viewport& vp) { paint(list, vp, target_of(vp)); }
 
-    // Nothing is drawn on the bars around the logical screen.
-    Rect area = vp.area();
-    SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(std::lround(area.w)),
-                  static_cast<int>(std::lround(area.h))};
-    SDL_RenderSetClipRect(m_renderer, &clip);
-    SDL_Color ground = sdl_color(list.background);
-    SDL_SetRenderDrawColor(m_renderer, ground.r, ground.g, ground.b, 255);
-    SDL_RenderFillRect(m_renderer, &clip);
+void Painter::count(float x, float y, float w, float h) {
+    float x0 = std::max(x, static_cast<float>(m_clip.x)), y0 = std::max(y, static_cast<float>(m_clip.y));
+    float x1 = std::min(x + w, static_cast<float>(m_clip.x + m_clip.w)), y1 = std::min(y + h, static_cast<float>(m_clip.y + m_clip.h));
+    if (x1 > x0 && y1 > y0) m_filled += std::lround((x1 - x0) * (y1 - y0));
+}
 
-    for (const DrawItem& item : list.items) {
-        switch (item.op) {
-            case DrawOp::Picture:
-                if (!item.text) break;
-                if (const PictureTexture* t = picture_for(*item.text, item.dst)) draw_picture(item, t->texture, t->opaque);
+bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip) {
+    m_plan.clear();
+    m_covers.clear();
+    bool ground_covered = false;
+    for (std::size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& item = list.items[i];
+        if (item.op == DrawOp::Picture && !item.text) continue;
+        PixelRect bounds = bounds_of(item, vp);
+        PixelRect shown = bounds.intersected(clip);
+        if (shown.empty()) {
+            // On screen but outside this paint: its texture is still in use.
+            if (item.op == DrawOp::Picture && !bounds.empty()) picture_for(*item.text, item.dst, Make::No);
+            continue;
+        }
+        bool covered = false;
+        for (const PixelRect& cover : m_covers)
+            if ((covered = cover.contains(shown))) break;
+        if (covered) continue;
+        const PictureTexture* picture = nullptr;
+        if (item.op == DrawOp::Picture && !(picture = picture_for(*item.text, item.dst))) continue;
+        m_plan.push_back({&item, picture});
+        bool opaque = item.op == DrawOp::Solid || (picture && picture->opaque);
+        if (opaque && item.angle == 0 && item.fill == FillMethod::None && channel(item.color.a) == 255) {
+            // The pixels it surely paints: a pixel in from each edge, whatever the rounding, but
+            // up to an edge of the clip that it reaches (so a full-screen layer covers it all).
+            const Rect& r = item.dst;
+            auto from = [](float v, int edge) { return v <= edge ? edge : static_cast<int>(std::ceil(v)) + 1; };
+            auto to = [](float v, int edge) { return v >= edge ? edge : static_cast<int>(std::floor(v)) - 1; };
+            int x0 = from(r.x, clip.x), y0 = from(r.y, clip.y);
+            int x1 = to(r.x + r.w, clip.x + clip.w), y1 = to(r.y + r.h, clip.y + clip.h);
+            PixelRect cover = PixelRect{x0, y0, x1 - x0, y1 - y0}.intersected(clip);
+            if (!cover.empty()) m_covers.push_back(cover);
+            if (cover == clip) {
+                ground_covered = true;
                 break;
+            }
+        }
+    }
+    return ground_covered;
+}
+
+void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) {
+    ++m_frame;
+    m_filled = 0;
+    m_laddered.clear();
+    const PixelRect target = target_of(vp);
+    region = region.intersected(target);
+    if (region.empty()) return;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+
+    // The logical screen in whole pixels; nothing is drawn on the bars around it, which are black.
+    PixelRect screen;
+    if (vp.scale > 0) {
+        Rect area = vp.area();
+        screen = PixelRect{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(std::lround(area.w)),
+                           static_cast<int>(std::lround(area.h))}
+                     .intersected(target);
+    }
+    m_clip = region;
+    SDL_Rect whole{region.x, region.y, region.w, region.h};
+    SDL_RenderSetClipRect(m_renderer, &whole);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    const PixelRect clip = region.intersected(screen);
+    // The bars: the parts of the region above, below, left and right of the screen.
+    const PixelRect bars[] = {{region.x, region.y, region.w, screen.y - region.y},
+                              {region.x, screen.y + screen.h, region.w, region.y + region.h - screen.y - screen.h},
+                              {region.x, screen.y, screen.x - region.x, screen.h},
+                              {screen.x + screen.w, screen.y, region.x + region.w - screen.x - screen.w, screen.h}};
+    for (const PixelRect& bar : bars) {
+        PixelRect b = screen.empty() ? region : bar.intersected(region);
+        if (clip == region || b.empty()) continue;
+        SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_RenderFillRect(m_renderer, &r);
+        m_filled += b.area();
+        if (screen.empty()) break;
+    }
+    if (clip.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    m_clip = clip;
+    SDL_Rect sdl_clip{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(m_renderer, &sdl_clip);
+
+    if (!plan(list, vp, clip)) {
+        SDL_Color ground = sdl_color(list.background);
+        SDL_SetRenderDrawColor(m_renderer, ground.r, ground.g, ground.b, 255);
+        SDL_RenderFillRect(m_renderer, &sdl_clip);
+        m_filled += clip.area();
+    }
+
+    for (std::size_t i = m_plan.size(); i-- > 0;) {
+        const DrawItem& item = *m_plan[i].item;
+        switch (item.op) {
+            case DrawOp::Picture: draw_picture(item, m_plan[i].picture->texture, m_plan[i].picture->opaque); break;
             case DrawOp::Solid:
                 if (item.angle == 0 && item.fill == FillMethod::None) {
                     SDL_Color c = sdl_color(item.color);
@@ -308,6 +421,7 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
                     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
                     SDL_FRect r{item.dst.x, item.dst.y, item.dst.w, item.dst.h};
                     SDL_RenderFillRectF(m_renderer, &r);
+                    count(r.x, r.y, r.w, r.h);
                 } else if (SDL_Texture* t = white()) {
                     draw_picture(item, t);
                 }
@@ -366,6 +480,8 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
         wedge(end);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+        SDL_FRect box{r.x, r.y, r.w * amount, r.h};  // about the share of the box the fan covers
+        count(box.x, box.y, box.w, box.h);
         SDL_RenderGeometry(m_renderer, t, m_vertices.data(), static_cast<int>(m_vertices.size()), nullptr, 0);
         return;
     }
@@ -381,6 +497,7 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
         if (src.w <= 0 || dst.w <= 0) return;
     }
     int flip = (item.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (item.flip_y ? SDL_FLIP_VERTICAL : 0);
+    count(dst.x, dst.y, dst.w, dst.h);
     if (item.angle == 0 && flip == 0)
         SDL_RenderCopyF(m_renderer, t, &src, &dst);  // the plain copy: a software renderer's fast path
     else
@@ -398,6 +515,7 @@ void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color c
     // Turned with its element, about the element's centre.
     SDL_FPoint centre{item.dst.x + item.dst.w / 2 - dst.x, item.dst.y + item.dst.h / 2 - dst.y};
     tint(t.texture, color);
+    count(dst.x, dst.y, dst.w, dst.h);
     if (item.angle == 0)
         SDL_RenderCopyF(m_renderer, t.texture, &src, &dst);
     else
@@ -435,6 +553,7 @@ void Painter::draw_label(const DrawItem& item) {
     SDL_FRect dst{std::round(item.dst.x - t->w / 2.0f), std::round(item.dst.y - t->h / 2.0f), static_cast<float>(t->w),
                   static_cast<float>(t->h)};
     tint(t->texture, item.color);
+    count(dst.x, dst.y, dst.w, dst.h);
     if (item.angle == 0)
         SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
     else
@@ -485,6 +604,7 @@ void Painter::draw_toast(const DrawItem& item) {
     if (const PictureTexture* box = picture_for(kToastBox, back.dst)) draw_picture(back, box->texture);
     SDL_FRect dst{std::round(cx - t->w / 2.0f), std::round(cy - t->h / 2.0f), static_cast<float>(t->w), static_cast<float>(t->h)};
     tint(t->texture, item.color);
+    count(dst.x, dst.y, dst.w, dst.h);
     SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
 }
 

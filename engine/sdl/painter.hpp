@@ -9,6 +9,12 @@
 // pictures are copied without blending. Textures unused for a few seconds are let go; a resize
 // therefore re-makes what is shown at the new size and drops the old ones. A picture name the
 // library lacks draws nothing and is logged once.
+//
+// A paint may cover only a region of the target (what changed since the picture shown, see
+// engine/gfx/shown_frame.hpp): the rest is left as it is. Within the region, what nothing shows is
+// not drawn: items outside it, and items under a later opaque one (an opaque picture or fill,
+// unturned, untinted) are left out before their textures are even made, and so is the ground
+// under a full-screen opaque layer. The pixels each paint fills are counted.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +27,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/gfx/draw_list.hpp"
+#include "engine/gfx/shown_frame.hpp"
 #include "engine/gfx/viewport.hpp"
 
 namespace engine {
@@ -32,10 +39,20 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
+    // Paints the whole target.
     void paint(const DrawList& list, const Viewport& viewport);
+    // Paints `region` of the target (clipped to it) and leaves the rest untouched.
+    void paint(const DrawList& list, const Viewport& viewport, PixelRect region);
     // The renderer lost its textures (device or target reset): everything is made again on use.
     void forget_textures();
+    // Lets go of every texture the last paint did not use (a scene was left).
+    void release_unused();
+    // True when the last paint drew a picture from a raster of its size ladder although it now
+    // stands still: it should be painted once more at its own size (the next paint does so).
+    bool settle();
 
+    // Pixels filled by the last paint (copies and fills, each counted where it lands in the clip).
+    long long pixels_filled() const { return m_filled; }
     // The raster size a picture shown `pixels` wide (or tall) is drawn from.
     static int raster_size(float pixels);
     std::size_t texture_count() const { return m_pictures.size() + m_texts.size(); }
@@ -68,6 +85,8 @@ private:
         int w = 0, h = 0;
         std::uint64_t changed = 0, animated_until = 0;
     };
+    // The texture for `name` over `dst`; with Make::No only an existing one (nullptr if none).
+    enum class Make { Yes, No };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -83,12 +102,23 @@ private:
 
     SDL_Texture* white();
     // The texture of a picture shown over `dst` pixels, or nullptr.
-    const PictureTexture* picture_for(const std::string& name, const Rect& dst);
-    const PictureTexture* picture(const std::string& name, int w, int h);
+    const PictureTexture* picture_for(const std::string& name, const Rect& dst, Make make = Make::Yes);
+    const PictureTexture* picture(const std::string& name, int w, int h, Make make = Make::Yes);
     PictureTexture rasterise(const std::string& name, int w, int h);
     // wrap: the width at which lines break (0: only at line breaks).
     const TextTexture* text(const std::string& text, int px, bool bold, int wrap, TextAlign align);
     TTF_Font* font(int px, bool bold);
+
+    // One item that shows, with its picture when it has one.
+    struct Planned {
+        const DrawItem* item;
+        const PictureTexture* picture;
+    };
+    // What shows of `list` inside `clip`, back to front, into m_plan; true when an opaque item
+    // covers the whole clip (so the ground needs no fill).
+    bool plan(const DrawList& list, const Viewport& vp, PixelRect clip);
+    // Counts the pixels of `r` inside the clip.
+    void count(float x, float y, float w, float h);
 
     void draw_picture(const DrawItem& item, SDL_Texture* texture, bool opaque = false);
     void draw_text(const DrawItem& item);
@@ -113,6 +143,11 @@ private:
     TextKey m_text_probe;
     std::string m_scratch;
     std::vector<SDL_Vertex> m_vertices;
+    std::vector<Planned> m_plan;
+    std::vector<PixelRect> m_covers;
+    std::vector<SizeHistory*> m_laddered;  // pictures the last paint drew from a ladder raster
+    PixelRect m_clip;
+    long long m_filled = 0;
 };
 
 }  // namespace engine

@@ -235,6 +235,58 @@ TEST_F(OffscreenTest, ToastShowsNearTheBottom) {
     EXPECT_EQ(p.count(0, 0, 480, 180, is_bright), 0);
 }
 
+// A frame is painted only where it changed, and what it paints there is what a whole paint shows.
+TEST_F(OffscreenTest, AChangedPartIsPaintedAsTheWholeFrameWouldBeAndAnUnchangedFrameNotAtAll) {
+    PictureLibrary::instance().add("test/disc", [](cairo_t* cr, int w, int h) {
+        cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.2, 0.4, 1, 0.8);
+        cairo_fill(cr);
+    });
+    GameObject* disc = nullptr;
+    Text* label = nullptr;
+    load([&](Scene& s) {
+        s.create("Camera").add<Camera>(5.0f).set_background({0, 0.5f, 0, 1});
+        s.create("board").add<SpriteRenderer>(Sprite{"test/red"}, Vec2{6, 6});
+        disc = &s.create("disc");
+        disc->add<SpriteRenderer>(Sprite{"test/disc"}, Vec2{1, 1}, 5);
+        label = &element(s, {0, -400}, {900, 150}).add<Text>("3", 100.0f);
+    });
+    open(480, 270);
+    Pixels first = capture();
+    DrawStats before = backend->draw_stats();
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        backend->draw();
+    }
+    EXPECT_EQ(backend->draw_stats().painted, before.painted) << "nothing changed, nothing painted";
+    EXPECT_EQ(backend->draw_stats().skipped, before.skipped + 3);
+    EXPECT_EQ(capture().argb, first.argb) << "a screenshot after skipped frames shows the picture";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the disc moves", [&] { disc->transform().set_position({1.3f, -0.7f, 0}); }},
+        {"the disc turns and fades", [&] {
+             disc->transform().set_rotation(33);
+             disc->get<SpriteRenderer>()->color.a = 0.5f;
+         }},
+        {"the text changes", [&] { label->text = "12"; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frames(1);
+        Pixels part = capture();
+        EXPECT_LT(backend->draw_stats().pixels_filled, 480 * 270 / 2) << "only the changed part is painted";
+        std::unique_ptr<Backend> fresh = std::move(backend);
+        open(480, 270);
+        EXPECT_EQ(part.argb, capture().argb) << "the same pixels as a whole paint";
+        backend = std::move(fresh);
+    }
+}
+
 // The painter on its own, over a software renderer, with draw lists made by hand.
 struct PainterTest : ::testing::Test {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -245,6 +297,10 @@ struct PainterTest : ::testing::Test {
     const std::string checker = "test/checker";
 
     static void SetUpTestSuite() {
+        PictureLibrary::instance().add("test/opaque", [](cairo_t* cr, int, int) {
+            cairo_set_source_rgb(cr, 0, 0, 1);
+            cairo_paint(cr);
+        });
         // One-pixel black and white squares: any resampling turns them grey.
         PictureLibrary::instance().add("test/checker", [](cairo_t* cr, int w, int h) {
             cairo_set_source_rgb(cr, 1, 1, 1);
@@ -295,6 +351,41 @@ TEST_F(PainterTest, PictureChangingSizeEveryFrameReusesAFewTextures) {
     EXPECT_EQ(painter->texture_count(), 1u);
     EXPECT_EQ(pixel(100, 100) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(pixel(101, 100) & 0xFFFFFF, 0u);
+}
+
+// What nothing shows is neither painted nor rasterised: a picture under a full-screen opaque one,
+// the ground under it, a picture off the target. A turned or see-through cover hides nothing.
+TEST_F(PainterTest, CoveredAndOffTargetPicturesAreNotPaintedNorMade) {
+    const std::string opaque = "test/opaque";
+    struct Case {
+        const char* what;
+        float angle, alpha;
+        bool hides;
+    };
+    const Case cases[] = {{"an opaque cover", 0, 1, true}, {"a turned cover", 10, 1, false}, {"a faded cover", 0, 0.5f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        painter = std::make_unique<Painter>(renderer);
+        list.clear();
+        DrawItem& under = list.add(DrawOp::Picture);
+        under.text = &checker;
+        under.dst = {50, 50, 100, 100};
+        DrawItem& cover = list.add(DrawOp::Picture);
+        cover.text = &opaque;
+        cover.dst = {0, 0, 400, 300};
+        cover.angle = c.angle;
+        cover.color.a = c.alpha;
+        DrawItem& off = list.add(DrawOp::Picture);
+        off.text = &checker;
+        off.dst = {420, 10, 60, 60};
+        painter->paint(list, vp);
+        EXPECT_EQ(painter->texture_count(), c.hides ? 1u : 2u);
+        if (c.hides) {
+            EXPECT_EQ(painter->pixels_filled(), 400 * 300) << "one layer, no ground under it";
+        } else {
+            EXPECT_GT(painter->pixels_filled(), 400 * 300 + 100 * 100 - 1);
+        }
+    }
 }
 
 TEST(RasterSize, RoundsUpByLessThanAStep) {
