@@ -68,10 +68,10 @@ measure() {
   if [ "${LUDO_THREADS:-0}" = 1 ]; then
     thread_ticks "$pid" >"$work/threads1"
     # Threads of one kind (llvmpipe-0, llvmpipe-1...) are summed.
-    join -a 2 "$work/threads0" "$work/threads1" | awk -v hz="$hz" -v s="$secs" '
+    join -a 2 "$work/threads0" "$work/threads1" | awk -v hz="$hz" -v s="$secs" -v p="$(cat "/proc/$pid/comm")" '
       NF == 5 { d = $5 - $3; name = $4 } NF == 3 { d = $3; name = $2 }
       { sub(/-[0-9]+$/, "", name); sum[name] += d }
-      END { for (k in sum) if (sum[k] > 0) printf "    thread %-16s %.3f cores\n", k, sum[k] / hz / s }' >&2
+      END { for (k in sum) if (sum[k] > 0) printf "    %s thread %-16s %.3f cores\n", p, k, sum[k] / hz / s }' >&2
   fi
   awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v r="$(rss_kb "$pid")" \
     'BEGIN { printf "%.3f %.1f\n", (c1 - c0) / hz / (t1 - t0), r / 1024 }'
@@ -162,7 +162,7 @@ row "match token walk" 2 "$match_walk"
 row "match die rolls" "$secs" "$match_roll"
 row "splash loading bar" 2 "$splash"
 if "$ludo" --scene SpinWheel --frames 1 --data-dir "$work/probe" --fresh >/dev/null 2>&1; then
-  row "prize wheel" "$secs" "load SpinWheel
+  row "prize wheel standing" "$secs" "load SpinWheel
 frames 1"
 fi
 
