@@ -52,6 +52,12 @@ for option in $("$ludo" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   [[ $man == *"$option"* ]] || fail "the man page does not mention $option"
 done
 
+# The unpacked game names no folder of the machine that built it, so it can look nothing up there.
+src=$(cd "$(dirname "$0")/../.." && pwd)
+for tree in "$src" "$(cd "$build" && pwd)"; do
+  ! grep -qF "$tree" "$out/root/usr/games/ludo" || fail "the installed binary names $tree"
+done
+
 # The unpacked game, from / with a home of its own: nothing it needs lies beside the build.
 [ "$("$ludo" --version)" = "$expected" ] || fail "the unpacked ludo --version printed $("$ludo" --version)"
 cat >"$out/match.ludo" <<SCRIPT

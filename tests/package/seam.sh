@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The platform seam: the game and scene code (game/, scenes/) and every header of ours they reach,
-# however indirectly, include no desktop-only header, so that a phone build compiles them
-# unchanged beside its own platform layer.
+# The platform seam: the game, scene and art code (game/, scenes/, art/) and every header of ours
+# they reach, however indirectly, include no desktop-only header, so that a phone build compiles
+# them unchanged beside its own platform layer.
 # Usage: seam.sh SOURCE_DIR
 set -euo pipefail
 root=$1
@@ -11,7 +11,7 @@ cd "$root"
 ours_banned='^engine/(sdl/|platform/desktop_|platform/data_dir\.)'
 system_banned='^(SDL[^/]*\.h|SDL2/|X11/|fontconfig/|gtk/|glib|gio/|dbus/)'
 
-mapfile -t queue < <(find game scenes -name '*.cpp' -o -name '*.hpp' | sort)
+mapfile -t queue < <(find game scenes art -name '*.cpp' -o -name '*.hpp' | sort)
 declare -A seen=()
 bad=0
 while [ ${#queue[@]} -gt 0 ]; do
