@@ -16,11 +16,15 @@
 #include "engine/core/log.hpp"
 #include "engine/gfx/backend.hpp"
 #include "engine/headless/headless_driver.hpp"
+#include "engine/platform/app_services.hpp"
 #include "engine/platform/data_dir.hpp"
 #include "engine/platform/desktop_platform.hpp"
+#include "engine/platform/desktop_rewarded_video.hpp"
+#include "engine/sdl/fonts.hpp"
 #include "engine/script/runner.hpp"
 #include "engine/store/sqlite_store.hpp"
 #include "game/hub/settings_keys.hpp"
+#include "scenes/advert_clip.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -107,6 +111,30 @@ private:
     Clock::time_point m_last;
 };
 
+// What the start-up check looks at, in the order it reports them: the fonts texts are drawn
+// with, an audio output (the window's sound device; headless runs record sounds, which counts),
+// the data folder, the settings file.
+std::vector<engine::DependencyProbe> dependency_probes(const std::string& dir, const std::string& settings_path,
+                                                       std::function<bool()> audio_present) {
+    using engine::DependencyStatus;
+    return {
+        {DependencyStatus::FontsMissing, [] { return engine::system_fonts().found(); }},
+        {DependencyStatus::AudioOutputMissing, std::move(audio_present)},
+        {DependencyStatus::DataFolderNotWritable, [dir] { return engine::folder_writable(dir); }},
+        {DependencyStatus::SettingsFileDamaged, [settings_path] { return engine::settings_file_intact(settings_path); }},
+    };
+}
+
+engine::DesktopVideoConfig video_config() {
+    engine::DesktopVideoConfig c;
+    c.reward_amount = 10;
+    c.reward_type = "coins";
+    c.close_icon = "icon/close";
+    c.close_face = "ui/button/red";
+    c.countdown_face = "ui/slider/handle";
+    return c;
+}
+
 }  // namespace
 
 // [SECTION] composition
@@ -130,8 +158,18 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // Declared before the engine, so that they outlive its scenes' teardown.
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
     std::unique_ptr<engine::DesktopPlatform> platform;
+    std::unique_ptr<engine::DesktopRewardedVideo> video;
+    std::unique_ptr<engine::DesktopAppServices> services;
+    bool window_has_audio = false;
     engine::Engine engine;
     platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{});
+    video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config());
+    video->set_clip_builder(scenes::build_advert_clip);
+    bool headless_run = !o.script.empty() && !o.window;
+    services = std::make_unique<engine::DesktopAppServices>(dependency_probes(
+        dir, settings_path, [headless_run, &window_has_audio] { return headless_run || window_has_audio; }));
+    platform->set_rewarded_video(video.get());
+    platform->set_app_services(services.get());
     engine.set_store(store.get());
     engine.set_platform(platform.get());
 
@@ -156,6 +194,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         if (window && !window->open(engine)) window.reset();
         if (!window) engine::log_error("app", "no window: running without drawing");
         if (window) engine.set_audio(window->audio());
+        window_has_audio = window && window->audio();
+        if (window) platform->set_sleep_control([&window](bool never) { window->keep_screen_awake(never); });
     }
     std::unique_ptr<WindowLoop> window_loop = window ? std::make_unique<WindowLoop>(engine, *window) : nullptr;
     engine::HeadlessDriver headless_driver(engine, o.fps, [] { return engine::make_offscreen_backend(1920, 1080); });
@@ -198,6 +238,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     window_loop.reset();
+    platform->set_sleep_control(nullptr);
     window.reset();
     log.detach_file();
     return status;

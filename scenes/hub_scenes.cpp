@@ -33,6 +33,9 @@
 #include "game/hub/loadingBarControl.hpp"
 #include "game/hub/swipe.hpp"
 #include "game/online/opponents.hpp"
+#include "game/rewards/RewardLink.hpp"
+#include "game/services/AdvertManager.hpp"
+#include "game/services/ServicesInitialization.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/scenes.hpp"
 
@@ -83,9 +86,24 @@ engine::Image& background(GameObject& panel, const std::string& name) {
     return img;  // takes taps: nothing behind a full screen is reachable
 }
 
-using ui::coin_badge;
 using ui::Place;
 using ui::player_place;
+
+// A coin badge in the top right corner; its text carries the tag that a paid rewarded video looks
+// for to show the new balance.
+engine::Text* coin_badge(GameObject& panel) {
+    engine::Text* text = ui::coin_badge(panel);
+    text->object().set_tag("CoinText");
+    return text;
+}
+
+// "Watch a video, get 300 coins", left of the home panel's coin badge.
+void reward_button(GameObject& panel) {
+    auto& b = clicking(ui::icon_button(panel, "RewardButton", "icon/video", {-610, -80}, 110, "ui/button/green"));
+    b.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
+    b.object().add<game::RewardLink>();
+    ui::text(b.object(), "Caption", "+300", {0, -72}, {150, 40}, 30, ui::kGold, true);
+}
 
 // A title across the top of a full screen, with a back button at its left.
 engine::Button& header(GameObject& panel, const std::string& title) {
@@ -164,6 +182,7 @@ void home(GameObject& canvas, Hub& h) {
     h.profile->ProfilePic = me.pic;
     h.profile->username = me.name;
     h.bar->cointext = coin_badge(p);
+    reward_button(p);
     bound(ui::icon_button(p, "Settings", "icon/settings", {-80, -80}, 110), *h.bar, "SettingPanelActive")
         .object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
     ui::image(p, "Logo", "logo", {0, 385}, {560, 250});
@@ -482,7 +501,14 @@ void cover(GameObject& canvas, Hub& h) {
 
 // [SECTION] Scenes
 
-void build_first_scene(engine::Scene& s) { s.create("SplashOnetime").add<game::SplashOnetime>(); }
+// The advert manager and the start-up check ride on one object that the manager keeps across scene
+// loads, so both outlive the first scene, which hands over to the hub in its first frame.
+void build_first_scene(engine::Scene& s) {
+    GameObject& adverts = s.create("AdvertManager");
+    adverts.add<game::AdvertManager>();
+    adverts.add<game::ServicesInitialization>();
+    s.create("SplashOnetime").add<game::SplashOnetime>();
+}
 
 void build_hub(engine::Scene& s) {
     Hub h{};

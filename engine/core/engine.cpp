@@ -85,6 +85,7 @@ void Engine::frame(double real_dt) {
     // that becomes active during the frame has not started, so it would be skipped anyway.
     collect_behaviours(m_frame_behaviours);
     route_input();
+    run_posted();
     run_physics();
     for (Behaviour* b : m_frame_behaviours)
         if (b->m_started && b->active_and_enabled()) b->update();
@@ -123,6 +124,21 @@ void Engine::route_input() {
             if ((taken = layer->tap(tap))) break;
         if (!taken) m_world_taps->tap(tap);
     }
+}
+
+void Engine::post(std::function<void()> fn) {
+    std::lock_guard lock(m_posted_mutex);
+    m_posted.push_back(std::move(fn));
+}
+
+void Engine::run_posted() {
+    {
+        std::lock_guard lock(m_posted_mutex);
+        m_running_posted.swap(m_posted);
+    }
+    // A posted call may post again: that one runs in the next frame.
+    for (auto& fn : m_running_posted) fn();
+    m_running_posted.clear();
 }
 
 void Engine::run_physics() {

@@ -6,7 +6,8 @@
 //   1. clocks      real time advances by the frame's real delta, game time by delta x time scale
 //   2. start       start() of every component that is active and has not started yet
 //   3. input       taps are routed (screen controls first, then world colliders); the back key
-//                  and the pointer state for this frame are set
+//                  and the pointer state for this frame are set; then the calls posted from other
+//                  threads since the last frame run, in the order they were posted
 //   4. physics     for each fixed step of 0.02 s of game time due (none while the scale is 0):
 //                  fixed_update() of every component, then overlap begin / stay / end reports
 //   5. update      update() of every active, enabled component, in hierarchy order
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,10 @@ public:
     // Application pause and resume, as the platform reports them.
     void set_paused(bool paused);
 
+    // Runs `fn` on the main thread in the input phase of the next frame. Safe from any thread:
+    // platform clients hand their events to the game this way.
+    void post(std::function<void()> fn);
+
     void request_quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
 
@@ -93,6 +99,7 @@ private:
     void run_starts();
     void route_input();
     void run_physics();
+    void run_posted();
     std::vector<Behaviour*> active_behaviours() const;
     void collect_behaviours(std::vector<Behaviour*>& out) const;
 
@@ -114,6 +121,8 @@ private:
     std::function<void()> m_draw;
     Vec2 m_screen{1920, 1080};
     std::vector<Behaviour*> m_frame_behaviours;  // kept between frames for its capacity
+    std::mutex m_posted_mutex;
+    std::vector<std::function<void()>> m_posted, m_running_posted;
     double m_physics_accumulator = 0;
     bool m_quit = false;
 };

@@ -112,7 +112,12 @@ std::unique_ptr<GameObject> Scene::release_root(GameObject& root) {
 
 void Scene::go_live() {
     m_live = true;
-    for (std::size_t i = 0; i < m_roots.size(); ++i) m_roots[i]->wake_tree();
+    // A component may move its root to the persistent scene while it wakes (an object kept across
+    // loads), so the roots are taken first and none is skipped.
+    std::vector<GameObject*> roots;
+    roots.reserve(m_roots.size());
+    for (const auto& root : m_roots) roots.push_back(root.get());
+    for (GameObject* root : roots) root->wake_tree();
     visit_active([](GameObject& o) {
         for (auto& c : o.m_components)
             if (c->m_awoken && c->m_enabled) c->on_enable();

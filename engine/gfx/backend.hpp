@@ -47,6 +47,10 @@ public:
     virtual double now_seconds() = 0;
     // The audio device, or nullptr when there is none (the engine keeps its recorder).
     virtual AudioOut* audio() = 0;
+    // Keeps the screen from dimming or locking for inactivity (true) or lets the desktop's own
+    // timeout work again (false). A window that kept it awake lets it sleep again when it closes.
+    virtual void keep_screen_awake(bool awake) {}
+    virtual bool screen_kept_awake() const { return false; }
 };
 
 // A real window with sound. nullptr if SDL is not available.

@@ -212,6 +212,16 @@ bool DesktopPlatform::internet_reachable() const {
 
 void DesktopPlatform::quit() { m_engine.request_quit(); }
 
+void DesktopPlatform::set_never_sleep(bool never) {
+    m_never_sleep = never;
+    if (m_sleep_control) m_sleep_control(never);
+}
+
+void DesktopPlatform::set_sleep_control(std::function<void(bool)> control) {
+    m_sleep_control = std::move(control);
+    if (m_sleep_control) m_sleep_control(m_never_sleep);
+}
+
 void DesktopPlatform::show_toast(const std::string& text) { m_engine.toasts().show(text); }
 
 void DesktopPlatform::share(const std::string& chooser_title, const std::string& subject, const std::string& title,

@@ -3,6 +3,8 @@
 // toasts through the engine's toast queue, sharing through a handler the game sets, reachability
 // from the machine's network state (watched a few times a second on a thread of its own, so that
 // asking in every frame costs nothing), and the local clock, which tests and scripts can replace.
+// The screen's sleep goes to the window's control (the application sets it), the clients to what
+// the application gives.
 
 #include <chrono>
 #include <functional>
@@ -50,13 +52,20 @@ public:
     void open_link(const std::string& url) override;
     std::string app_id() const override { return m_config.app_id; }
     bool internet_reachable() const override;
-    void set_never_sleep(bool never) override { m_never_sleep = never; }
+    void set_never_sleep(bool never) override;
     void show_toast(const std::string& text) override;
     void share(const std::string& chooser_title, const std::string& subject, const std::string& title,
                const std::string& body) override;
     LocalTime local_time() const override;
+    RewardedVideoClient* rewarded_video() override { return m_video; }
+    AppServicesClient* app_services() override { return m_services; }
 
     bool never_sleep() const { return m_never_sleep; }
+    // Where the sleep timeout goes (the window keeps the screen awake); called at once with the
+    // current wish.
+    void set_sleep_control(std::function<void(bool never_sleep)> control);
+    void set_rewarded_video(RewardedVideoClient* client) { m_video = client; }
+    void set_app_services(AppServicesClient* client) { m_services = client; }
     void set_share_handler(std::function<void(const ShareRequest&)> handler) { m_share = std::move(handler); }
     // From now on the clock reads `at`, then runs on with the engine's real time.
     void set_clock(LocalTime at);
@@ -73,6 +82,9 @@ private:
     Engine& m_engine;
     PlatformConfig m_config;
     bool m_never_sleep = false;
+    std::function<void(bool)> m_sleep_control;
+    RewardedVideoClient* m_video = nullptr;
+    AppServicesClient* m_services = nullptr;
     std::function<void(const ShareRequest&)> m_share;
     std::optional<ClockOverride> m_clock;
     std::optional<bool> m_online;

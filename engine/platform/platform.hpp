@@ -1,12 +1,15 @@
 #pragma once
 // The application services the game needs from the machine it runs on: quit, links, the
-// application's identifier, internet reachability, the screen sleep timeout, toasts, sharing and
-// the local clock. The desktop fills them in; the script runner replaces the clock and the
-// reachability.
+// application's identifier, internet reachability, the screen sleep timeout, toasts, sharing, the
+// local clock, and the rewarded-video and app-services clients. The desktop fills them in; the
+// script runner replaces the clock and the reachability.
 
 #include <string>
 
 namespace engine {
+
+class RewardedVideoClient;
+class AppServicesClient;
 
 struct LocalTime {
     int year = 2000, month = 1, day = 1;   // month 1-12, day 1-31
@@ -28,6 +31,10 @@ public:
     virtual void share(const std::string& chooser_title, const std::string& subject, const std::string& title,
                        const std::string& body) = 0;
     virtual LocalTime local_time() const = 0;
+    // The advertising service's rewarded-video client and the app-services client, or nullptr on
+    // a machine without them.
+    virtual RewardedVideoClient* rewarded_video() { return nullptr; }
+    virtual AppServicesClient* app_services() { return nullptr; }
 };
 
 }  // namespace engine

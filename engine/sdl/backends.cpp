@@ -122,6 +122,7 @@ public:
     ~WindowBackend() override {
         if (m_engine && m_audio && &m_engine->audio() == m_audio.get()) m_engine->set_audio(nullptr);
         m_audio.reset();
+        if (m_video && !SDL_IsScreenSaverEnabled()) SDL_EnableScreenSaver();  // the desktop's timeout again
         Clipboard::install(nullptr);
         m_painter.reset();
         if (m_canvas) SDL_DestroyTexture(m_canvas);
@@ -137,6 +138,8 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The screen sleeps as the desktop says until the game asks to keep it awake.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log_error("window", std::string("no display: ") + SDL_GetError());
             return false;
@@ -203,6 +206,13 @@ public:
     }
 
     AudioOut* audio() override { return m_audio.get(); }
+
+    void keep_screen_awake(bool awake) override {
+        if (!m_video) return;
+        if (awake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+    bool screen_kept_awake() const override { return m_video && !SDL_IsScreenSaverEnabled(); }
 
 private:
     bool keeps_picture() const override { return m_canvas != nullptr; }

@@ -16,6 +16,7 @@
 #include "game/hub/match_entry.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/online/opponents.hpp"
+#include "game/services/AdvertManager.hpp"
 
 namespace game {
 
@@ -40,7 +41,8 @@ bool scene_there(engine::Engine& engine, const std::string& scene) {
 void loadingBarControl::start() {
     auto& store = engine().store();
     if (body.empty()) body = links::store_page(engine().platform().app_id());
-    // FIXME: ask the advert manager for a rewarded video here once the adverts exist.
+    if (AdvertManager* adverts = AdvertManager::Instance(engine())) adverts->RequestRewardedVideo();
+    else engine::log_warning("hub", "no advert manager in this run: no rewarded video is requested");
     if (!store.has(keys::Coins)) store.set_int(keys::Coins, coins::kStartingBalance);
     setcointext();
     if (!store.has(keys::Levels)) store.set_int(keys::Levels, 1);

@@ -1,0 +1,30 @@
+#include "game/rewards/RewardLink.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/ui/controls.hpp"
+#include "game/hub/match_entry.hpp"
+#include "game/services/AdvertManager.hpp"
+
+namespace game {
+
+void RewardLink::start() {
+    auto* button = object().get<engine::Button>();
+    ENGINE_ASSERT(button != nullptr, "RewardLink needs a Button on its object: add one in the scene builder");
+    button->on_click.add([this] { Reward(); });
+}
+
+void RewardLink::Reward() {
+    if (AdvertManager* adverts = AdvertManager::Instance(engine())) {
+        adverts->ShowRewardBasedVideo();
+        return;
+    }
+    // A scene opened on its own (a test, --scene) has no advert manager: the player still hears why.
+    engine::log_warning("adverts", "no advert manager in this run: no video can be shown");
+    Toast(engine(), "Rewarded Video Not Ready!");
+}
+
+void RewardLink::inspect(engine::Inspector& in) { in.op("Reward", [this] { Reward(); }); }
+
+}  // namespace game
