@@ -28,15 +28,20 @@ public:
     void open_link(const std::string& url) override { links.push_back(url); }
     std::string app_id() const override { return "com.zorvane.ludo"; }
     bool internet_reachable() const override { return online; }
-    void set_never_sleep(bool) override {}
+    void set_never_sleep(bool never) override { never_sleep = never; }
     void show_toast(const std::string& text) override {
         toasts.push_back(text);
         m_engine.toasts().show(text);
     }
     void share(const std::string&, const std::string&, const std::string&, const std::string&) override { ++shares; }
     engine::LocalTime local_time() const override { return {}; }
+    engine::RewardedVideoClient* rewarded_video() override { return video; }
+    engine::AppServicesClient* app_services() override { return services; }
 
     bool online = true;
+    bool never_sleep = false;
+    engine::RewardedVideoClient* video = nullptr;
+    engine::AppServicesClient* services = nullptr;
     int quits = 0;
     int shares = 0;
     std::vector<std::string> links;
