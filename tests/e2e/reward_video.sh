@@ -41,15 +41,7 @@ read_letterbox
 sleep 4                      # the first scene, the splash, and the hub's video loading
 click_logical 1310 80 1      # home: the reward button left of the coin badge
 
-for _ in $(seq 1 400); do
-  kill -0 "$ludo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$ludo_pid" 2>/dev/null && fail "the clip did not end within 40 s of the click"
-status=0
-wait "$ludo_pid" || status=$?
-ludo_pid=""
-[ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
+wait_for_script 40 "the clip did not end after the click"
 [ -s "$out/clip.png" ] || fail "no screenshot of the clip"
 grep -q "HandleRewardBasedVideoRewarded event received" "$out/data/ludo.log" || fail "no reward in the log"
 echo "reward_video: ok"

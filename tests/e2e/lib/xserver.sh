@@ -59,3 +59,16 @@ click_logical() {
   xdotool mousemove --window "$wid" "$px" "$py" click 1
   sleep "${3:-0.5}"
 }
+
+# seconds what: waits for ludo to end by itself, then fails unless its script passed. Needs ludo_pid.
+wait_for_script() {
+  for _ in $(seq 1 $(($1 * 10))); do
+    kill -0 "$ludo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$ludo_pid" 2>/dev/null && fail "$2 within $1 s"
+  local status=0
+  wait "$ludo_pid" || status=$?
+  ludo_pid=""
+  [ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
+}
