@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/ResourceTracker.hpp"
 #include "game/hub/SoundController.hpp"
+#include "game/rewards/RewardLink.hpp"
 #include "game/rewards/SpinButtonController.hpp"
 #include "game/rewards/WheelManager.hpp"
 #include "scenes/hub_ui.hpp"
@@ -129,8 +130,13 @@ Controls controls(GameObject& canvas, WheelManager& manager) {
     c.spin = &clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, "SPIN", 72));
     ui::bind(*c.spin, manager, "SpinTheWheel");
     ui::text(canvas, "SpinLine", "One free spin every day", {690, -50}, {460, 50}, 30, ui::kSoft, true);
-    // The place of the reward button (a rewarded video for coins): the adverts put it here.
-    ui::element(canvas, "RewardLinkPlace", {690, -200}, {400, 130});
+    // The reward button: a rewarded video for 300 coins.
+    GameObject& place = ui::element(canvas, "RewardLinkPlace", {690, -200}, {400, 130});
+    auto& reward = clicking(ui::button(place, "RewardButton", "ui/button", {0, 0}, {400, 130}, ""));
+    reward.object().add<game::RewardLink>();
+    ui::image(reward.object(), "Icon", "icon/video", {-130, 0}, {90, 90});
+    ui::text(reward.object(), "Caption", "+300 COINS", {45, 18}, {280, 56}, 36, ui::kGold, true);
+    ui::text(reward.object(), "Line", "watch a video", {45, -30}, {260, 40}, 28, ui::kWhite);
 
     c.claim_panel = &ui::stretch(canvas, "ClaimPanel");
     ui::text(*c.claim_panel, "YouWon", "YOU WON!", {0, 360}, {900, 130}, 110, ui::kGold, true);

@@ -171,6 +171,20 @@ TEST(AdvertManager, TheRewardIsPaidInWhateverSceneIsLoaded) {
     EXPECT_EQ(f.state(), State::Loading);  // the next video is requested there too
 }
 
+TEST(AdvertManager, TheWheelsRewardButtonShowsTheVideoToo) {
+    AdvertFixture f;
+    scenes::register_wheel_scene(f.engine.scenes());
+    f.launch();
+    f.let_it_load();
+    f.tap("WheelPage");
+    f.frames(1);
+    ASSERT_EQ(f.scene(), "SpinWheel");
+    f.tap("RewardLinkPlace/RewardButton");
+    EXPECT_TRUE(f.clip_shown());
+    f.run(15.1);
+    EXPECT_EQ(f.coins(), 1300);
+}
+
 TEST(AdvertManager, ALaterSecondManagerNeitherReplacesTheFirstNorPaysAgain) {
     AdvertFixture f;
     f.engine.scenes().register_scene("WithAnother", [](engine::Scene& s) { s.create("Another").add<game::AdvertManager>(); });
