@@ -10,6 +10,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/pointer_router.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace engine {
@@ -26,7 +27,9 @@ Engine::Engine()
       m_audio(m_recording_audio.get()),
       m_toasts(std::make_unique<ToastQueue>()),
       m_ui_taps(std::make_unique<UiTapLayer>(*this)),
-      m_world_taps(std::make_unique<WorldTapLayer>(*this)) {
+      m_world_taps(std::make_unique<WorldTapLayer>(*this)),
+      m_pointer(std::make_unique<PointerRouter>(static_cast<const UiTapLayer&>(*m_ui_taps), m_input,
+                                                [this](Vec2 at) { route_tap(at); })) {
     m_tap_layers.push_back(m_ui_taps.get());
 }
 
@@ -58,6 +61,8 @@ bool Engine::screen_point_of(const GameObject& object, Vec2* out) const {
         if (layer->screen_point_of(object, out)) return true;
     return m_world_taps->screen_point_of(object, out);
 }
+
+bool Engine::pointer_held_on(const GameObject& object) const { return m_pointer->held_on(object); }
 
 void Engine::set_paused(bool paused) {
     for (Behaviour* b : active_behaviours()) b->on_pause(paused);
@@ -95,6 +100,7 @@ void Engine::frame(double real_dt) {
     if (m_draw) m_draw();
     m_routines.resume_end_of_frame();
     bool swapping = m_scenes->swap_pending();
+    m_pointer->forget_doomed(swapping);
     if (swapping) m_physics->set_silent(true);
     m_scenes->end_of_frame();
     m_physics->set_silent(false);
@@ -118,12 +124,14 @@ void Engine::run_starts() {
 
 void Engine::route_input() {
     m_input.begin_frame();
-    for (Vec2 tap : m_input.taps()) {
-        bool taken = false;
-        for (TapLayer* layer : m_tap_layers)
-            if ((taken = layer->tap(tap))) break;
-        if (!taken) m_world_taps->tap(tap);
-    }
+    for (const PointerEvent& e : m_input.pointer_events()) m_pointer->handle(e);
+}
+
+void Engine::route_tap(Vec2 screen) {
+    m_input.add_tap(screen);
+    for (TapLayer* layer : m_tap_layers)
+        if (layer->tap(screen)) return;
+    m_world_taps->tap(screen);
 }
 
 void Engine::post(std::function<void()> fn) {

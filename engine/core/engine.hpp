@@ -5,9 +5,10 @@
 // The order of one frame:
 //   1. clocks      real time advances by the frame's real delta, game time by delta x time scale
 //   2. start       start() of every component that is active and has not started yet
-//   3. input       taps are routed (screen controls first, then world colliders); the back key
-//                  and the pointer state for this frame are set; then the calls posted from other
-//                  threads since the last frame run, in the order they were posted
+//   3. input       the pointer's presses, moves and releases become taps and drags (taps go to
+//                  screen controls first, then world colliders; see engine/ui/pointer_router.hpp);
+//                  the back key and the text for this frame are set; then the calls posted from
+//                  other threads since the last frame run, in the order they were posted
 //   4. physics     for each fixed step of 0.02 s of game time due (none while the scale is 0):
 //                  fixed_update() of every component, then overlap begin / stay / end reports
 //   5. update      update() of every active, enabled component, in hierarchy order
@@ -15,7 +16,8 @@
 //   7. late        late_update() of every active, enabled component
 //   8. draw        the backend's drawing callback
 //   9. end         routines waiting for the end of the frame resume
-//  10. swap        destroyed objects are removed; a requested scene swap is made
+//  10. swap        a press on something that goes is forgotten; destroyed objects are removed;
+//                  a requested scene swap is made
 // Objects and scenes change structure only in step 10, so no step iterates a changing list.
 
 #include <cstdint>
@@ -40,6 +42,7 @@ class DeviceClock;
 class Camera;
 class AudioOut;
 class ToastQueue;
+class PointerRouter;
 
 class Engine {
 public:
@@ -83,6 +86,8 @@ public:
     void add_tap_layer(TapLayer* layer) { m_tap_layers.push_back(layer); }
     void remove_tap_layer(TapLayer* layer);
     bool screen_point_of(const GameObject& object, Vec2* out) const;
+    // The first pointer button is held, and its press began on the object or on an element under it.
+    bool pointer_held_on(const GameObject& object) const;
 
     void set_draw_callback(std::function<void()> draw) { m_draw = std::move(draw); }
     // Application pause and resume, as the platform reports them.
@@ -98,6 +103,7 @@ public:
 private:
     void run_starts();
     void route_input();
+    void route_tap(Vec2 screen);
     void run_physics();
     void run_posted();
     std::vector<Behaviour*> active_behaviours() const;
@@ -118,6 +124,7 @@ private:
     std::vector<TapLayer*> m_tap_layers;
     std::unique_ptr<TapLayer> m_ui_taps;
     std::unique_ptr<TapLayer> m_world_taps;
+    std::unique_ptr<PointerRouter> m_pointer;
     std::function<void()> m_draw;
     Vec2 m_screen{1920, 1080};
     std::vector<Behaviour*> m_frame_behaviours;  // kept between frames for its capacity

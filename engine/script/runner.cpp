@@ -27,6 +27,11 @@ struct ScriptRunner::Failure {
     std::string message;
 };
 
+namespace {
+// A scripted drag moves over this many frames between its press and its release.
+constexpr int kDragFrames = 8;
+}  // namespace
+
 ScriptRunner::ScriptRunner(Engine& engine, ScriptHost host, std::ostream& report)
     : m_engine(engine), m_host(std::move(host)), m_out(report), m_first_scene(m_host.first_scene) {}
 
@@ -168,18 +173,28 @@ void ScriptRunner::execute(const Command& c) {
         }
         case K::Tap:
         case K::TapAt: {
-            Vec2 point = c.point;
-            if (c.kind == K::Tap) {
-                GameObject* o = find_object(c.name, true);
-                if (!o->active_in_scene()) throw Failure{describe(Value(c.name)) + " is not active, so it cannot be tapped"};
-                if (!m_engine.screen_point_of(*o, &point))
-                    throw Failure{describe(Value(c.name)) + " is not drawn where it can be tapped"};
-            }
+            Vec2 point = c.kind == K::Tap ? drawn_point_of(c.name, "tapped") : c.point;
             ensure_started();
             m_pointer = point;
-            m_engine.input().set_pointer(point, m_pointer_held);
             m_engine.input().push_tap(point);
             step();
+            break;
+        }
+        case K::Drag: {
+            // A press where the object is drawn, a steady move, a release: the way a finger drags.
+            Vec2 from = drawn_point_of(c.name, "dragged");
+            ensure_started();
+            m_engine.input().push_press(from);
+            if (!step()) break;
+            bool open = true;
+            for (int i = 1; i <= kDragFrames && open; ++i) {
+                float t = static_cast<float>(i) / kDragFrames;
+                m_engine.input().push_move({from.x + c.point.x * t, from.y + c.point.y * t});
+                open = step();
+            }
+            m_pointer = {from.x + c.point.x, from.y + c.point.y};
+            m_engine.input().push_release(m_pointer);
+            if (open) step();
             break;
         }
         case K::KeyBack:
@@ -188,8 +203,10 @@ void ScriptRunner::execute(const Command& c) {
             step();
             break;
         case K::Hold:
-            m_pointer_held = c.flag;
-            m_engine.input().set_pointer(m_pointer, m_pointer_held);
+            if (c.flag)
+                m_engine.input().push_press(m_pointer);
+            else
+                m_engine.input().push_release(m_pointer);
             break;
         case K::Type: call_object_op(c.name, "type", *c.argument, "an input field"); break;
         case K::Slide: call_object_op(c.name, "slide", *c.argument, "a slider"); break;
@@ -313,6 +330,15 @@ std::string member_names(const Inspector& in, bool ops) {
 }
 
 }  // namespace
+
+Vec2 ScriptRunner::drawn_point_of(const std::string& name, const char* what) {
+    GameObject* o = find_object(name, true);
+    if (!o->active_in_scene()) throw Failure{describe(Value(name)) + " is not active, so it cannot be " + what};
+    Vec2 point;
+    if (!m_engine.screen_point_of(*o, &point))
+        throw Failure{describe(Value(name)) + " is not drawn where it can be " + what};
+    return point;
+}
 
 GameObject* ScriptRunner::find_object(const std::string& name, bool must_exist) {
     ensure_started();

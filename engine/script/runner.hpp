@@ -70,6 +70,8 @@ private:
     Value evaluate(const script::Expr& e);
     bool holds(const script::Condition& c, std::string* why_not);
     GameObject* find_object(const std::string& name, bool must_exist);
+    // Where an active object is drawn; `what` names the deed in the failure ("tapped").
+    Vec2 drawn_point_of(const std::string& name, const char* what);
     void resolve(const script::MemberRef& r, bool want_op, Inspector* in, std::string* where);
     Value read_member(const script::MemberRef& r);
     void write_member(const script::MemberRef& r, const Value& v);
@@ -84,7 +86,6 @@ private:
     const script::Command* m_current = nullptr;
     bool m_started = false;
     bool m_quit = false;
-    bool m_pointer_held = false;
     Vec2 m_pointer{};
     ScriptResult m_result;
 };

@@ -493,6 +493,13 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
         double x, y;
         if (!number(args[0], &x, "a screen x") || !number(args[1], &y, "a screen y")) return false;
         c->point = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (cmd == "drag") {
+        c->kind = K::Drag;
+        if (!count(3, "drag OBJECT DX DY")) return false;
+        double dx, dy;
+        if (!number(args[1], &dx, "a move along x") || !number(args[2], &dy, "a move along y")) return false;
+        c->name = args[0].text;
+        c->point = {static_cast<float>(dx), static_cast<float>(dy)};
     } else if (cmd == "key") {
         c->kind = K::KeyBack;
         if (!count(1, "key back")) return false;

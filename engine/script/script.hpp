@@ -81,7 +81,7 @@ struct Condition {
 
 struct Command {
     enum class Kind {
-        Load, Frames, Wait, Until, Tap, TapAt, KeyBack, Hold, Type, Slide, Call, Set, Setting, Unset,
+        Load, Frames, Wait, Until, Tap, TapAt, Drag, KeyBack, Hold, Type, Slide, Call, Set, Setting, Unset,
         Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot
     };
     Kind kind = Kind::Frames;
@@ -94,7 +94,7 @@ struct Command {
     SettingType setting_type = SettingType::Int;
     std::int64_t count = 0;      // frames
     double seconds = 0;          // wait, until's within
-    Vec2 point{};                // tapat
+    Vec2 point{};                // tapat; drag's move
     bool flag = false;           // hold on, online yes
     std::uint64_t seed = 0;
     LocalTime time;              // clock

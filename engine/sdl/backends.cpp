@@ -8,7 +8,6 @@
 #include <cairo.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -175,7 +174,7 @@ public:
     bool pump() override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
-        update_pointer();
+        end_lost_press();
         bool wanted = m_drawer.text_input_wanted();
         if (wanted != m_text_input) {
             m_text_input = wanted;
@@ -253,10 +252,27 @@ private:
         return vp.scale > 0 ? vp.to_logical(pixel) : Vec2{-1, -1};
     }
 
-    void update_pointer() {
+    // A press whose release the window never saw (the button let go over another window) ends
+    // where the pointer is now.
+    void end_lost_press() {
+        Input& input = m_engine->input();
+        if (!input.pointer_held()) return;
         int x = 0, y = 0;
-        Uint32 buttons = SDL_GetMouseState(&x, &y);
-        m_engine->input().set_pointer(logical_point(x, y), (buttons & SDL_BUTTON_LMASK) != 0);
+        if ((SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) == 0) input.push_release(logical_point(x, y));
+    }
+
+    // The tap slop: about 3 mm on the glass, in logical units at the window's present scale.
+    void set_tap_slop() {
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &dpi, nullptr, nullptr) != 0 ||
+            dpi < 72 || dpi > 600)
+            dpi = 96;
+        int ww = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(m_window, &ww, nullptr);
+        SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
+        Viewport vp = letterbox(pw, ph, m_engine->screen_size());
+        float pixels = 3.0f / 25.4f * dpi * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
+        if (vp.scale > 0) m_engine->input().set_tap_slop(pixels / vp.scale);
     }
 
     void handle(const SDL_Event& e) {
@@ -285,11 +301,16 @@ private:
                     Vec2 p = logical_point(e.button.x, e.button.y);
                     Viewport vp = letterbox(1, 1, m_engine->screen_size());
                     if (!vp.on_screen(p)) break;  // a click on the bars around the screen
-                    input.push_tap(p);
-                    char line[64];
-                    std::snprintf(line, sizeof line, "tap at %.1f,%.1f", p.x, p.y);
-                    log_debug("window", line);
+                    set_tap_slop();
+                    input.push_press(p);
                 }
+                break;
+            case SDL_MOUSEMOTION:
+                if (input.pointer_held()) input.push_move(logical_point(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && input.pointer_held())
+                    input.push_release(logical_point(e.button.x, e.button.y));
                 break;
             case SDL_KEYDOWN: key(e.key); break;
             case SDL_TEXTINPUT:

@@ -44,18 +44,13 @@ void DragControl::set_value(float v) {
 }
 
 void DragControl::on_tap() {
-    if (!interactable) return;
-    m_dragging = true;
-    set_from_pointer(tap_point_on(*this));
+    if (interactable) set_from_pointer(tap_point_on(*this));
 }
 
-void DragControl::update() {
-    if (!m_dragging) return;
-    if (!engine().input().pointer_held()) {
-        m_dragging = false;
-        return;
-    }
-    set_from_pointer(engine().input().pointer_position());
+void DragControl::on_drag_begin(Vec2, Vec2 now) { on_drag(now); }
+
+void DragControl::on_drag(Vec2 now) {
+    if (interactable) set_from_pointer(now);
 }
 
 float Slider::clamp_value(float v) const { return std::clamp(v, min_value, max_value); }

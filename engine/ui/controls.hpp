@@ -2,8 +2,9 @@
 // Screen controls that take taps and call handlers: button, slider, input field and scrollbar.
 // The script runner drives them through their inspected operations: "click" on a button,
 // "slide" (value) on a slider, "type" (text) on an input field; their handlers run as for a person.
-// With a real pointer: a button shows pressed for a moment after its tap; a slider and a scrollbar
-// follow the pointer from the tap that lands on them for as long as the button is held; an input
+// With a real pointer: a button shows pressed for a moment after its tap; a tap on a slider or a
+// scrollbar sets it from the tap's point, and a drag that starts on it moves it with the pointer
+// until the release (engine/ui/pointer_router.hpp tells a tap from a drag); an input
 // field takes the focus on a tap, reads typed text and editing keys, and ends its edit on Enter or
 // on a tap anywhere outside it. Their looks are drawn by the scene drawer (engine/gfx).
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "engine/gfx/resources.hpp"
 
@@ -50,8 +52,8 @@ public:
     }
 };
 
-// A control whose value a tap sets and a held pointer drags: the slider and the scrollbar.
-class DragControl : public Behaviour {
+// A control whose value a tap sets and a drag moves: the slider and the scrollbar.
+class DragControl : public Behaviour, public DragHandler {
 public:
     Event<float> on_value_changed;
     bool interactable = true;
@@ -62,9 +64,10 @@ public:
 
     bool takes_taps() const override { return true; }
     bool handles_taps() const override { return true; }
-    // A tap sets the value from its point and starts a drag; the drag follows the held pointer.
+    // A tap sets the value from its point; a drag from wherever the pointer is.
     void on_tap() override;
-    void update() override;
+    void on_drag_begin(Vec2 press, Vec2 now) override;
+    void on_drag(Vec2 now) override;
     void inspect(Inspector& in) override {
         in.read_only("value", [this] { return Value(static_cast<double>(m_value)); });
         in.op("slide", [this](const Value& v) { set_value(static_cast<float>(as_double(v))); });
@@ -75,9 +78,6 @@ protected:
     // The value at a point of the screen.
     virtual void set_from_pointer(Vec2 screen) = 0;
     float m_value = 0;
-
-private:
-    bool m_dragging = false;
 };
 
 class Slider : public DragControl {

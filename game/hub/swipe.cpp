@@ -40,8 +40,7 @@ void swipe::update() {
         }
     }
 
-    drag(n);
-    if (engine().input().pointer_held()) {
+    if (engine().pointer_held_on(object())) {
         scroll_pos = sb->value();
     } else {
         for (std::size_t i = 0; i < n; ++i)
@@ -64,22 +63,21 @@ void swipe::update() {
     }
 }
 
-// A drag that begins on the carousel moves the scrollbar with the pointer.
-void swipe::drag(std::size_t pages) {
-    engine::Input& input = engine().input();
+// The pages follow the finger from where it went down.
+void swipe::on_drag_begin(engine::Vec2 press, engine::Vec2 now) {
     engine::Scrollbar* sb = bar();
-    bool held = input.pointer_held();
-    if (held && !m_was_held) {
-        auto* rect = object().get<engine::RectTransform>();
-        m_dragging = rect && rect->screen_rect().contains(input.pointer_position());
-        m_drag_from_x = input.pointer_position().x;
-        m_drag_from_value = sb->value();
-    }
-    if (!held) m_dragging = false;
-    m_was_held = held;
-    if (!m_dragging) return;
-    float width = page_spacing * static_cast<float>(pages - 1);
-    sb->set_value(m_drag_from_value - (input.pointer_position().x - m_drag_from_x) / width);
+    if (!sb) return;
+    m_drag_from_x = press.x;
+    m_drag_from_value = sb->value();
+    on_drag(now);
+}
+
+void swipe::on_drag(engine::Vec2 now) {
+    engine::Scrollbar* sb = bar();
+    std::size_t n = object().child_count();
+    if (!sb || n < 2) return;
+    float width = page_spacing * static_cast<float>(n - 1);
+    sb->set_value(m_drag_from_value - (now.x - m_drag_from_x) / width);
 }
 
 void swipe::late_update() {

@@ -4,12 +4,15 @@
 // distance per frame; a tap on an indicator glides to its page. The page in view grows to full
 // size and its indicator lights up; the others shrink to 0.8.
 //
-// The carousel also does the scrolling itself: a drag that starts on it moves the scrollbar, and
-// the pages are laid out side by side from the scrollbar's value.
+// The carousel also does the scrolling itself: a drag that starts on it (on a card too) moves the
+// scrollbar with the finger, and the pages are laid out side by side from the scrollbar's value.
+// "The pointer held" that stops the settling is a finger held on the carousel: a finger on a panel
+// over it, or on a control elsewhere, leaves it settling.
 
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -20,7 +23,7 @@ class Scrollbar;
 
 namespace game {
 
-class swipe : public engine::Behaviour {
+class swipe : public engine::Behaviour, public engine::DragHandler {
 public:
     std::vector<engine::Color> colors;       // 0: indicator of a page not in view, 1: of the page in view
     engine::GameObject* scrollbar = nullptr;  // holds the Scrollbar: 0 at the first page, 1 at the last
@@ -32,13 +35,16 @@ public:
 
     void update() override;
     void late_update() override;
+    // The carousel's area takes presses, so a drag on it between the cards is its own.
+    bool takes_taps() const override { return true; }
+    void on_drag_begin(engine::Vec2 press, engine::Vec2 now) override;
+    void on_drag(engine::Vec2 now) override;
     void inspect(engine::Inspector& in) override;
 
     float settling_on() const { return scroll_pos; }
 
 private:
     engine::Scrollbar* bar() const;
-    void drag(std::size_t pages);
 
     float scroll_pos = 0;
     std::vector<float> pos;
@@ -47,8 +53,6 @@ private:
     engine::Button* takeTheBtn = nullptr;
     int btnNumber = 0;
 
-    bool m_dragging = false;
-    bool m_was_held = false;
     float m_drag_from_x = 0, m_drag_from_value = 0;
 };
 

@@ -73,7 +73,7 @@ cmp -s "$out/paused.png" "$out/paused_again.png" || fail "the screenshot after f
 
 # The taps the game saw, in logical units: exactly the two clicks on the screen, where they were made
 # (within a pixel of the window, about two logical units).
-mapfile -t taps < <(grep -o 'window: tap at [0-9.,-]*' "$out/data/ludo.log" | sed 's/.*tap at //')
+mapfile -t taps < <(grep -o 'input: tap at [0-9.,-]*' "$out/data/ludo.log" | sed 's/.*tap at //')
 [ "${#taps[@]}" = 2 ] || fail "expected 2 taps in the log, found ${#taps[@]}: ${taps[*]}"
 check_tap() {  # seen expected_x expected_y
   awk -v seen="$1" -v x="$2" -v y="$3" 'BEGIN { split(seen, p, ","); dx = p[1] - x; dy = p[2] - y;

@@ -151,6 +151,8 @@ TEST(ScriptParse, MalformedLinesSayWhatWasExpectedAndWhatWasFound) {
         {"until", "expected a condition after until"},
         {"until scene == \"A\" within x", "expected seconds after within, found x"},
         {"tapat 1", "expected tapat X Y"},
+        {"drag Card 10", "expected drag OBJECT DX DY"},
+        {"drag Card left 0", "expected a move along x, found left"},
         {"key home", "expected key back, found key home"},
         {"hold up", "expected on or off, found up"},
         {"type Name", "expected type OBJECT \"TEXT\""},

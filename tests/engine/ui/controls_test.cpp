@@ -1,4 +1,4 @@
-// Screen controls with a real pointer: slider and scrollbar drags, input field focus, editing and
+// Screen controls with a pointer: slider and scrollbar taps and drags, input field focus, editing and
 // the end of an edit, and the button's pressed moment.
 #include "engine/ui/controls.hpp"
 
@@ -26,31 +26,30 @@ struct ControlsTest : ::testing::Test, testing_support::EngineFixture {
         o.add<RectTransform>(Vec2{0, 1}, Vec2{at.x, -at.y}, size);
         return o;
     }
-    // A press at a point, as the window reports it: a tap, and the button held from then on.
+    // A press, a move with the button down, a release, each followed by one frame.
     void press(Vec2 p) {
-        engine.input().push_tap(p);
-        engine.input().set_pointer(p, true);
+        engine.input().push_press(p);
         frames(1);
     }
     void move(Vec2 p) {
-        engine.input().set_pointer(p, true);
+        engine.input().push_move(p);
         frames(1);
     }
     void release(Vec2 p) {
-        engine.input().set_pointer(p, false);
+        engine.input().push_release(p);
         frames(1);
     }
 };
 
 // A slider 600 wide and 60 tall at x 700..1300: its handle's centre runs from 730 to 1270.
-TEST_F(ControlsTest, SliderFollowsTheHeldPointerAndStopsOnRelease) {
+TEST_F(ControlsTest, SliderFollowsADragThatStartsOnItAndStopsOnRelease) {
     Slider* slider = nullptr;
     std::vector<float> seen;
     load([&](Scene& s) { slider = &element(s, "volume", {1000, 500}, {600, 60}).add<Slider>(); });
     slider->on_value_changed.add([&](float v) { seen.push_back(v); });
 
     press({1000, 500});
-    EXPECT_NEAR(slider->value(), 0.5f, 1e-4f);
+    EXPECT_EQ(slider->value(), 0) << "a press alone may still become a tap or a drag";
     move({1270, 900});  // dragging may leave the slider's rectangle
     EXPECT_NEAR(slider->value(), 1.0f, 1e-4f);
     move({600, 520});  // past the left end: clamped
@@ -58,20 +57,21 @@ TEST_F(ControlsTest, SliderFollowsTheHeldPointerAndStopsOnRelease) {
     move({865, 500});
     EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
     release({865, 500});
-    move({1200, 500});  // moving with the button down elsewhere, not on the slider: no drag
+    press({1200, 800});  // a drag that starts elsewhere passes over the slider: not its drag
+    move({1200, 500});
+    release({1200, 500});
     EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
-    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(ControlsTest, SliderTakesATapAtItsPointEvenWithoutThePointerThere) {
+TEST_F(ControlsTest, SliderTakesATapAtItsPoint) {
     Slider* slider = nullptr;
     load([&](Scene& s) {
         slider = &element(s, "volume", {1000, 500}, {600, 60}).add<Slider>();
         slider->min_value = 0;
         slider->max_value = 10;
     });
-    engine.input().set_pointer({0, 0}, false);
-    engine.input().push_tap({1135, 510});  // a scripted tap: the pointer is elsewhere
+    engine.input().push_tap({1135, 510});
     frames(1);
     EXPECT_NEAR(slider->value(), 7.5f, 1e-3f);
 }

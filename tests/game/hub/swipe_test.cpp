@@ -48,11 +48,12 @@ protected:
     }
     // A finger holds the carousel at `value`, then lets go.
     void release_at(float value) {
-        engine.input().set_pointer({10, 10}, true);
+        engine.input().push_press(kOnCarousel);
         bar->set_value(value);
         frames(1);
-        engine.input().set_pointer({10, 10}, false);
+        engine.input().push_release(kOnCarousel);
     }
+    static constexpr engine::Vec2 kOnCarousel{960, 540};
     float page_scale(int i) { return sw->object().child(i)->transform().local_scale().x; }
     engine::Color dot_colour(int i) { return sw->imageContent->child(i)->get<engine::Image>()->color; }
 
@@ -115,7 +116,7 @@ TEST_F(Carousel, ATappedIndicatorHighlightsAtOnceAndTheCarouselGlidesThere) {
 
 TEST_F(Carousel, PagesLieSideBySideFromTheScrollbar) {
     bar->set_value(0.5f);
-    engine.input().set_pointer({10, 10}, true);
+    engine.input().push_press(kOnCarousel);
     frames(1);
     auto x = [&](int i) { return sw->object().child(i)->get<engine::RectTransform>()->anchored_position().x; };
     EXPECT_FLOAT_EQ(x(1), 0);
@@ -124,14 +125,26 @@ TEST_F(Carousel, PagesLieSideBySideFromTheScrollbar) {
 }
 
 TEST_F(Carousel, ADragOnTheCarouselMovesTheScrollbar) {
-    engine.input().set_pointer({960, 540}, true);
+    engine.input().push_press(kOnCarousel);
     frames(1);
-    engine.input().set_pointer({960 - sw->page_spacing, 540}, true);
+    engine.input().push_move({kOnCarousel.x - sw->page_spacing, kOnCarousel.y});
     frames(1);
     EXPECT_NEAR(bar->value(), 0.5f, 1e-4);
-    engine.input().set_pointer({960 - sw->page_spacing, 540}, false);
+    engine.input().push_release({kOnCarousel.x - sw->page_spacing, kOnCarousel.y});
     frames(120);
     EXPECT_NEAR(bar->value(), 0.5f, 1e-3);
+}
+
+TEST_F(Carousel, AFingerHeldElsewhereLeavesItSettling) {
+    bar->set_value(0.3f);  // off its page, as a finger on it would leave it
+    engine.input().push_press({10, 10});  // but the finger is off the carousel
+    frames(120);
+    EXPECT_NEAR(bar->value(), 0.0f, 1e-3) << "only a finger on the carousel holds it";
+    engine.input().push_move({500, 500});  // a drag from there does not reach it either
+    frames(1);
+    EXPECT_NEAR(bar->value(), 0.0f, 1e-3);
+    engine.input().push_release({500, 500});
+    frames(1);
 }
 
 }  // namespace

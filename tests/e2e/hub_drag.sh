@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Real pointer drags in a real window under Xvfb (xdotool mousedown, mousemove, mouseup):
+#   1. a swipe that starts on the home carousel's PLAY card moves the carousel a page on and opens
+#      nothing;
+#   2. in the settings panel, a drag of the sound slider moves the slider and leaves the carousel
+#      behind the panel on its page;
+#   3. a click on the first indicator, then clicks through to a four-seat match (QUICK PLAY), where
+#      clicks on the die play the first turns of YELLOW, GREEN and RED.
+# The game's script waits for each step and checks what it left.
+# Usage: hub_drag.sh LUDO_BINARY OUT_DIR. Skips (exit 0) only when no X server can be had.
+set -euo pipefail
+ludo=$1
+out=$2
+rm -rf "$out"
+mkdir -p "$out/data"
+
+name=hub_drag
+first_display=101
+# shellcheck source=lib/xserver.sh
+source "$(dirname "$0")/lib/xserver.sh"
+
+cat >"$out/hub_drag.ludo" <<SCRIPT
+# Waits for the real drags and clicks of hub_drag.sh.
+setting SoundSavedValue 1.0
+until active HomePanel within 60
+until CarouselScrollbar.Scrollbar.value > 0.45 within 60
+expect active SelectionPanel == false
+until active SettingPanel within 60
+until settings.SoundSavedValue < 0.3 within 60
+frames 60
+expect CarouselScrollbar.Scrollbar.value > 0.49
+expect CarouselScrollbar.Scrollbar.value < 0.51
+screenshot $out/settings.png
+until scene == "PlayerScene" within 60
+random int 3 3 3
+until Dice.Dice.CurrentPlayer == "GREEN" within 60
+until Dice.Dice.CurrentPlayer == "RED" within 60
+until Dice.Dice.CurrentPlayer == "BLUE" within 60
+expect settings.Coins == 800
+screenshot $out/match.png
+SCRIPT
+
+SDL_AUDIODRIVER=dummy "$ludo" --script "$out/hub_drag.ludo" --window --data-dir "$out/data" --fresh --seed 5 --verbose \
+  >"$out/ludo.out" 2>"$out/ludo.err" &
+ludo_pid=$!
+
+find_window
+xdotool windowmove "$wid" 0 0
+read_letterbox
+
+# x y: the window point of a logical point.
+window_point() {
+  awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
+    'BEGIN { printf "%d %d\n", ox + x * s + 0.5, oy + y * s + 0.5 }'
+}
+# x0 y0 x1 y1: a real drag between logical points, in ten steps.
+drag_logical() {
+  local px py i x y
+  kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before the drag from $1,$2: $(tail -n 5 "$out/ludo.out")"
+  read -r px py < <(window_point "$1" "$2")
+  xdotool mousemove --window "$wid" "$px" "$py" mousedown 1
+  sleep 0.1
+  for i in $(seq 1 10); do
+    x=$(awk -v a="$1" -v b="$3" -v t="$i" 'BEGIN { print a + (b - a) * t / 10 }')
+    y=$(awk -v a="$2" -v b="$4" -v t="$i" 'BEGIN { print a + (b - a) * t / 10 }')
+    read -r px py < <(window_point "$x" "$y")
+    xdotool mousemove --window "$wid" "$px" "$py"
+    sleep 0.03
+  done
+  xdotool mouseup 1
+  sleep 1.5
+}
+
+sleep 4                           # the first scene, then the splash up to the home panel
+drag_logical 960 550 260 550      # 1. from the PLAY card to the left: the next page
+click_logical 1840 80 0.8         # 2. the settings button
+drag_logical 1130 430 900 430     #    the sound slider, over the carousel
+xdotool key Escape                #    the back key closes the panel
+sleep 0.5
+click_logical 890 845 1.5         # 3. the first indicator: back to the PLAY card
+click_logical 960 550 0.8         #    PLAY
+click_logical 380 580 0.8         #    PASS & PLAY
+click_logical 1195 710 2          #    QUICK PLAY: four seats
+# The die of each seat (the camera shows 10 world units over the 1080 of the screen, centred on
+# the board at (0, 1)): YELLOW at (-1.42, -3.5), GREEN at (-1.42, 5.5), RED at (1.4, 5.5). A 3
+# moves nothing from the base, so the turn passes about 2.5 s after the roll.
+click_logical 807 1026 4
+click_logical 807 54 4
+click_logical 1111 54 4
+
+for _ in $(seq 1 300); do
+  kill -0 "$ludo_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$ludo_pid" 2>/dev/null && fail "the script did not end within 30 s of the last click"
+status=0
+wait "$ludo_pid" || status=$?
+ludo_pid=""
+[ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
+[ -s "$out/match.png" ] || fail "no screenshot of the match"
+grep -q 'input: drag from' "$out/data/ludo.log" || fail "the log shows no drag"
+echo "hub_drag: ok"
