@@ -203,6 +203,15 @@ void draw_cover(cairo_t* cr, int w, int h) {
     }
 }
 
+// A white ring filling its square; tinted and filled radially, it is the cover's progress.
+void draw_ring(cairo_t* cr, int w, int h) {
+    double s = shorter(w, h);
+    cairo_set_line_width(cr, s * 0.14);
+    cairo_arc(cr, w / 2.0, h / 2.0, s * 0.42, 0, 2 * kPi);
+    set_rgb(cr, palette::kWhite, 1);
+    cairo_stroke(cr);
+}
+
 // [SECTION] Controls
 
 void draw_button(cairo_t* cr, int w, int h, Rgb top, Rgb bottom) {
@@ -308,6 +317,7 @@ void register_panel_pictures() {
         filled_box(cr, w, h, 0.1, look);
     });
     add_picture("panel/cover", draw_cover);
+    add_picture("ui/ring", draw_ring);
 
     add_picture("ui/button", [](cairo_t* cr, int w, int h) {
         draw_button(cr, w, h, palette::kButtonTop, palette::kButtonBottom);

@@ -27,6 +27,7 @@
 #include "game/hub/MusicController.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/hub/ProfileImages.hpp"
+#include "game/hub/RateUsStars.hpp"
 #include "game/hub/ShareChooser.hpp"
 #include "game/hub/SoundController.hpp"
 #include "game/hub/SplashOnetime.hpp"
@@ -155,7 +156,7 @@ void carousel(GameObject& home, Hub& h) {
         auto& card = ui::button(area, page.name, "panel/generic", {x, 0}, {560, 480}, "");
         x += sw.page_spacing;
         ui::image(card.object(), "Icon", page.icon, {0, 70}, {220, 220});
-        ui::text(card.object(), "Title", page.title, {0, -95}, {500, 80}, 60, ui::kGold, true);
+        ui::text(card.object(), "Title", page.title, {0, -95}, {530, 80}, 52, ui::kGold, true);
         ui::text(card.object(), "Line", page.line, {0, -160}, {480, 50}, 26, ui::kSoft);
         bound(card, *h.bar, page.op);
     }
@@ -459,12 +460,28 @@ GameObject& message_panel(GameObject& canvas, Hub& h, const std::string& name, c
     return *f.parent();
 }
 
+// Five stars between the title and the message, each a button that rates.
+void rate_stars(GameObject& frame, Hub& h) {
+    auto& message = frame.child("Message")->require<engine::RectTransform>();
+    message.set_anchored_position({0, -50});
+    message.set_size_delta({860, 100});
+    GameObject& row = ui::element(frame, "Stars", {0, 75}, {620, 110});
+    auto& stars = row.add<game::RateUsStars>();
+    stars.Hub = h.bar;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& o = ui::element(row, "Star" + std::to_string(i + 1), {(i - 2) * 120.0f, 0}, {108, 108});
+        auto& star = o.add<engine::Image>(engine::Sprite{"icon/star"});
+        star.preserve_aspect = true;
+        stars.Stars.push_back(&star);
+        ui::bind(clicking(o.add<engine::Button>()), stars, "Rate", engine::Value(i + 1));
+    }
+}
+
 void small_panels(GameObject& canvas, Hub& h) {
     h.bar->RateUsPanel = &message_panel(canvas, h, "RateUsPanel", "RATE US",
-                                        "Enjoying Ludo Zorvane? Give us five stars on the store!", "RATE NOW",
+                                        "Enjoying Ludo Zorvane? Tap a star to rate it.", "RATE NOW",
                                         "OnClickRateUs", "LATER", "RateUsPanelDeActive");
-    GameObject& stars = ui::element(*h.bar->RateUsPanel->child("Frame"), "Stars", {0, 160}, {600, 90});
-    for (int i = 0; i < 5; ++i) ui::image(stars, "Star" + std::to_string(i), "icon/star", {(i - 2) * 110.0f, 0}, {90, 90}, ui::kGold);
+    rate_stars(*h.bar->RateUsPanel->child("Frame"), h);
     h.bar->MoreGamesPanel = &message_panel(canvas, h, "MoreGamesPanel", "MORE GAMES",
                                            "Find more games by Zorvane on the store.", "OPEN STORE", "OnClickMoregames",
                                            "CLOSE", "MoreGamesPanelDeActive");
@@ -486,18 +503,13 @@ void share_panel(GameObject& canvas, Hub& h) {
     h.share->ChooserTitle = f.child("Title")->get<engine::Text>();
     h.share->Title = &ui::text(f, "ShareTitle", "", {0, 170}, {860, 60}, 40, ui::kWhite, true);
     h.share->Preview = &ui::text(f, "Preview", "", {0, 50}, {860, 150}, 26, ui::kSoft);
-    bound(ui::button(f, "Clipboard", "ui/button", {-220, -170}, {400, 110}, "Copy to clipboard", 36), *h.share,
+    bound(ui::button(f, "Clipboard", "ui/button", {-220, -170}, {400, 110}, "COPY TEXT", 40), *h.share,
           "CopyToClipboard");
-    bound(ui::button(f, "EMail", "ui/button/green", {220, -170}, {400, 110}, "E-mail", 40), *h.share, "EMail");
+    bound(ui::button(f, "EMail", "ui/button/green", {220, -170}, {400, 110}, "E-MAIL", 40), *h.share, "EMail");
     bound(close_button(f, size), *h.share, "Close");
 }
 
-void cover(GameObject& canvas, Hub& h) {
-    GameObject& c = ui::stretch(canvas, "backgroundforinterstital");
-    c.add<engine::Image>(engine::Sprite{"panel/cover"});
-    c.set_active(false);
-    h.bar->backgroundforinterstital = &c;
-}
+void cover(GameObject& canvas, Hub& h) { h.bar->backgroundforinterstital = &ui::cover_panel(canvas); }
 
 // [SECTION] Scenes
 
@@ -527,6 +539,7 @@ void build_hub(engine::Scene& s) {
     h.bar = &s.create("Hub").add<loadingBarControl>();
     for (int i = 0; i < kThemes; ++i) h.bar->AllThemes.push_back({"bg/" + std::to_string(i)});
     h.bar->Profile = h.profile;
+    h.bar->subject = "Hey, I am playing Ludo Zorvane, an awesome new board game. Give it a try and enjoy!\n";
     h.bar->Share = h.share;
 
     GameObject& canvas = s.create("Canvas");

@@ -6,6 +6,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/hub/CoverPanel.hpp"
 
 namespace scenes::ui {
 
@@ -62,6 +63,21 @@ engine::GameObject& modal(engine::GameObject& parent, const std::string& name, V
     text(panel, "Title", title, {0, size.y / 2 - 105}, {size.x - 240, 90}, 60, kGold, true);
     layer.set_active(false);
     return panel;
+}
+
+engine::GameObject& cover_panel(engine::GameObject& canvas) {
+    engine::GameObject& c = stretch(canvas, "backgroundforinterstital");
+    c.add<engine::Image>(engine::Sprite{"panel/cover"});  // takes every tap while it stands
+    auto& look = c.add<game::CoverPanel>();
+    image(c, "Logo", "logo", {0, 170}, {760, 440});
+    image(c, "Track", "ui/ring", {0, -150}, {120, 120}, Color{1, 1, 1, 0.18f});
+    engine::Image& ring = image(c, "Progress", "ui/ring", {0, -150}, {120, 120}, kGold);
+    ring.fill_method = engine::FillMethod::Radial360;
+    ring.fill_amount = 0;
+    look.Progress = &ring;
+    look.Tip = &text(c, "Tip", "", {0, -300}, {1300, 110}, 40, kSoft);
+    c.set_active(false);
+    return c;
 }
 
 namespace {

@@ -65,6 +65,10 @@ struct Place {
 Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos, Vec2 anchor,
                    const std::string& pic_name = "Avatar", const std::string& text_name = "Name");
 
+// The cover panel `backgroundforinterstital` over the whole of `canvas`, inactive: the game's logo,
+// a ring that fills while it stands, and a tip about the rules (game::CoverPanel).
+engine::GameObject& cover_panel(engine::GameObject& canvas);
+
 // Calls the component's operation (found by its inspected name) when the button is clicked.
 void bind(engine::Button& button, engine::Behaviour& target, const std::string& op);
 void bind(engine::Button& button, engine::Behaviour& target, const std::string& op, engine::Value argument);

@@ -184,21 +184,22 @@ DesktopPlatform::~DesktopPlatform() = default;
 
 // [SECTION] links
 
-void DesktopPlatform::open_link(const std::string& url) {
+bool DesktopPlatform::open_link(const std::string& url) {
     if (!is_openable_link(url)) {
         log_warning("platform", "not opening a link that is not http, https or mailto: " + url);
-        return;
+        return false;
     }
     std::string program = find_program(m_config.link_opener);
     if (program.empty()) {
         log_warning("platform", "no " + m_config.link_opener + " to open " + url);
-        return;
+        return false;
     }
     if (!spawn_detached(program, url)) {
         log_error("platform", "could not start " + program + " for " + url + ": " + std::strerror(errno));
-        return;
+        return false;
     }
     log_info("platform", "opening " + url);
+    return true;
 }
 
 // [SECTION] reachability

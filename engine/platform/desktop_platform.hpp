@@ -49,7 +49,7 @@ public:
     ~DesktopPlatform() override;
 
     void quit() override;
-    void open_link(const std::string& url) override;
+    bool open_link(const std::string& url) override;
     std::string app_id() const override { return m_config.app_id; }
     bool internet_reachable() const override;
     void set_never_sleep(bool never) override;

@@ -22,7 +22,8 @@ class Platform {
 public:
     virtual ~Platform() = default;
     virtual void quit() = 0;
-    virtual void open_link(const std::string& url) = 0;
+    // False when nothing could be started to open it (the link is then left to the caller).
+    virtual bool open_link(const std::string& url) = 0;
     virtual std::string app_id() const = 0;
     // Looks at the machine's network state only; sends nothing.
     virtual bool internet_reachable() const = 0;

@@ -15,7 +15,11 @@ void ShareChooser::Open(const std::string& chooser_title, const std::string& s, 
     subject = s;
     title = t;
     body = b;
-    if (ChooserTitle) ChooserTitle->text = chooser_title;
+    if (ChooserTitle) {
+        ChooserTitle->text = chooser_title;
+        for (char& c : ChooserTitle->text)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
     if (Title) Title->text = title;
     if (Preview) Preview->text = Message();
     if (Panel) Panel->set_active(true);
@@ -31,7 +35,10 @@ void ShareChooser::EMail() {
     // A subject is one line: the line feed that ends the shared subject stays out of it.
     std::string line = subject;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    engine().platform().open_link(links::mailto(line.empty() ? title : line, title + "\n\n" + body));
+    if (!engine().platform().open_link(links::mailto(line.empty() ? title : line, title + "\n\n" + body))) {
+        engine::Clipboard::set_text(Message());
+        Toast(engine(), kNoMail);
+    }
     Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The "Share Via" chooser of the desktop: a panel that offers the shared text to the clipboard or
-// to a new e-mail (a mailto: link opened by the system).
+// to a new e-mail (a mailto: link opened by the system; without a mail program the message goes to
+// the clipboard instead). Its title shows in capitals, as every panel title does.
 
 #include <string>
 
@@ -21,6 +22,8 @@ public:
     engine::Text* Preview = nullptr;
 
     std::string subject, title, body;
+
+    static constexpr const char* kNoMail = "Could not open a mail program. The message is copied to the clipboard.";
 
     void Open(const std::string& chooser_title, const std::string& subject, const std::string& title,
               const std::string& body);

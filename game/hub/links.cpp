@@ -1,6 +1,18 @@
 #include "game/hub/links.hpp"
 
+#include "engine/core/engine.hpp"
+#include "engine/platform/clipboard.hpp"
+#include "engine/platform/platform.hpp"
+#include "game/hub/match_entry.hpp"
+
 namespace game::links {
+
+bool Open(engine::Engine& engine, const std::string& url) {
+    if (engine.platform().open_link(url)) return true;
+    engine::Clipboard::set_text(url);
+    Toast(engine, kCannotOpen);
+    return false;
+}
 
 std::string url_encode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";

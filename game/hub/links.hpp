@@ -4,7 +4,17 @@
 
 #include <string>
 
+namespace engine {
+class Engine;
+}
+
 namespace game::links {
+
+inline constexpr const char* kCannotOpen = "Could not open the link. Its address is copied to the clipboard.";
+
+// Opens the address with the system. When nothing can open it, the address goes to the clipboard
+// and a toast says so (kCannotOpen); false then.
+bool Open(engine::Engine& engine, const std::string& url);
 
 // The store's host; app and developer pages live under /store/apps on it.
 inline constexpr const char* kStoreHost = "https://play.google.com";

@@ -258,9 +258,9 @@ void loadingBarControl::PrivacyPanelDeActive() {
 
 // [SECTION] Links, sharing, toasts and quitting
 
-void loadingBarControl::OnClickRateUs() { engine().platform().open_link(links::store_page(engine().platform().app_id())); }
-void loadingBarControl::OnClickPrivacyPolicy() { engine().platform().open_link(links::kPrivacyPolicy); }
-void loadingBarControl::OnClickMoregames() { engine().platform().open_link(links::developer_page()); }
+void loadingBarControl::OnClickRateUs() { links::Open(engine(), links::store_page(engine().platform().app_id())); }
+void loadingBarControl::OnClickPrivacyPolicy() { links::Open(engine(), links::kPrivacyPolicy); }
+void loadingBarControl::OnClickMoregames() { links::Open(engine(), links::developer_page()); }
 
 void loadingBarControl::OnAndroidTextSharingClick() { start_routine(ShareText()); }
 

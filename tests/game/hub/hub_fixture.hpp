@@ -25,7 +25,10 @@ class FakePlatform : public engine::Platform {
 public:
     explicit FakePlatform(engine::Engine& engine) : m_engine(engine) {}
     void quit() override { ++quits; }
-    void open_link(const std::string& url) override { links.push_back(url); }
+    bool open_link(const std::string& url) override {
+        links.push_back(url);
+        return can_open_links;
+    }
     std::string app_id() const override { return "com.zorvane.ludo"; }
     bool internet_reachable() const override { return online; }
     void set_never_sleep(bool never) override { never_sleep = never; }
@@ -42,6 +45,7 @@ public:
     bool never_sleep = false;
     engine::RewardedVideoClient* video = nullptr;
     engine::AppServicesClient* services = nullptr;
+    bool can_open_links = true;
     int quits = 0;
     int shares = 0;
     std::vector<std::string> links;

@@ -8,6 +8,8 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/clipboard.hpp"
 #include "engine/ui/controls.hpp"
+#include "game/hub/ShareChooser.hpp"
+#include "game/hub/links.hpp"
 #include "hub_fixture.hpp"
 
 namespace {
@@ -271,9 +273,10 @@ TEST_F(Hub, SharingOpensTheChooserWithTheSharedText) {
     open_home();
     tap("ShareButton");
     ASSERT_TRUE(shown("ShareViaPanel"));
-    EXPECT_EQ(text("ShareViaPanel/Frame/Title"), "Share Via");
+    EXPECT_EQ(text("ShareViaPanel/Frame/Title"), "SHARE VIA") << "the chooser's title, in the panels' capitals";
     EXPECT_EQ(text("ShareTitle"), "LUDO ZORVANE");
-    const std::string subject = "Hey I am playing this awesome new game called Ludo Zorvane,Do give it try and enjoy \n";
+    const std::string subject = "Hey, I am playing Ludo Zorvane, an awesome new board game. Give it a try and enjoy!\n";
+    EXPECT_EQ(hub().subject, subject);
     const std::string page = "https://play.google.com/store/apps/details?id=com.zorvane.ludo";
 
     tap("ShareViaPanel/Frame/Clipboard");
@@ -284,9 +287,56 @@ TEST_F(Hub, SharingOpensTheChooserWithTheSharedText) {
     tap("ShareViaPanel/Frame/EMail");
     ASSERT_FALSE(platform.links.empty());
     const std::string& mail = platform.links.back();
-    EXPECT_EQ(mail.rfind("mailto:?subject=Hey%20I%20am%20playing", 0), 0u) << mail;
+    EXPECT_EQ(mail.rfind("mailto:?subject=Hey%2C%20I%20am%20playing", 0), 0u) << mail;
     EXPECT_EQ(mail.find("%0A&body="), std::string::npos) << "the subject is one line: " << mail;
-    EXPECT_NE(mail.find("enjoy%20&body=LUDO%20ZORVANE%0A%0Ahttps%3A%2F%2Fplay.google.com"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("enjoy%21&body=LUDO%20ZORVANE%0A%0Ahttps%3A%2F%2Fplay.google.com"), std::string::npos) << mail;
+    EXPECT_EQ(platform.toasts, std::vector<std::string>{"Copied to clipboard"});
+
+    // Without a mail program the message goes to the clipboard, and the player is told.
+    platform.can_open_links = false;
+    platform.toasts.clear();
+    engine::Clipboard::set_text("");
+    tap("ShareButton");
+    tap("ShareViaPanel/Frame/EMail");
+    EXPECT_EQ(engine::Clipboard::last_text(), subject + page);
+    EXPECT_EQ(platform.toasts, std::vector<std::string>{game::ShareChooser::kNoMail});
+    EXPECT_FALSE(shown("ShareViaPanel"));
+}
+
+TEST_F(Hub, ALinkThatCannotOpenIsCopiedAndThePlayerTold) {
+    open_home();
+    platform.can_open_links = false;
+    const struct {
+        const char* opens;
+        const char* panel;
+        const char* address_starts;
+    } cases[] = {
+        {"RateButton", "RateUsPanel", "https://play.google.com/store/apps/details?id=com.zorvane.ludo"},
+        {"MoreButton", "MoreGamesPanel", "https://play.google.com/store/apps/developer?id="},
+        {"PrivacyButton", "PrivacyPanel", "https://"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        platform.toasts.clear();
+        engine::Clipboard::set_text("");
+        tap(c.opens);
+        tap(std::string(c.panel) + "/Frame/Go");
+        ASSERT_FALSE(platform.links.empty());
+        EXPECT_EQ(platform.links.back().rfind(c.address_starts, 0), 0u) << platform.links.back();
+        EXPECT_EQ(engine::Clipboard::last_text(), platform.links.back());
+        EXPECT_EQ(platform.toasts, std::vector<std::string>{game::links::kCannotOpen});
+        hub().RateUsPanelDeActive();
+        hub().MoreGamesPanelDeActive();
+        hub().PrivacyPanelDeActive();
+        frames(1);
+    }
+    // A link that opens says nothing and leaves the clipboard alone.
+    platform.can_open_links = true;
+    platform.toasts.clear();
+    engine::Clipboard::set_text("mine");
+    hub().OnClickPrivacyPolicy();
+    EXPECT_TRUE(platform.toasts.empty());
+    EXPECT_EQ(engine::Clipboard::last_text(), "mine");
 }
 
 TEST_F(Hub, TheQuitPanelQuitsOrCloses) {

@@ -1,0 +1,41 @@
+#include "game/hub/CoverPanel.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/graphic.hpp"
+
+namespace game {
+
+std::vector<std::string> CoverPanel::DefaultTips() {
+    return {
+        "A six brings a token out of its base and gives you another roll.",
+        "Three sixes in a row and the turn is lost.",
+        "Land on an opponent's token to send it back to its base, and roll again.",
+        "Tokens on the star squares are safe: nobody can capture them there.",
+        "The first colour to bring all four tokens home wins the game.",
+        "Every token runs 57 squares: once round the board, then up its home column.",
+    };
+}
+
+void CoverPanel::on_enable() {
+    m_shown_at = engine().clock().real_time();
+    if (Progress) Progress->fill_amount = 0;
+    if (Tip && !Tips.empty()) {
+        Tip->text = Tips[s_next_tip % Tips.size()];
+        s_next_tip = (s_next_tip + 1) % Tips.size();
+    }
+}
+
+void CoverPanel::update() {
+    if (!Progress || seconds <= 0) return;
+    double t = (engine().clock().real_time() - m_shown_at) / seconds;
+    Progress->fill_amount = static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+void CoverPanel::inspect(engine::Inspector& in) {
+    in.field("seconds", seconds);
+    in.read_only("tip", [this] { return engine::Value(Tip ? Tip->text : std::string()); });
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "game/hub/RateUsStars.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/graphic.hpp"
+#include "game/hub/loadingBarControl.hpp"
+#include "game/hub/match_entry.hpp"
+
+namespace game {
+
+void RateUsStars::on_enable() {
+    m_rating = 0;
+    light(0);
+}
+
+void RateUsStars::light(int n) {
+    for (std::size_t i = 0; i < Stars.size(); ++i)
+        if (Stars[i]) Stars[i]->color = static_cast<int>(i) < n ? lit : unlit;
+}
+
+void RateUsStars::Rate(int n) {
+    if (n < 1 || n > static_cast<int>(Stars.size()) || m_rating != 0) return;  // one rating a showing
+    m_rating = n;
+    light(n);
+    if (n >= 4) {
+        if (Hub) Hub->OnClickRateUs();
+    } else {
+        Toast(engine(), kThanks);
+    }
+    start_routine(CloseSoon());
+}
+
+engine::Routine RateUsStars::CloseSoon() {
+    co_await engine::WaitReal{kCloseAfter};
+    if (Hub) Hub->RateUsPanelDeActive();
+}
+
+void RateUsStars::inspect(engine::Inspector& in) {
+    in.read_only("rating", [this] { return engine::Value(m_rating); });
+    in.op("Rate", [this](const engine::Value& v) { Rate(static_cast<int>(engine::as_int(v))); });
+}
+
+}  // namespace game
