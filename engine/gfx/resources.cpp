@@ -44,15 +44,17 @@ const SoundBuffer* SoundLibrary::find(const std::string& name) const {
     if (it != m_sounds.end()) return &it->second;
     auto lazy = m_lazy.find(name);
     if (lazy == m_lazy.end()) return nullptr;
-    std::function<SoundBuffer()> make = std::move(lazy->second);
-    m_lazy.erase(lazy);
-    // Made once; the library owns it from then on like any other sound.
-    return &m_sounds.emplace(name, make()).first->second;
+    return &m_sounds.emplace(name, lazy->second()).first->second;
+}
+
+void SoundLibrary::release_made(const std::string& name) {
+    if (m_lazy.count(name)) m_sounds.erase(name);
 }
 
 std::vector<std::string> SoundLibrary::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, buffer] : m_sounds) out.push_back(name);
+    for (const auto& [name, buffer] : m_sounds)
+        if (!m_lazy.count(name)) out.push_back(name);
     for (const auto& [name, make] : m_lazy) out.push_back(name);
     std::sort(out.begin(), out.end());
     return out;

@@ -55,10 +55,13 @@ public:
     void add_lazy(const std::string& name, std::function<SoundBuffer()> make);
     const SoundBuffer* find(const std::string& name) const;
     std::vector<std::string> names() const;
+    // A device that keeps its own copy of a sound made on first use lets the library's copy go; it
+    // is made again if it is looked up again. Sounds added whole stay.
+    void release_made(const std::string& name);
 
 private:
-    mutable std::map<std::string, SoundBuffer> m_sounds;  // lazy sounds move here once made
-    mutable std::map<std::string, std::function<SoundBuffer()>> m_lazy;
+    mutable std::map<std::string, SoundBuffer> m_sounds;
+    mutable std::map<std::string, std::function<SoundBuffer()>> m_lazy;  // kept once made, to remake
 };
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -25,6 +29,14 @@ namespace engine {
 
 // [SECTION] shared drawing and screenshots
 namespace {
+
+// Pages the allocator holds free (rasters, a scene's build, shader compiles) go back to the
+// system; without this they stay resident for the process's life.
+void give_back_free_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // A frame is painted only where it differs from the picture shown (engine/gfx/shown_frame.hpp),
 // into a target that keeps its pixels between frames: the offscreen surface, or for a window a
@@ -48,8 +60,14 @@ public:
         if (damage.empty() && m_painter->settle()) damage = whole;
         if (damage.empty()) {
             ++m_stats.skipped;
+            // A screen that stood still for a second keeps only the textures of what it shows.
+            if (++m_still == kStillFrames) {
+                m_painter->release_unused();
+                give_back_free_memory();
+            }
             return;
         }
+        m_still = 0;
         if (!select_target(w, h)) damage = whole;  // a target that does not keep its pixels
         m_painter->paint(m_list, m_viewport, damage);
         std::uint64_t swaps = m_engine->scenes().swaps();
@@ -88,7 +106,11 @@ public:
         return ok;
     }
 
-    DrawStats draw_stats() const override { return m_stats; }
+    DrawStats draw_stats() const override {
+        DrawStats stats = m_stats;
+        stats.textures = m_painter ? m_painter->texture_count() : 0;
+        return stats;
+    }
     void repaint_all() override { picture_lost(); }
 
 protected:
@@ -109,7 +131,9 @@ protected:
     Viewport m_viewport;
     ShownFrame m_shown;
     DrawStats m_stats;
+    static constexpr int kStillFrames = 60;
     std::uint64_t m_swaps = 0;
+    int m_still = 0;       // frames skipped in a row
     bool m_fresh = false;  // painted since last shown
 };
 

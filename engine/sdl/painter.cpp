@@ -222,7 +222,7 @@ TTF_Font* Painter::font(int px, bool bold) {
     return face.font;
 }
 
-const Painter::TextTexture* Painter::text(const std::string& s, int px, bool bold, int wrap, TextAlign align) {
+const Painter::TextTexture* Painter::text(const std::string& s, int px, bool bold, int wrap, TextAlign align, Make make) {
     m_text_probe.text.assign(s);
     m_text_probe.px = px;
     m_text_probe.wrap = wrap;
@@ -230,6 +230,7 @@ const Painter::TextTexture* Painter::text(const std::string& s, int px, bool bol
     m_text_probe.align = align;
     auto it = m_texts.find(m_text_probe);
     if (it == m_texts.end()) {
+        if (make == Make::No) return nullptr;
         TextTexture made;
         if (TTF_Font* f = font(px, bold)) {
             std::string clean = sanitize_utf8(s);
@@ -294,7 +295,6 @@ void Painter::release_unused() {
     };
     release(m_pictures);
     release(m_texts);
-    std::erase_if(m_sizes, [this](const auto& entry) { return entry.second.changed + kKeepFrames < m_frame; });
 }
 
 bool Painter::settle() {
@@ -330,7 +330,11 @@ bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip) {
         PixelRect shown = bounds.intersected(clip);
         if (shown.empty()) {
             // On screen but outside this paint: its texture is still in use.
-            if (item.op == DrawOp::Picture && !bounds.empty()) picture_for(*item.text, item.dst, Make::No);
+            if (bounds.empty()) continue;
+            if (item.op == DrawOp::Picture) picture_for(*item.text, item.dst, Make::No);
+            if (item.op == DrawOp::Text)
+                text(*item.text, static_cast<int>(std::lround(item.font_px)), item.bold,
+                     static_cast<int>(std::floor(item.dst.w)), item.align, Make::No);
             continue;
         }
         bool covered = false;

@@ -45,7 +45,8 @@ public:
     void paint(const DrawList& list, const Viewport& viewport, PixelRect region);
     // The renderer lost its textures (device or target reset): everything is made again on use.
     void forget_textures();
-    // Lets go of every texture the last paint did not use (a scene was left).
+    // Lets go of every texture the last paint did not use (a scene was left, or the screen has
+    // stood still for a while: what it shows is kept, what it hides goes).
     void release_unused();
     // True when the last paint drew a picture from a raster of its size ladder although it now
     // stands still: it should be painted once more at its own size (the next paint does so).
@@ -106,7 +107,7 @@ private:
     const PictureTexture* picture(const std::string& name, int w, int h, Make make = Make::Yes);
     PictureTexture rasterise(const std::string& name, int w, int h);
     // wrap: the width at which lines break (0: only at line breaks).
-    const TextTexture* text(const std::string& text, int px, bool bold, int wrap, TextAlign align);
+    const TextTexture* text(const std::string& text, int px, bool bold, int wrap, TextAlign align, Make make = Make::Yes);
     TTF_Font* font(int px, bool bold);
 
     // One item that shows, with its picture when it has one.

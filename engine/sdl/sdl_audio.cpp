@@ -80,6 +80,8 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
     }
     sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
                                     static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
+    // The device's copy is the one played: a sound made on first use (the music) is not kept twice.
+    SoundLibrary::instance().release_made(clip);
     return sound.chunk;
 }
 

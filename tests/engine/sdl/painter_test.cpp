@@ -287,6 +287,39 @@ TEST_F(OffscreenTest, AChangedPartIsPaintedAsTheWholeFrameWouldBeAndAnUnchangedF
     }
 }
 
+// Textures are held for what the screen shows: what a panel hides goes once the screen stands
+// still, and what only the old scene showed goes with it.
+TEST_F(OffscreenTest, TexturesOfHiddenThingsAndOfTheLastSceneAreLetGo) {
+    GameObject* cover = nullptr;
+    load([&](Scene& s) {
+        element(s, {-400, 0}, {300, 300}).add<Image>(Sprite{"test/red"});
+        element(s, {400, 0}, {300, 300}).add<Text>("under the panel", 40.0f);
+        cover = &element(s, {0, 0}, {1920, 1080});
+        cover->add<Image>(Sprite{"test/red"});
+        cover->set_active(false);
+    });
+    open(480, 270);
+    capture();
+    std::size_t all = backend->draw_stats().textures;
+    EXPECT_EQ(all, 2u);  // the small picture and the text
+    cover->set_active(true);
+    frames(1);
+    backend->draw();
+    for (int i = 0; i < 59; ++i) {
+        frames(1);
+        backend->draw();
+    }
+    EXPECT_EQ(backend->draw_stats().textures, all + 1) << "kept until the screen stood still a second";
+    frames(1);
+    backend->draw();
+    EXPECT_EQ(backend->draw_stats().textures, 1u) << "only the full-screen panel";
+
+    load([&](Scene& s) { element(s, {0, 0}, {600, 300}).add<Text>("next scene", 40.0f); }, "Next");
+    frames(1);
+    backend->draw();
+    EXPECT_EQ(backend->draw_stats().textures, 1u) << "the old scene's panel went with it";
+}
+
 // The painter on its own, over a software renderer, with draw lists made by hand.
 struct PainterTest : ::testing::Test {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
