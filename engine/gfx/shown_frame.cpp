@@ -16,8 +16,8 @@ bool same_viewport(const Viewport& a, const Viewport& b) {
 }
 
 // Looks are compared as the painter would show them: places and sizes to a sixteenth of a pixel,
-// colours to their 8-bit channels, font sizes to whole pixels, a radial fill to a pixel along its
-// edge. A value that creeps towards its target (an easing that never quite arrives) so stops
+// colours to their 8-bit channels, font sizes to whole pixels, a radial fill to a pixel and a half
+// along its edge. A value that creeps towards its target (an easing that never quite arrives) so stops
 // drawing; one that keeps moving is drawn once it has moved far enough from what was shown.
 constexpr float kSubpixel = 1.0f / 16;
 
@@ -43,8 +43,8 @@ bool same_look(const DrawItem& a, const DrawItem& b) {
         case FillMethod::None: return true;
         case FillMethod::Horizontal: return near(a.fill_amount, b.fill_amount, kSubpixel / std::max(1.0f, b.dst.w));
         // A turn timer's ring drains a little every frame: it is drawn again once its end has moved
-        // a pixel along the edge (about every other frame), which still looks smooth.
-        case FillMethod::Radial360: return near(a.fill_amount, b.fill_amount, 1.0f / std::max(1.0f, 2 * (b.dst.w + b.dst.h)));
+        // a pixel and a half along the edge (about 20 times a second), which still looks smooth.
+        case FillMethod::Radial360: return near(a.fill_amount, b.fill_amount, 1.5f / std::max(1.0f, 2 * (b.dst.w + b.dst.h)));
     }
     return true;
 }

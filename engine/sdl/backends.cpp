@@ -74,6 +74,7 @@ public:
         if (swaps != m_swaps && damage == whole) {
             // A new scene is on screen: what only the old one showed goes.
             m_painter->release_unused();
+            give_back_free_memory();
             m_swaps = swaps;
         }
         m_shown.remember(m_list, m_viewport, damage);
