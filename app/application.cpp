@@ -23,6 +23,7 @@
 #include "engine/sdl/fonts.hpp"
 #include "engine/script/runner.hpp"
 #include "engine/store/sqlite_store.hpp"
+#include "game/hub/links.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "scenes/advert_clip.hpp"
 #include "scenes/scenes.hpp"
@@ -125,8 +126,12 @@ std::vector<engine::DependencyProbe> dependency_probes(const std::string& dir, c
     };
 }
 
-engine::DesktopVideoConfig video_config() {
+// The clip's "learn more" leads to this game's own store page.
+engine::DesktopVideoConfig video_config(const std::string& app_id) {
     engine::DesktopVideoConfig c;
+    c.click_through_link = game::links::store_page(app_id);
+    c.click_through_face = "ui/button/green";
+    c.click_through_caption = "GET IT FREE";
     c.reward_amount = 10;
     c.reward_type = "coins";
     c.close_icon = "icon/close";
@@ -163,7 +168,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     bool window_has_audio = false;
     engine::Engine engine;
     platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{});
-    video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config());
+    video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config(platform->app_id()));
     video->set_clip_builder(scenes::build_advert_clip);
     bool headless_run = !o.script.empty() && !o.window;
     services = std::make_unique<engine::DesktopAppServices>(dependency_probes(

@@ -174,6 +174,12 @@ void DesktopRewardedVideo::close() {
     end_clip(false);
 }
 
+void DesktopRewardedVideo::click_through() {
+    if (m_state != State::Showing || m_config.click_through_link.empty()) return;
+    engine().platform().open_link(m_config.click_through_link);
+    raise(VideoEvent::LeftApplication);
+}
+
 void DesktopRewardedVideo::end_clip(bool rewarded) {
     m_state = State::Idle;
     if (m_clip) {
@@ -215,6 +221,14 @@ void DesktopRewardedVideo::build_clip() {
     button.on_click.add([this] { this->close(); });
     GameObject& icon = element(close, "Icon", {0.5f, 0.5f}, {0, 0}, {84, 84});
     icon.add<Image>(Sprite{m_config.close_icon}).raycast_target = false;
+
+    if (!m_config.click_through_link.empty()) {
+        GameObject& more = element(clip, "LearnMore", {1, 0}, {-210, 110}, {340, 100});
+        more.add<Image>(Sprite{m_config.click_through_face}, m_config.click_through_face.empty() ? kBadge : Color{});
+        more.add<Button>().on_click.add([this] { click_through(); });
+        GameObject& caption = stretched(more, "Caption");
+        caption.add<Text>(m_config.click_through_caption, 40.0f).bold = true;
+    }
 
     m_clip = &clip;
 }

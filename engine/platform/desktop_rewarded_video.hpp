@@ -12,7 +12,8 @@
 //   control raises only closed.
 // - Its objects live in the persistent scene: "RewardedVideoClient" (always there, it drives the
 //   client each frame) holding "RewardedVideo", the clip, active only while a video plays, with
-//   its children "Stage", "Countdown", "Progress" and "Close".
+//   its children "Stage", "Countdown", "Progress", "Close" and, with a click-through link,
+//   "LearnMore": it opens the link, raises leaving the application, and the clip runs on.
 
 #include <functional>
 #include <future>
@@ -37,6 +38,10 @@ struct DesktopVideoConfig {
     std::string close_face;
     std::string countdown_face;
     std::string progress_sprite;
+    // Where the clip's "learn more" control leads (none without it), its face and caption.
+    std::string click_through_link;
+    std::string click_through_face;
+    std::string click_through_caption = "LEARN MORE";
     int sort_order = 1000;
 };
 
@@ -71,6 +76,8 @@ public:
     void frame(double real_dt);
     // The close control.
     void close();
+    // The "learn more" control.
+    void click_through();
 
 private:
     struct Outcome {

@@ -30,12 +30,13 @@ public:
         std::thread::id thread;
     };
 
-    VideoFixture() {
+    explicit VideoFixture(std::string link = "") {
         platform.set_online_override(true);
         engine.set_platform(&platform);
         engine::DesktopVideoConfig config;
         config.reward_amount = 7;
         config.reward_type = "gems";
+        config.click_through_link = link;
         video = std::make_unique<DesktopRewardedVideo>(engine, config);
         video->set_clip_builder([this](engine::GameObject& stage, double seconds) {
             stage.add_child("Showpiece");
@@ -83,7 +84,12 @@ public:
         tap_at(at);
     }
 
-    engine::DesktopPlatform platform{engine};
+    static engine::PlatformConfig no_link_opener() {
+        engine::PlatformConfig c;
+        c.link_opener = "/nonexistent/ludo-test-opener";
+        return c;
+    }
+    engine::DesktopPlatform platform{engine, no_link_opener()};
     std::unique_ptr<DesktopRewardedVideo> video;
     std::vector<Heard> heard;
     double built_for = 0;
@@ -168,6 +174,22 @@ TEST(DesktopRewardedVideo, TheCloseControlEndsItWithoutTheReward) {
     EXPECT_EQ(f.events(), (std::vector<VideoEvent>{VideoEvent::Opening, VideoEvent::Started, VideoEvent::Closed}));
     EXPECT_EQ(f.clip(), nullptr);
     EXPECT_EQ(f.video->state(), DesktopRewardedVideo::State::Idle);
+}
+
+TEST(DesktopRewardedVideo, LearnMoreLeavesTheApplicationAndTheClipRunsOn) {
+    VideoFixture f("https://example.com/ludo");
+    f.load_video();
+    f.video->show();
+    f.run(2);
+    f.tap("RewardedVideo/LearnMore");
+    f.run(14);
+    EXPECT_EQ(f.events(), (std::vector<VideoEvent>{VideoEvent::Opening, VideoEvent::Started, VideoEvent::LeftApplication,
+                                                   VideoEvent::Rewarded, VideoEvent::Closed}));
+    VideoFixture without;
+    without.load_video();
+    without.video->show();
+    without.frames(1);
+    EXPECT_EQ(without.engine.scenes().find_path("RewardedVideo/LearnMore"), nullptr);
 }
 
 TEST(DesktopRewardedVideo, TheClipTakesEveryTapMeantForTheSceneBehind) {

@@ -81,6 +81,21 @@ TEST(AdvertManager, AVideoClosedEarlyPaysNothingAndTheNextTapRequestsAnother) {
     EXPECT_EQ(f.state(), State::Loading);
 }
 
+TEST(AdvertManager, LeavingForTheLinkIsLoggedAndTheVideoStillPays) {
+    AdvertFixture f;
+    f.launch();
+    f.let_it_load();
+    engine::Log::instance().clear_history();
+    f.tap_reward();
+    f.run(3);
+    f.tap("RewardedVideo/LearnMore");
+    EXPECT_EQ(f.platform.links, std::vector<std::string>{"https://example.com/ludo"});
+    EXPECT_TRUE(engine::Log::instance().contains("HandleRewardBasedVideoLeftApplication event received"));
+    EXPECT_TRUE(f.clip_shown());
+    f.run(12.1);
+    EXPECT_EQ(f.coins(), 1300);
+}
+
 TEST(AdvertManager, TheRewardedCalledGateRefusesAndRequestsNothing) {
     for (int gate : {1, -1}) {
         AdvertFixture f;

@@ -24,6 +24,7 @@ public:
         engine::DesktopVideoConfig config;
         config.reward_amount = 10;
         config.reward_type = "coins";
+        config.click_through_link = "https://example.com/ludo";
         client = std::make_unique<engine::DesktopRewardedVideo>(engine, config);
         client->set_clip_builder(scenes::build_advert_clip);
         platform.video = client.get();
