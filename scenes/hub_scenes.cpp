@@ -376,6 +376,7 @@ void profile_panel(GameObject& canvas, Hub& h) {
 
     h.profile->ProfilePic1 = &ui::image(f, "ProfilePic1", "avatar/0", {-420, 170}, {230, 230});
     h.profile->username1 = &ui::text(f, "username1", "", {-420, 20}, {400, 60}, 40, ui::kWhite, true);
+    h.profile->username1->ellipsis = true;
     GameObject& field = ui::element(f, "Field", {180, 205}, {640, 96});
     field.add<engine::Image>(engine::Sprite{"ui/input"});
     auto& input = field.add<engine::InputField>();

@@ -103,6 +103,7 @@ Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos
     p.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
     auto& pic = image(p, pic_name, "avatar/0", {-160, 0}, {104, 104});
     auto& name_text = text(p, text_name, "", {50, 20}, {300, 56}, 36, kWhite, true);
+    name_text.ellipsis = true;
     return {&pic, &name_text, &p};
 }
 

@@ -44,6 +44,7 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
     engine::GameObject& frame = ui::modal(canvas, "QuitPanel", size, "PAUSED");
     *places[1].second = &ui::image(frame, names.pic2, "avatar/0", {-150, 130}, {150, 150});
     *places[1].first = &ui::text(frame, names.name2, "", {110, 130}, {360, 70}, 44, ui::kWhite, true);
+    (*places[1].first)->ellipsis = true;
     ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, -10}, {460, 110}, "RESUME", 48), panels,
              "QuitPanelDeActive");
     ui::bind(ui::button(frame, "Home", "ui/button", {-240, -165}, {420, 110}, "HOME", 44), panels, "SplashScene");
@@ -52,10 +53,7 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
              panels, "QuitPanelDeActive");
     panels.QuitPanel = frame.parent();
 
-    engine::GameObject& cover = ui::stretch(canvas, "backgroundforinterstital");
-    cover.add<engine::Image>(engine::Sprite{"panel/cover"});
-    cover.set_active(false);
-    panels.backgroundforinterstital = &cover;
+    panels.backgroundforinterstital = &ui::cover_panel(canvas);
 }
 
 void add_end_panel_exits(engine::GameObject& end_panel, game::PanelsBase& panels, const PanelNames& names) {

@@ -34,6 +34,7 @@ struct DrawItem {
     float font_px = 0;
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    bool ellipsis = false;  // Text: one line, ended with an ellipsis where it does not fit
     int caret = -1;  // EditText: byte offset of the caret in the text, -1 when hidden
 };
 

@@ -209,6 +209,7 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         item.font_px = text->font_size * units;
         item.align = text->align;
         item.bold = text->bold;
+        item.ellipsis = text->ellipsis;
     }
 
     if (Slider* slider = enabled_component<Slider>(o)) {

@@ -526,11 +526,40 @@ void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color c
         SDL_RenderCopyExF(m_renderer, t.texture, &src, &dst, item.angle, &centre, SDL_FLIP_NONE);
 }
 
+const std::string& Painter::fit_line(const std::string& s, int px, bool bold, int width) {
+    static const std::string kEllipsis = "\xE2\x80\xA6";
+    m_fitted = sanitize_utf8(s);
+    TTF_Font* f = font(px, bold);
+    auto fits = [&](const std::string& line) {
+        int w = 0;
+        return TTF_SizeUTF8(f, line.c_str(), &w, nullptr) == 0 && w <= width;
+    };
+    if (!f || fits(m_fitted)) return m_fitted;
+    std::vector<std::size_t> starts;  // where each code point begins
+    for (std::size_t i = 0; i < m_fitted.size(); ++i)
+        if ((static_cast<unsigned char>(m_fitted[i]) & 0xC0) != 0x80) starts.push_back(i);
+    // The most code points that still fit with the ellipsis after them.
+    std::size_t lo = 0, hi = starts.size();
+    auto with_ellipsis = [&](std::size_t n) {
+        std::string line = m_fitted.substr(0, n < starts.size() ? starts[n] : m_fitted.size());
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line + kEllipsis;
+    };
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (fits(with_ellipsis(mid))) lo = mid;
+        else hi = mid - 1;
+    }
+    m_fitted = with_ellipsis(lo);
+    return m_fitted;
+}
+
 void Painter::draw_text(const DrawItem& item) {
     int px = static_cast<int>(std::lround(item.font_px));
     int wrap = static_cast<int>(std::floor(item.dst.w));
     if (px < 2 || wrap < 1 || item.dst.h < 1) return;
-    const TextTexture* t = text(*item.text, px, item.bold, wrap, item.align);
+    const TextTexture* t = item.ellipsis ? text(fit_line(*item.text, px, item.bold, wrap), px, item.bold, 0, item.align)
+                                         : text(*item.text, px, item.bold, wrap, item.align);
     if (!t) return;
     const Rect& b = item.dst;
     float x = item.align == TextAlign::Left    ? b.x

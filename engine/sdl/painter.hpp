@@ -109,6 +109,8 @@ private:
     // wrap: the width at which lines break (0: only at line breaks).
     const TextTexture* text(const std::string& text, int px, bool bold, int wrap, TextAlign align, Make make = Make::Yes);
     TTF_Font* font(int px, bool bold);
+    // One line of `s` that fits `width` pixels: all of it, or its longest start and an ellipsis.
+    const std::string& fit_line(const std::string& s, int px, bool bold, int width);
 
     // One item that shows, with its picture when it has one.
     struct Planned {
@@ -143,6 +145,7 @@ private:
     PictureKey m_picture_probe;
     TextKey m_text_probe;
     std::string m_scratch;
+    std::string m_fitted;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<Planned> m_plan;
     std::vector<PixelRect> m_covers;

@@ -43,6 +43,8 @@ public:
     Color color{};
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // One line only: a text wider than its box ends with an ellipsis ("Player12345678…").
+    bool ellipsis = false;
     bool raycast_target = false;
 
     bool takes_taps() const override { return raycast_target; }

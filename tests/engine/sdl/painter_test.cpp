@@ -176,6 +176,42 @@ TEST_F(OffscreenTest, LongTextsStayInTheirBox) {
     }
 }
 
+// A name too long for its plate ends with an ellipsis on one line; a name that fits is drawn whole.
+TEST_F(OffscreenTest, AnEllipsisEndsATextThatDoesNotFit) {
+    Text* name = nullptr;
+    load([&](Scene& s) {
+        name = &element(s, {}, {300, 60}).add<Text>("", 36.0f, Color{1, 1, 1, 1});
+        name->bold = true;
+        name->ellipsis = true;
+    });
+    open(1920, 1080);
+    const int x0 = 960 - 150, y0 = 540 - 30, x1 = 960 + 150, y1 = 540 + 30;
+    auto rightmost = [](const Pixels& p) {
+        for (int x = p.w - 1; x >= 0; --x)
+            if (p.count(x, 0, x + 1, p.h, is_bright) > 0) return x;
+        return -1;
+    };
+
+    name->text = "PlayerABCDEFGHIJKLMNOP";
+    Pixels cut = capture();
+    EXPECT_EQ(cut.count(0, 0, cut.w, cut.h, is_bright), cut.count(x0, y0, x1, y1, is_bright)) << "inside its box";
+    int right = rightmost(cut);
+    EXPECT_GT(right, x1 - 40) << "the line runs up to the box's edge";
+    // Its last glyph is the ellipsis: dots on the baseline, nothing in the upper half of the line.
+    EXPECT_EQ(cut.count(right - 8, y0, right + 1, 540 - 4, is_bright), 0);
+    EXPECT_GT(cut.count(right - 8, 540, right + 1, y1, is_bright), 0);
+
+    name->ellipsis = false;  // without it the long name would break into lines, showing only the first
+    Pixels wrapped = capture();
+    EXPECT_GT(wrapped.count(rightmost(wrapped) - 8, y0, rightmost(wrapped) + 1, 540 - 4, is_bright), 0);
+
+    name->text = "Ann";
+    Pixels whole = capture();
+    name->ellipsis = true;
+    Pixels whole_too = capture();
+    EXPECT_EQ(whole.argb, whole_too.argb) << "a name that fits is drawn as it is";
+}
+
 TEST_F(OffscreenTest, AnyBytesAsTextDrawWithoutCrashing) {
     Text* text = nullptr;
     load([&](Scene& s) { text = &element(s, {}, {1600, 300}).add<Text>("", 80.0f); });

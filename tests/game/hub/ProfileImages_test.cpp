@@ -78,3 +78,17 @@ TEST_F(Profile, AStoredAvatarOutsideTheListLeavesTheFirstOneShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text that shows the name ends a name too long for it with an ellipsis, on one line.
+TEST_F(Profile, EveryNameTextEndsALongNameWithAnEllipsis) {
+    open_hub();
+    game::ProfileImages& p = get("Profile").require<game::ProfileImages>();
+    for (engine::Text* t : {p.username, p.username1, p.username2, p.username3, p.username4, p.username5, p.username6}) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->ellipsis) << t->object().name();
+    }
+}
+
+}  // namespace
