@@ -212,6 +212,18 @@ void draw_ring(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
+// The badge under a stack's token count: a dark disc with a light rim, so the digit reads on any
+// token colour.
+void draw_count_badge(cairo_t* cr, int w, int h) {
+    double s = shorter(w, h);
+    cairo_arc(cr, w / 2.0, h / 2.0, s * 0.46, 0, 2 * kPi);
+    set_rgb(cr, hex(0x14142A), 0.92);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, s * 0.07);
+    set_rgb(cr, palette::kWhite, 0.9);
+    cairo_stroke(cr);
+}
+
 // [SECTION] Controls
 
 void draw_button(cairo_t* cr, int w, int h, Rgb top, Rgb bottom) {
@@ -318,6 +330,7 @@ void register_panel_pictures() {
     });
     add_picture("panel/cover", draw_cover);
     add_picture("ui/ring", draw_ring);
+    add_picture("badge/count", draw_count_badge);
 
     add_picture("ui/button", [](cairo_t* cr, int w, int h) {
         draw_button(cr, w, h, palette::kButtonTop, palette::kButtonBottom);

@@ -11,11 +11,13 @@
 
 #include "scenes/match_board.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/gfx/animator.hpp"
@@ -23,9 +25,11 @@
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/match/count_badge.hpp"
 #include "game/match/dice_base.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
@@ -47,6 +51,7 @@ using game::match::title_case;
 namespace {
 
 // Drawing orders of the world.
+constexpr int kBackdropOrder = -20;
 constexpr int kBoardOrder = -10;
 constexpr int kDecorationOrder = 1;
 constexpr int kDieOrder = 2;
@@ -112,9 +117,16 @@ GameObject& add_token(GameObject& parent, const MatchMode& mode, const std::stri
     marker.add<SpriteRenderer>(Sprite{"marker"}, Vec2{board::kTokenSize * 1.25f, board::kTokenSize * 1.25f}, kMarkerOrder);
     marker.set_active(false);
 
+    // The count of a stack: a light digit on a dark badge at the token's upper right edge, clear
+    // of the colour-blind sign in its middle.
     GameObject& label = token.add_child("Count");
-    auto& text = label.add<Text>("", 26, engine::Color{1, 1, 1, 1});
+    label.transform().set_local_position({board::kTokenSize * 0.36f, board::kTokenSize * 0.36f, 0});
+    auto& text = label.add<Text>("", 30, engine::Color{1, 1, 1, 1});
     text.bold = true;
+    GameObject& badge = label.add_child("Badge");
+    badge.add<SpriteRenderer>(Sprite{"badge/count"}, Vec2{board::kTokenSize * 0.5f, board::kTokenSize * 0.5f}, kMarkerOrder + 1);
+    badge.set_active(false);
+    label.add<game::CountBadge>().Badge = &badge;
 
     game::PinBase& pin = mode.add_token(token);
     pin.Path = &path;
@@ -142,6 +154,14 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
     GameObject& camera = scene.create("Main Camera");
     camera.add<engine::Camera>(5.0f);
     camera.transform().set_position({board::kCentre.x, board::kCentre.y, -10});
+
+    // Behind the board, the hub's theme picture, dimmed, over the whole screen.
+    GameObject& backdrop = scene.create("Backdrop");
+    backdrop.transform().set_position({board::kCentre.x, board::kCentre.y, 0});
+    int theme = scene.engine().has_store() ? scene.engine().store().get_int("Theme") : 0;
+    auto& picture = backdrop.add<SpriteRenderer>(Sprite{"bg/" + std::to_string(std::clamp(theme, 0, 7))},
+                                                 Vec2{10.0f * 16 / 9, 10.0f}, kBackdropOrder);
+    picture.color = {0.42f, 0.42f, 0.5f, 1};
 
     GameObject& board_object = scene.create("Board");
     board_object.transform().set_position(board::kCentre);
