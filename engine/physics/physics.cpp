@@ -32,19 +32,16 @@ void Physics::add(Collider* c) {
 }
 
 void Physics::remove(Collider* c) {
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-        if (it->first == c || it->second == c) {
-            Pair p = *it;
-            it = m_pairs.erase(it);
-            // The going collider's own object is being destroyed: only the other side hears.
-            if (!m_silent) {
-                Collider* other = p.first == c ? p.second : p.first;
-                tell(*other, *c, [](Behaviour& b, Collider& o) { b.on_overlap_end(o); });
-            }
-        } else {
-            ++it;
+    std::vector<Pair> ended;
+    for (const Pair& p : m_pairs)
+        if (p.first == c || p.second == c) ended.push_back(p);
+    std::erase_if(m_pairs, [c](const Pair& p) { return p.first == c || p.second == c; });
+    // The going collider's own object is being destroyed: only the other side hears.
+    if (!m_silent)
+        for (const Pair& p : ended) {
+            Collider* other = p.first == c ? p.second : p.first;
+            tell(*other, *c, [](Behaviour& b, Collider& o) { b.on_overlap_end(o); });
         }
-    }
     auto it = std::find(m_colliders.begin(), m_colliders.end(), c);
     if (it == m_colliders.end()) return;
     m_serials.erase(m_serials.begin() + (it - m_colliders.begin()));
@@ -67,43 +64,50 @@ void Physics::flush_ended() {
     std::vector<Pair> ended;
     for (const Pair& p : m_pairs)
         if (!p.first->live() || !p.second->live()) ended.push_back(p);
-    for (const Pair& p : ended) {
-        m_pairs.erase(p);
-        report_end(p);
-    }
+    std::erase_if(m_pairs, [](const Pair& p) { return !p.first->live() || !p.second->live(); });
+    for (const Pair& p : ended) report_end(p);
 }
 
 void Physics::step() {
-    flush_ended();
+    m_dirty = false;
     // Detection first, reports after, so a report that moves an object does not change this step.
-    // m_colliders is in registration order, so live[i] with i < j was registered first.
-    std::vector<Collider*> live;
-    std::vector<std::uint64_t> serials;
-    std::vector<Rect> boxes;
+    // m_colliders is in registration order, so live[i] with i < j was registered first and the
+    // pairs come out sorted. A pair whose collider is no longer live is not found: it ends.
+    m_live.clear();
+    m_boxes.clear();
     for (std::size_t i = 0; i < m_colliders.size(); ++i) {
         Collider* c = m_colliders[i];
         if (!c->live()) continue;
-        live.push_back(c);
-        serials.push_back(m_serials[i]);
-        boxes.push_back(c->world_box());
+        m_live.push_back({m_serials[i], c});
+        m_boxes.push_back(c->world_box());
     }
-    std::set<Pair> now;
-    for (std::size_t i = 0; i < live.size(); ++i)
-        for (std::size_t j = i + 1; j < live.size(); ++j)
-            if (boxes_overlap(boxes[i], boxes[j])) now.insert({serials[i], serials[j], live[i], live[j]});
+    m_now.clear();
+    for (std::size_t i = 0; i < m_live.size(); ++i)
+        for (std::size_t j = i + 1; j < m_live.size(); ++j)
+            if (boxes_overlap(m_boxes[i], m_boxes[j]))
+                m_now.push_back({m_live[i].first, m_live[j].first, m_live[i].second, m_live[j].second});
 
-    std::vector<Pair> begun, stayed, ended;
-    for (const Pair& p : now) (m_pairs.count(p) ? stayed : begun).push_back(p);
-    for (const Pair& p : m_pairs)
-        if (!now.count(p)) ended.push_back(p);
-    m_pairs = std::move(now);
+    // Both lists are sorted: one walk splits them into ended, begun and stayed.
+    m_begun.clear();
+    m_stayed.clear();
+    m_ended.clear();
+    std::size_t a = 0, b = 0;
+    while (a < m_pairs.size() || b < m_now.size()) {
+        if (b == m_now.size() || (a < m_pairs.size() && m_pairs[a] < m_now[b])) m_ended.push_back(m_pairs[a++]);
+        else if (a == m_pairs.size() || m_now[b] < m_pairs[a]) m_begun.push_back(m_now[b++]);
+        else {
+            m_stayed.push_back(m_now[b++]);
+            ++a;
+        }
+    }
+    m_pairs.swap(m_now);
 
-    for (const Pair& p : ended) report_end(p);
-    for (const Pair& p : begun) {
+    for (const Pair& p : m_ended) report_end(p);
+    for (const Pair& p : m_begun) {
         tell(*p.first, *p.second, [](Behaviour& b, Collider& o) { b.on_overlap_begin(o); });
         tell(*p.second, *p.first, [](Behaviour& b, Collider& o) { b.on_overlap_begin(o); });
     }
-    for (const Pair& p : stayed) {
+    for (const Pair& p : m_stayed) {
         tell(*p.first, *p.second, [](Behaviour& b, Collider& o) { b.on_overlap_stay(o); });
         tell(*p.second, *p.first, [](Behaviour& b, Collider& o) { b.on_overlap_stay(o); });
     }

@@ -9,7 +9,6 @@
 // their colliders were registered (never by address), ends first, then begins, then stays.
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -57,7 +56,11 @@ private:
     std::vector<Collider*> m_colliders;  // in the order they were added
     std::vector<std::uint64_t> m_serials;  // beside m_colliders: each one's registration number
     std::uint64_t m_next_serial = 0;
-    std::set<Pair> m_pairs;               // current overlaps
+    std::vector<Pair> m_pairs;  // current overlaps, sorted
+    // Buffers of a step, kept so that a steady step allocates nothing.
+    std::vector<std::pair<std::uint64_t, Collider*>> m_live;
+    std::vector<Rect> m_boxes;
+    std::vector<Pair> m_now, m_begun, m_stayed, m_ended;
     bool m_dirty = false;
     bool m_silent = false;
 };
