@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "app/game_names.hpp"
 #include "art/art.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -148,7 +149,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Log& log = engine::Log::instance();
     log.set_verbose(o.verbose);
 
-    std::string dir = engine::resolve_data_dir(o.data_dir);
+    std::string dir = engine::resolve_data_dir(o.data_dir, {kDataOrganisation, kDataApplication});
     std::string settings_path = dir + engine::kSettingsFileName;
     if (o.fresh) {
         std::string error;
@@ -157,7 +158,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    if (!log.attach_file(dir + engine::kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
+    if (!log.attach_file(dir + kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
     engine::log_info("app", version_text());
 
     // Declared before the engine, so that they outlive its scenes' teardown.
@@ -167,7 +168,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     std::unique_ptr<engine::DesktopAppServices> services;
     bool window_has_audio = false;
     engine::Engine engine;
-    platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{});
+    platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{.app_id = kAppId});
     video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config(platform->app_id()));
     video->set_clip_builder(scenes::build_advert_clip);
     bool headless_run = !o.script.empty() && !o.window;
@@ -195,7 +196,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     bool headless = !o.script.empty() && !o.window;
     std::unique_ptr<engine::Backend> window;
     if (!headless) {
-        window = engine::make_window_backend(engine::BackendOptions{});
+        window = engine::make_window_backend(engine::BackendOptions{.title = kWindowTitle});
         if (window && !window->open(engine)) window.reset();
         if (!window) engine::log_error("app", "no window: running without drawing");
         if (window) engine.set_audio(window->audio());

@@ -46,56 +46,44 @@ void BM_MatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 
-// A whole auto-played match, in frames of 0.1 s (the timer acts every 10 s of game time). Reports
-// the frames and game seconds a match took; "unfinished" counts matches that hit the cap.
-void BM_WholeAutoPlayedMatch(benchmark::State& state) {
+// Whole matches, one seed each, in frames of 0.1 s (the turn timer acts every 10 s of game time),
+// each until `over`. Reports the frames and game seconds a match took, and "unfinished" for the
+// matches that hit the cap; `after` adds what a mode reports of each match.
+template <class Over, class After>
+void whole_matches(benchmark::State& state, const char* scene, Over over, After after) {
     constexpr int kFrameCap = 2'000'000;
     std::uint64_t seed = 1;
     double frames = 0, unfinished = 0, game_seconds = 0;
     for (auto _ : state) {
-        Match m(seed++);
+        Match m(seed++, scene);
         int n = 0;
-        while (!m.won() && n < kFrameCap) {
+        while (!over(m) && n < kFrameCap) {
             m.engine.frame(0.1);
             ++n;
         }
         frames += n;
         game_seconds += m.engine.clock().game_time();
-        unfinished += m.won() ? 0 : 1;
+        unfinished += over(m) ? 0 : 1;
+        after(m);
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["game_s"] = benchmark::Counter(game_seconds, benchmark::Counter::kAvgIterations);
     state.counters["unfinished"] = unfinished;
 }
+
+// A whole four-seat pass-and-play match played by auto-play, to its winner.
+void BM_WholeAutoPlayedMatch(benchmark::State& state) {
+    whole_matches(state, "PlayerScene", [](Match& m) { return m.won(); }, [](Match&) {});
+}
 BENCHMARK(BM_WholeAutoPlayedMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
-
-namespace {
-
-// Whole matches against the computer, one seed each, in frames of 0.1 s: CPU time per match.
-// Reports the frames and game seconds a match took, how many the person won, and "unfinished"
-// for matches that hit the cap.
+// Whole matches against the computer, YELLOW played by the person's timeout, each to its end
+// panel; also how many the person won.
 void BM_WholeComputerMatch(benchmark::State& state) {
-    constexpr int kFrameCap = 2'000'000;
-    std::uint64_t seed = 1;
-    double frames = 0, unfinished = 0, game_seconds = 0, person_won = 0;
-    for (auto _ : state) {
-        Match m(seed++, "ComputerPlay");
-        int n = 0;
-        while (!m.ended() && n < kFrameCap) {
-            m.engine.frame(0.1);
-            ++n;
-        }
-        frames += n;
-        game_seconds += m.engine.clock().game_time();
-        unfinished += m.ended() ? 0 : 1;
-        person_won += game::DiceComputer::Yellowpincounter == 4 ? 1 : 0;
-    }
-    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    state.counters["game_s"] = benchmark::Counter(game_seconds, benchmark::Counter::kAvgIterations);
+    double person_won = 0;
+    whole_matches(state, "ComputerPlay", [](Match& m) { return m.ended(); },
+                  [&](Match&) { person_won += game::DiceComputer::Yellowpincounter == 4 ? 1 : 0; });
     state.counters["person_won"] = person_won;
-    state.counters["unfinished"] = unfinished;
 }
 BENCHMARK(BM_WholeComputerMatch)->Unit(benchmark::kMillisecond)->Iterations(30);
 

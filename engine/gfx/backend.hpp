@@ -16,7 +16,7 @@ class AudioOut;
 struct BackendOptions {
     int width = 1280, height = 720;  // the window's first size in pixels
     bool fullscreen = false;
-    std::string title = "Ludo Zorvane";
+    std::string title;  // the window's title, given by the application
 };
 
 // What the drawing step did so far: frames painted (whole or in part) and frames skipped because

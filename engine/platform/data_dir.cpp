@@ -49,7 +49,7 @@ bool make_directories(const std::string& path) {
     return is_directory(path);
 }
 
-std::string resolve_data_dir(const std::string& override_dir) {
+std::string resolve_data_dir(const std::string& override_dir, const DataFolderNames& names) {
     std::string dir;
     if (!override_dir.empty()) {
         dir = with_slash(override_dir);
@@ -66,7 +66,7 @@ std::string resolve_data_dir(const std::string& override_dir) {
             }
             base = with_slash(home) + ".local/share";
         }
-        dir = with_slash(base) + kDataOrganisation + "/" + kDataApplication + "/";
+        dir = with_slash(base) + names.organisation + "/" + names.application + "/";
     }
     if (!make_directories(dir.substr(0, dir.size() - 1)))
         log_error("platform", "cannot create the data folder " + dir + ": " + std::strerror(errno));

@@ -3,7 +3,7 @@
 //
 // Without an override it is the user's data folder by the rule SDL_GetPrefPath follows on Linux:
 // $XDG_DATA_HOME when set and not empty, else $HOME/.local/share (HOME from the password database
-// when unset), then "Zorvane/Ludo Zorvane/". The folder is created when missing. The result always
+// when unset), then "<organisation>/<application>/". The folder is created when missing. The result always
 // ends with '/'. When it cannot be created the error is logged and the path is returned anyway:
 // opening files in it then fails, and each user falls back (the store to memory, the log to stderr).
 
@@ -11,12 +11,15 @@
 
 namespace engine {
 
-inline constexpr const char* kDataOrganisation = "Zorvane";
-inline constexpr const char* kDataApplication = "Ludo Zorvane";
 inline constexpr const char* kSettingsFileName = "settings.db";
-inline constexpr const char* kLogFileName = "ludo.log";
 
-std::string resolve_data_dir(const std::string& override_dir);
+// The folders under the user's data folder, named by the application that runs the engine.
+struct DataFolderNames {
+    std::string organisation;
+    std::string application;
+};
+
+std::string resolve_data_dir(const std::string& override_dir, const DataFolderNames& names);
 
 // Creates the folder and its missing parents; true when it exists as a folder afterwards.
 bool make_directories(const std::string& path);

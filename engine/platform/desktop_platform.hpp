@@ -21,7 +21,7 @@ namespace engine {
 class Engine;
 
 struct PlatformConfig {
-    std::string app_id = "com.zorvane.ludo";
+    std::string app_id;  // the application's identifier, given by the application
     // The program that opens links, looked up on PATH unless it contains a '/'.
     std::string link_opener = "xdg-open";
     // Where the network state is read from (replaced by tests).

@@ -41,29 +41,12 @@ expect RedPin1.PinsComputer.pinAtHome == false
 screenshot $out/red_moved.png
 SCRIPT
 
-SDL_AUDIODRIVER=dummy "$ludo" --script "$out/computer_play.ludo" --window --data-dir "$out/data" --fresh --seed 5 \
-  >"$out/ludo.out" 2>"$out/ludo.err" &
-ludo_pid=$!
-
-find_window
-xdotool windowmove "$wid" 0 0
-read_letterbox
-
-sleep 4                      # the first scene, then the splash up to the home panel
+launch_to_home "$out/computer_play.ludo" 5
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 960 580 3.8    # mode selection: VS COMPUTER (its entry's cover stays 3 s)
 click_logical 960 710 2      # the entry: PLAY, the fee and the match
 click_logical 800 1026 0.5   # YELLOW's die
 
-for _ in $(seq 1 300); do
-  kill -0 "$ludo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$ludo_pid" 2>/dev/null && fail "RED did not move within 30 s of the click on the die"
-status=0
-wait "$ludo_pid" || status=$?
-ludo_pid=""
-[ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
-grep -q "0 failed" "$out/ludo.out" || fail "a check failed: $(cat "$out/ludo.out")"
+wait_for_script 30 "RED did not move"
 [ -s "$out/red_moved.png" ] || fail "no screenshot of the match"
 echo "computer_play: ok"

@@ -26,29 +26,13 @@ expect active YellowPin1
 screenshot $out/match.png
 SCRIPT
 
-SDL_AUDIODRIVER=dummy "$ludo" --script "$out/hub_play.ludo" --window --data-dir "$out/data" --fresh --seed 7 \
-  >"$out/ludo.out" 2>"$out/ludo.err" &
-ludo_pid=$!
-
-find_window
-xdotool windowmove "$wid" 0 0
-read_letterbox
-
-sleep 4                      # the first scene, then the splash up to the home panel
+launch_to_home "$out/hub_play.ludo" 7
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 380 580 0.8    # mode selection: PASS & PLAY
 click_logical 725 710 3.8    # the entry: CHOOSE PLAYERS (its cover stays 3 s)
 click_logical 580 690 0.8    # 2 PLAYERS
 click_logical 960 870 0.5    # PLAY: the fee and the match
 
-for _ in $(seq 1 300); do
-  kill -0 "$ludo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$ludo_pid" 2>/dev/null && fail "the match did not start within 30 s of the click on PLAY"
-status=0
-wait "$ludo_pid" || status=$?
-ludo_pid=""
-[ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
+wait_for_script 30 "the match did not start"
 [ -s "$out/match.png" ] || fail "no screenshot of the match"
 echo "hub_play: ok"

@@ -37,6 +37,9 @@ private:
     std::optional<std::string> m_old;
 };
 
+// The names an application gives its folders.
+const engine::DataFolderNames kNames{"Maker", "Some Game"};
+
 TEST(DataDir, FollowsTheUserDataFolderRule) {
     struct Case {
         const char* name;
@@ -45,9 +48,9 @@ TEST(DataDir, FollowsTheUserDataFolderRule) {
         std::string expected;            // relative to the temp folder
     };
     const std::vector<Case> cases = {
-        {"XDG_DATA_HOME wins over HOME", "xdg", "", "xdg/Zorvane/Ludo Zorvane/"},
-        {"without XDG_DATA_HOME", std::nullopt, "", "home/.local/share/Zorvane/Ludo Zorvane/"},
-        {"an empty XDG_DATA_HOME counts as unset", "", "", "home/.local/share/Zorvane/Ludo Zorvane/"},
+        {"XDG_DATA_HOME wins over HOME", "xdg", "", "xdg/Maker/Some Game/"},
+        {"without XDG_DATA_HOME", std::nullopt, "", "home/.local/share/Maker/Some Game/"},
+        {"an empty XDG_DATA_HOME counts as unset", "", "", "home/.local/share/Maker/Some Game/"},
         {"the override wins over both", "xdg", "custom/data", "custom/data/"},
         {"an override that ends with a slash", std::nullopt, "custom/data/", "custom/data/"},
     };
@@ -58,7 +61,7 @@ TEST(DataDir, FollowsTheUserDataFolderRule) {
         ScopedEnv home("HOME", root + "home");
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg->empty() ? "" : root + *c.xdg)
                                               : std::nullopt);
-        std::string dir = engine::resolve_data_dir(c.override_dir.empty() ? "" : root + c.override_dir);
+        std::string dir = engine::resolve_data_dir(c.override_dir.empty() ? "" : root + c.override_dir, kNames);
         EXPECT_EQ(dir, root + c.expected);
         EXPECT_TRUE(fs::is_directory(dir));
     }
@@ -70,7 +73,7 @@ TEST(DataDir, AnExistingFolderIsUsedAsItIs) {
     ASSERT_TRUE(engine::make_directories(dir));
     fs::path marker = fs::path(dir) / engine::kSettingsFileName;
     { std::FILE* f = std::fopen(marker.c_str(), "w"); std::fclose(f); }
-    EXPECT_EQ(engine::resolve_data_dir(dir), dir);
+    EXPECT_EQ(engine::resolve_data_dir(dir, kNames), dir);
     EXPECT_TRUE(fs::exists(marker));
 }
 

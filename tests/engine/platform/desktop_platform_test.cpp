@@ -288,8 +288,8 @@ TEST(DesktopPlatform, ASetClockRunsOnWithTheEnginesRealTime) {
 TEST(DesktopPlatform, ServicesReachTheEngineAndTheShareHandler) {
     QuietLog quiet;
     engine::Engine eng;
-    DesktopPlatform platform(eng);
-    EXPECT_EQ(platform.app_id(), "com.zorvane.ludo");
+    DesktopPlatform platform(eng, PlatformConfig{.app_id = "org.example.game"});
+    EXPECT_EQ(platform.app_id(), "org.example.game") << "the application's, not the engine's";
 
     platform.show_toast("Not enough coins");
     EXPECT_EQ(eng.toasts().current(), "Not enough coins");

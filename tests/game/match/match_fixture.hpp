@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_out.hpp"
 #include "engine/core/scene.hpp"
@@ -88,6 +89,32 @@ public:
         p.PinisMoving = false;
         p.PinCurrentNumber = p.PinFinalvalue = square;
         p.transform().set_position(p.Path->child(static_cast<std::size_t>(square))->transform().position());
+    }
+
+    // Follows a captured token frame by frame, from the capturing tap until it is home: the path
+    // squares it was placed on, in order, the seconds that took, and whether the turn arrow `head`
+    // showed while it walked home.
+    struct WalkBack {
+        std::vector<int> squares;
+        double seconds = 0;
+        bool head_shown = false;
+    };
+    WalkBack follow_walk_back(const std::string& victim, const std::string& head) {
+        PinT& p = pin(victim);
+        WalkBack w;
+        const double dt = 0.01;
+        while ((!p.pinAtHome || p.PinisMoving || w.squares.empty()) && w.seconds < 5) {
+            frames(1, dt);
+            w.seconds += dt;
+            w.head_shown = w.head_shown || (p.walking_home() && active(head));
+            if (!p.PinisMoving) continue;
+            for (int i = 0; i <= 56; ++i)
+                if (p.transform().position() == p.Path->child(static_cast<std::size_t>(i))->transform().position() &&
+                    (w.squares.empty() || w.squares.back() != i))
+                    w.squares.push_back(i);
+        }
+        EXPECT_LT(w.seconds, 5) << "the walk back never ended";
+        return w;
     }
 
     int sounds(const std::string& clip) {

@@ -151,29 +151,15 @@ TYPED_TEST(Token, CaptureRestingOnAnOpponentSendsItHomeSquareBySquareAndKeepsThe
     f.roll(3);
     f.tap("YellowPin1");
 
-    // Follow the victim frame by frame: the squares it is placed on, in order.
     auto& victim = f.pin("RedPin1");
-    std::vector<int> visited;
-    bool arrow_while_walking_home = false;
-    const double dt = 0.01;
-    double t = 0;
-    while (!victim.pinAtHome || victim.PinisMoving || visited.empty()) {
-        f.frames(1, dt);
-        t += dt;
-        arrow_while_walking_home = arrow_while_walking_home || (victim.walking_home() && f.active("Yellowhead"));
-        if (victim.PinisMoving)
-            for (int i = 0; i <= 56; ++i)
-                if (victim.transform().position() == square(f, "RedPin1", i) && (visited.empty() || visited.back() != i))
-                    visited.push_back(i);
-        ASSERT_LT(t, 5) << "the walk back never ended";
-    }
+    const auto walk = f.follow_walk_back("RedPin1", "Yellowhead");
     std::vector<int> expected;
     for (int i = 30; i >= 1; --i) expected.push_back(i);
-    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(walk.squares, expected);
     EXPECT_EQ(victim.transform().position(), victim.homePositionsaver);
     EXPECT_EQ(victim.PinCurrentNumber, 0);
-    EXPECT_NEAR(t, 0.48 + 1.8, 0.1) << "the capturer's walk, then 30 hops of 0.06 s";
-    EXPECT_FALSE(arrow_while_walking_home) << "no roll is invited before the captured token is home";
+    EXPECT_NEAR(walk.seconds, 0.48 + 1.8, 0.1) << "the capturer's walk, then 30 hops of 0.06 s";
+    EXPECT_FALSE(walk.head_shown) << "no roll is invited before the captured token is home";
     EXPECT_EQ(f.sounds("sfx/capture"), 1) << "one capture, however many overlap reports";
 
     EXPECT_EQ(f.current(), "YELLOW");
