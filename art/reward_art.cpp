@@ -1,5 +1,5 @@
 // The reward screens' pictures: the prize wheel ("wheel/face", "wheel/rim" with its lights,
-// "wheel/pointer", "wheel/hub"), the prizes ("prize/<type>", "prize/shine"), the wheel's stage
+// "wheel/pointer"), the prizes ("prize/<type>", "prize/shine"), the wheel's stage
 // ("bg/wheel"), and the calendar ("bg/calendar", "tile/day", "tile/glow", "icon/tick",
 // "reward/coins/<d>", a pile that grows with the day).
 //
@@ -125,21 +125,6 @@ void draw_pointer(cairo_t* cr, int w, int h) {
     set_rgb(cr, palette::kGoldDeep);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-}
-
-void draw_hub(cairo_t* cr, int w, int h) {
-    fit_square(cr, w, h);
-    circle(cr, 0.51, 0.53, 0.44);
-    set_rgb(cr, palette::kShadow, 0.35);
-    cairo_fill(cr);
-    circle(cr, 0.5, 0.5, 0.44);
-    radial_gradient(cr, 0.38, 0.34, 0.6, hex(0xFFF1A8), 1, palette::kGoldDeep, 1);
-    cairo_fill_preserve(cr);
-    set_rgb(cr, hex(0x8A5A00));
-    cairo_set_line_width(cr, 0.04);
-    cairo_stroke(cr);
-    star_path(cr, 0.5, 0.52, 0.27, 0.12);
-    fill_and_outline(cr, kWedgeA, hex(0x6A0020), 0.03);
 }
 
 // [SECTION] Prizes
@@ -370,7 +355,6 @@ void register_reward_pictures() {
     add_picture("wheel/face", draw_face);
     add_picture("wheel/rim", draw_rim);
     add_picture("wheel/pointer", draw_pointer);
-    add_picture("wheel/hub", draw_hub);
     add_picture("prize/Hammer", draw_hammer);
     add_picture("prize/Heart", draw_heart);
     add_picture("prize/Coin", draw_coin_prize);

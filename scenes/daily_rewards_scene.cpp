@@ -18,7 +18,6 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/hub/SoundController.hpp"
 #include "game/rewards/DailyRewardUI.hpp"
 #include "game/rewards/DailyRewards.hpp"
 #include "game/rewards/DailyRewardsInterface.hpp"
@@ -38,12 +37,6 @@ namespace ui = scenes::ui;
 constexpr int kDays = 7;
 constexpr Vec2 kTile{220, 330};
 constexpr Vec2 kWindow{1780, 940};
-
-engine::Button& clicking(engine::Button& b) {
-    engine::Engine& e = b.object().engine();
-    b.on_click.add([&e] { game::SoundController::PlayClick(e); });
-    return b;
-}
 
 // [SECTION] Tiles
 
@@ -82,9 +75,9 @@ void tiles_row(Window& w) {
 void controls(Window& w) {
     GameObject& f = *w.frame;
     w.ui->textTimeDue = &ui::text(f, "textTimeDue", "", {0, -195}, {1300, 64}, 44, ui::kWhite, true);
-    w.ui->buttonClaim = &clicking(ui::button(f, "buttonClaim", "ui/button/green", {0, -325}, {440, 130}, "CLAIM", 64));
-    w.ui->buttonCloseWindow = &clicking(ui::button(f, "buttonCloseWindow", "ui/button", {-640, -325}, {300, 110}, "BACK", 48));
-    w.ui->buttonClose = &clicking(ui::icon_button(f, "buttonClose", "icon/close", {kWindow.x / 2 - 70, kWindow.y / 2 - 70},
+    w.ui->buttonClaim = &ui::clicking(ui::button(f, "buttonClaim", "ui/button/green", {0, -325}, {440, 130}, "CLAIM", 64));
+    w.ui->buttonCloseWindow = &ui::clicking(ui::button(f, "buttonCloseWindow", "ui/button", {-640, -325}, {300, 110}, "BACK", 48));
+    w.ui->buttonClose = &ui::clicking(ui::icon_button(f, "buttonClose", "icon/close", {kWindow.x / 2 - 70, kWindow.y / 2 - 70},
                                                   104, "ui/button/red"));
 
     // The test controls: shown only when the window's isDebug is set.
@@ -111,7 +104,7 @@ void claim_message(GameObject& canvas, DailyRewardsInterface& window) {
     window.panelReward = f.parent();
     window.imageReward = &ui::image(f, "imageReward", "", {0, 55}, {260, 260});
     window.textReward = &ui::text(f, "textReward", "", {0, -105}, {800, 70}, 52, ui::kWhite, true);
-    window.buttonCloseReward = &clicking(ui::button(f, "buttonCloseReward", "ui/button/green", {0, -210}, {320, 110}, "OK", 56));
+    window.buttonCloseReward = &ui::clicking(ui::button(f, "buttonCloseReward", "ui/button/green", {0, -210}, {320, 110}, "OK", 56));
 }
 
 // [SECTION] Scene

@@ -69,15 +69,8 @@ struct Hub {
 
 // [SECTION] Shared pieces
 
-// Every button of the hub clicks at the effect volume.
-engine::Button& clicking(engine::Button& b) {
-    engine::Engine& e = b.object().engine();
-    b.on_click.add([&e] { game::SoundController::PlayClick(e); });
-    return b;
-}
-
 engine::Button& bound(engine::Button& b, engine::Behaviour& target, const std::string& op) {
-    ui::bind(clicking(b), target, op);
+    ui::bind(ui::clicking(b), target, op);
     return b;
 }
 
@@ -401,7 +394,7 @@ void profile_panel(GameObject& canvas, Hub& h) {
     for (int i = 0; i < kAvatars; ++i) {
         auto& b = ui::button(content, "Avatar" + std::to_string(i), "avatar/" + std::to_string(i),
                              {(i - 3.5f) * 142, 0}, {128, 128}, "");
-        ui::bind(clicking(b), *h.profile, "Avatar", engine::Value(i));
+        ui::bind(ui::clicking(b), *h.profile, "Avatar", engine::Value(i));
     }
     h.profile->content_all = &content;
     GameObject& tick = ui::element(f, "TickSelectedPic", {0, -170}, {150, 150});

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/CoverPanel.hpp"
+#include "game/hub/SoundController.hpp"
 
 namespace scenes::ui {
 
@@ -78,6 +79,12 @@ engine::GameObject& cover_panel(engine::GameObject& canvas) {
     look.Tip = &text(c, "Tip", "", {0, -300}, {1300, 110}, 40, kSoft);
     c.set_active(false);
     return c;
+}
+
+engine::Button& clicking(engine::Button& button) {
+    engine::Engine& e = button.object().engine();
+    button.on_click.add([&e] { game::SoundController::PlayClick(e); });
+    return button;
 }
 
 namespace {

@@ -69,6 +69,9 @@ Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos
 // a ring that fills while it stands, and a tip about the rules (game::CoverPanel).
 engine::GameObject& cover_panel(engine::GameObject& canvas);
 
+// Makes the button click at the stored effect volume when tapped; returns it.
+engine::Button& clicking(engine::Button& button);
+
 // Calls the component's operation (found by its inspected name) when the button is clicked.
 void bind(engine::Button& button, engine::Behaviour& target, const std::string& op);
 void bind(engine::Button& button, engine::Behaviour& target, const std::string& op, engine::Value argument);

@@ -20,7 +20,6 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/ResourceTracker.hpp"
-#include "game/hub/SoundController.hpp"
 #include "game/rewards/RewardLink.hpp"
 #include "game/rewards/SpinButtonController.hpp"
 #include "game/rewards/WheelManager.hpp"
@@ -58,12 +57,6 @@ constexpr ITEM_TYPES kCounterTypes[] = {ITEM_TYPES::Hammer, ITEM_TYPES::Heart, I
 
 std::string prize_picture(ITEM_TYPES type) { return std::string("prize/") + game::item_type_name(type); }
 
-engine::Button& clicking(engine::Button& b) {
-    engine::Engine& e = b.object().engine();
-    b.on_click.add([&e] { game::SoundController::PlayClick(e); });
-    return b;
-}
-
 // [SECTION] The wheel
 
 // Slice k: an element over the whole face, turned to its angle; its first child is the prize
@@ -92,7 +85,7 @@ void wheel(WheelManager& manager) {
     }
     ui::image(m, "Rim", "wheel/rim", {0, -kPrizeDrop}, {kRim, kRim});
     ui::image(m, "Pointer", "wheel/pointer", {0, -kPrizeDrop + 468}, {110, 154});
-    ui::image(m, "HubCap", "wheel/hub", {0, -kPrizeDrop}, {150, 150});
+    ui::image(m, "HubCap", "icon/coin", {0, -kPrizeDrop}, {150, 150});
     manager.rewardEffectTemplate = [](GameObject* parent, engine::Scene&) -> GameObject& {
         return ui::image(*parent, "PrizeShine", "prize/shine", {0, -kPrizeDrop}, {620, 620}).object();
     };
@@ -127,12 +120,12 @@ struct Controls {
 
 Controls controls(GameObject& canvas, WheelManager& manager) {
     Controls c{};
-    c.spin = &clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, "SPIN", 72));
+    c.spin = &ui::clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, "SPIN", 72));
     ui::bind(*c.spin, manager, "SpinTheWheel");
     ui::text(canvas, "SpinLine", "One free spin every day", {690, -50}, {460, 50}, 30, ui::kSoft, true);
     // The reward button: a rewarded video for 300 coins.
     GameObject& place = ui::element(canvas, "RewardLinkPlace", {690, -200}, {400, 130});
-    auto& reward = clicking(ui::button(place, "RewardButton", "ui/button", {0, 0}, {400, 130}, ""));
+    auto& reward = ui::clicking(ui::button(place, "RewardButton", "ui/button", {0, 0}, {400, 130}, ""));
     reward.object().add<game::RewardLink>();
     ui::image(reward.object(), "Icon", "icon/video", {-130, 0}, {90, 90});
     ui::text(reward.object(), "Caption", "+300 COINS", {45, 18}, {280, 56}, 36, ui::kGold, true);
@@ -140,7 +133,7 @@ Controls controls(GameObject& canvas, WheelManager& manager) {
 
     c.claim_panel = &ui::stretch(canvas, "ClaimPanel");
     ui::text(*c.claim_panel, "YouWon", "YOU WON!", {0, 360}, {900, 130}, 110, ui::kGold, true);
-    c.claim = &clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -440}, {420, 130}, "CLAIM", 64));
+    c.claim = &ui::clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -440}, {420, 130}, "CLAIM", 64));
     c.claim_panel->set_active(false);
 
     auto& note = ui::text(canvas, "ClaimedNote", "Prize claimed!\nCome back tomorrow for another free spin.",
@@ -148,7 +141,7 @@ Controls controls(GameObject& canvas, WheelManager& manager) {
     c.claimed_note = &note.object();
     c.claimed_note->set_active(false);
 
-    auto& close = clicking(ui::icon_button(canvas, "CloseButton", "icon/close", {-90, -80}, 110, "ui/button/red"));
+    auto& close = ui::clicking(ui::icon_button(canvas, "CloseButton", "icon/close", {-90, -80}, 110, "ui/button/red"));
     close.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
     ui::bind(close, manager, "loadSceneSplashScreen");
     return c;

@@ -53,15 +53,7 @@ click_logical 1650 480 6.0    # SPIN: 3 s of spin, 1 s of settling, 1 s of the p
 click_logical 960 980 1.0     # CLAIM
 click_logical 1830 80 0.5     # the close control, back to the hub
 
-for _ in $(seq 1 300); do
-  kill -0 "$ludo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$ludo_pid" 2>/dev/null && fail "the hub did not come back within 30 s of the close click"
-status=0
-wait "$ludo_pid" || status=$?
-ludo_pid=""
-[ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
+wait_for_script 30 "the hub did not come back after the close click"
 for shot in wheel_rest wheel_spin wheel_prize home; do
   [ -s "$out/$shot.png" ] || fail "no screenshot $shot.png"
 done
