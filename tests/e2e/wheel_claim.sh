@@ -11,7 +11,7 @@ rm -rf "$out"
 mkdir -p "$out/data"
 
 name=wheel_claim
-first_display=101
+first_display=161
 # shellcheck source=lib/xserver.sh
 source "$(dirname "$0")/lib/xserver.sh"
 
