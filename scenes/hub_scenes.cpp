@@ -93,7 +93,7 @@ engine::Text* coin_badge(GameObject& panel) {
 
 // "Watch a video, get 300 coins", left of the home panel's coin badge.
 void reward_button(GameObject& panel) {
-    auto& b = clicking(ui::icon_button(panel, "RewardButton", "icon/video", {-610, -80}, 110, "ui/button/green"));
+    auto& b = ui::clicking(ui::icon_button(panel, "RewardButton", "icon/video", {-610, -80}, 110, "ui/button/green"));
     b.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
     b.object().add<game::RewardLink>();
     ui::text(b.object(), "Caption", "+300", {0, -72}, {150, 40}, 30, ui::kGold, true);
