@@ -467,7 +467,7 @@ void rate_stars(GameObject& frame, Hub& h) {
         auto& star = o.add<engine::Image>(engine::Sprite{"icon/star"});
         star.preserve_aspect = true;
         stars.Stars.push_back(&star);
-        ui::bind(clicking(o.add<engine::Button>()), stars, "Rate", engine::Value(i + 1));
+        ui::bind(ui::clicking(o.add<engine::Button>()), stars, "Rate", engine::Value(i + 1));
     }
 }
 
