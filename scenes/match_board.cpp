@@ -33,6 +33,7 @@
 #include "game/match/dice_base.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
+#include "game/match/seat_highlight.hpp"
 #include "game/match/two_seat.hpp"
 #include "scenes/board_geometry.hpp"
 
@@ -244,6 +245,9 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
         add_image(panel, "seat/" + colour);
         GameObject& name = screen_element(panel, "SeatName", {80, 0}, {200, 60});
         name.add<Text>(colour, 38).bold = true;
+        auto& highlight = panel.add<game::SeatHighlight>();
+        highlight.Controller = &dice;
+        highlight.Colour = colour;
         panel.set_active(false);
         *seat.panel = &panel;
     }
