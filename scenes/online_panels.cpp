@@ -29,8 +29,10 @@ void close_button(GameObject& frame, Vec2 size, PanelsScriptOnline& panels, cons
 
 void move(GameObject& o, Vec2 position) { o.require<engine::RectTransform>().set_anchored_position(position); }
 
-void set_caption(GameObject& button, const std::string& caption) {
-    if (GameObject* c = button.child("Caption")) c->require<engine::Text>().text = caption;
+void set_caption(GameObject& button, const std::string& caption, float font_size) {
+    auto& text = button.child("Caption")->require<engine::Text>();
+    text.text = caption;
+    text.font_size = font_size;
 }
 
 // The match panels' quit panel, with the online ways on: resume and a rematch side by side, home
@@ -39,7 +41,7 @@ void quit_panel(PanelsScriptOnline& panels) {
     GameObject& f = *panels.QuitPanel->child("Frame");
     move(*f.child("Resume"), {-240, -10});
     ui::bind(ui::button(f, "Rematch", "ui/button/green", {240, -10}, {420, 110}, "REMATCH", 44), panels, "GameEnterPanelActive");
-    set_caption(*f.child("Restart"), "NEW OPPONENT");
+    set_caption(*f.child("Restart"), "NEW OPPONENT", 34);
     ui::image(f, "CoinIcon", "icon/coin", {-20, 70}, {56, 56});
     panels.coinstext1 = &ui::text(f, "coinstext1", "0", {130, 70}, {240, 50}, 38, ui::kGold, true);
 }
@@ -143,7 +145,7 @@ void add_online_end_exits(engine::GameObject& end_panel, game::PanelsScriptOnlin
     row.require<engine::RectTransform>().set_size_delta({1300, 120});
     move(*row.child("Home"), {-430, 0});
     move(*row.child("Restart"), {0, 0});
-    set_caption(*row.child("Restart"), "NEW OPPONENT");
+    set_caption(*row.child("Restart"), "NEW OPPONENT", 34);
     ui::bind(ui::button(row, "Rematch", "ui/button/green", {430, 0}, {400, 110}, "REMATCH", 44), panels, "GameEnterPanelActive");
 }
 

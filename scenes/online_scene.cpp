@@ -18,7 +18,7 @@ namespace {
 
 void build_online_scene(engine::Scene& scene) {
     BoardRefs board = build_board(scene, match_mode<game::DiceOnline, game::PinsOnline>(game::PinsOnline::kWinCoins));
-    engine::GameObject& lose = add_two_seat_parts(board, static_cast<game::DiceOnline&>(*board.controller), "YOU LOSE");
+    engine::GameObject& lose = add_two_seat_parts(board, static_cast<game::DiceOnline&>(*board.controller), "OPPONENT WINS");
     game::PanelsScriptOnline& panels = add_online_panels(scene);
     add_online_end_exits(*board.winning_panel, panels);
     add_online_end_exits(lose, panels);
