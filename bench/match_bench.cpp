@@ -1,6 +1,7 @@
 // The matches headless: one frame of a four-seat match under way, a whole four-seat pass-and-play
-// match played by the turn timer's auto-play from the first roll to the winner, and whole matches
-// against the computer over 30 seeds, YELLOW played by the person's timeout, each to its end panel.
+// match played by the turn timer's auto-play from the first roll to the winner, whole matches
+// against the computer and whole online matches over 30 seeds, YELLOW played by the person's
+// timeout, each to its end panel; and the online match's connection gate, per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,7 +11,10 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/reflect.hpp"
+#include "engine/platform/desktop_platform.hpp"
 #include "game/computer/DiceComputer.hpp"
+#include "game/online/DiceOnline.hpp"
+#include "game/online/PanelsScriptOnline.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/match/Dice.hpp"
 #include "scenes/scenes.hpp"
@@ -20,7 +24,11 @@ namespace {
 struct Match {
     engine::MemoryStore store;
     engine::Engine engine;
+    // The machine's services, with the network reported up: the online match goes on.
+    engine::DesktopPlatform platform{engine};
     explicit Match(std::uint64_t seed, const char* scene = "PlayerScene") {
+        platform.set_online_override(true);
+        engine.set_platform(&platform);
         engine.set_store(&store);
         engine.random().seed(seed);
         scenes::register_all_scenes(engine.scenes());
@@ -77,14 +85,43 @@ void BM_WholeAutoPlayedMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeAutoPlayedMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Whole matches against the computer, YELLOW played by the person's timeout, each to its end
-// panel; also how many the person won.
-void BM_WholeComputerMatch(benchmark::State& state) {
+// Whole matches of a mode against the device, YELLOW played by the person's timeout, each to its
+// end panel; also how many the person won (`yellow_finished`: the mode's YELLOW counter).
+void whole_matches_against_device(benchmark::State& state, const char* scene, const int& yellow_finished) {
     double person_won = 0;
-    whole_matches(state, "ComputerPlay", [](Match& m) { return m.ended(); },
-                  [&](Match&) { person_won += game::DiceComputer::Yellowpincounter == 4 ? 1 : 0; });
+    whole_matches(state, scene, [](Match& m) { return m.ended(); },
+                  [&](Match&) { person_won += yellow_finished == 4 ? 1 : 0; });
     state.counters["person_won"] = person_won;
 }
+
+void BM_WholeComputerMatch(benchmark::State& state) {
+    whole_matches_against_device(state, "ComputerPlay", game::DiceComputer::Yellowpincounter);
+}
 BENCHMARK(BM_WholeComputerMatch)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_WholeOnlineMatch(benchmark::State& state) {
+    whole_matches_against_device(state, "OnlinePlayer", game::DiceOnline::Yellowpincounter);
+}
+BENCHMARK(BM_WholeOnlineMatch)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The online match's connection gate alone, as each frame runs it: the network state as the
+// platform reports it (arg 0: the machine's, kept fresh off the frame path; 1: up; 2: down).
+void BM_ConnectionGate(benchmark::State& state) {
+    Match m(3, "OnlinePlayer");
+    m.engine.frame(1.0 / 60);
+    if (state.range(0) == 0) m.platform.set_online_override(std::nullopt);
+    if (state.range(0) == 2) m.platform.set_online_override(false);
+    auto* gate = m.engine.scenes().find("Panels")->get<game::PanelsScriptOnline>();
+    for (auto _ : state) gate->update();
+}
+BENCHMARK(BM_ConnectionGate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+
+// A frame of the online match, the gate included, while both seats play.
+void BM_OnlineMatchFrame(benchmark::State& state) {
+    Match m(7, "OnlinePlayer");
+    for (int i = 0; i < 60 * 120; ++i) m.engine.frame(1.0 / 60);  // two minutes in
+    for (auto _ : state) m.engine.frame(1.0 / 60);
+}
+BENCHMARK(BM_OnlineMatchFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -195,7 +195,7 @@ void DiceBase::SpecificDice(int dicevalue) {
     mode_fields().specificvalue = dicevalue;
 }
 
-bool DiceBase::takes_roll() const { return mode_fields().DiceClick && m_passing == 0; }
+bool DiceBase::takes_roll() const { return mode_fields().DiceClick && m_passing == 0 && !m_rolling; }
 
 // [SECTION] The tokens' activation
 

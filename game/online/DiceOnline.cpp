@@ -48,7 +48,9 @@ Routine DiceOnline::Rolling() {
     const int value = draw_value();
     record_roll(value);
     countertotalvaluesblink = 0;
-    for (PinBase* pin : seat_tokens(CurrentPlayer))
+    const std::vector<PinBase*> tokens = seat_tokens(CurrentPlayer);
+    for (PinBase* pin : tokens) pin->show_marker(false);  // a marker of an older value
+    for (PinBase* pin : tokens)
         if (pin->CheckPinisMoveable()) ++countertotalvaluesblink;
     if (countertotalvaluesblink == 0) {
         start_pass();
@@ -68,8 +70,11 @@ Routine DiceOnline::ChangeColorToNext() {
     // Another pass has moved this turn on already.
     if (turn != m_turn) co_return;
     if (PinsOnline::pinkilledExtraturn) {
-        // The capture has already given the die back: the seat keeps the turn.
+        // The seat keeps the turn; the capture gave the die back. A capture the seat has already
+        // rolled after leaves it with a roll under way or a token to move; with neither, the seat
+        // rolls again rather than wait for nothing.
         PinsOnline::pinkilledExtraturn = false;
+        if (!m_rolling && highlighted().empty()) DiceClick = true;
         co_return;
     }
     if (DiceCurrentValue == 6) {

@@ -26,7 +26,9 @@ void PinsOnline::PinClick() {
     finish();
 }
 
-// The die is given back; no arrow shows (the seat's own stays shown through its turn).
-void PinsOnline::after_return_home() { fields().DiceClick = true; }
+// Nothing is given back: the capture already gave the capturing seat its roll, which it may have
+// used by now; giving the die again would let a seat that must move a token roll instead. No
+// arrow shows either (the seat's own stays shown through its turn).
+void PinsOnline::after_return_home() {}
 
 }  // namespace game

@@ -60,6 +60,17 @@ click_logical() {
   sleep "${3:-0.5}"
 }
 
+# SCRIPT SEED: starts the game in a window running SCRIPT (which waits for the test's clicks),
+# finds its window at the top left and reads its letterbox. Sets ludo_pid, wid, scale, ox, oy.
+launch_ludo() {
+  SDL_AUDIODRIVER=dummy "$ludo" --script "$1" --window --data-dir "$out/data" --fresh --seed "$2" \
+    >"$out/ludo.out" 2>"$out/ludo.err" &
+  ludo_pid=$!
+  find_window
+  xdotool windowmove "$wid" 0 0
+  read_letterbox
+}
+
 # seconds what: waits for ludo to end by itself, then fails unless its script passed. Needs ludo_pid.
 wait_for_script() {
   for _ in $(seq 1 $(($1 * 10))); do

@@ -159,6 +159,35 @@ TEST_F(OnlineDice, DuringRedsTurnThePersonsTapsReachNothingOfTheBoard) {
     EXPECT_EQ(engine.random().queued(), 0u) << "one roll, one draw";
 }
 
+TEST_F(OnlineDice, TheDieTakesNoSecondRollWhileItRolls) {
+    start_match();
+    engine.random().queue_int(2);
+    engine.random().queue_int(5);
+    tap("Dice");
+    DiceOnline::DiceClick = true;  // as something giving the die back mid-roll would
+    tap("Dice");
+    dice().OnMouseDownRed();
+    run(0.5);
+    EXPECT_EQ(engine.random().queued(), 1u) << "one roll, one draw";
+    EXPECT_EQ(record(), "200");
+}
+
+TEST_F(OnlineDice, APassThatFindsACaptureTheSeatHasPlayedOnLeavesItTheDie) {
+    // The capture's roll is used and its token moved: the pass keeps the seat, which must not be
+    // left with nothing to do.
+    start_match();
+    put("YellowPin1", 5);
+    roll(3);
+    game::PinsOnline::pinkilledExtraturn = true;
+    DiceOnline::DiceClick = false;
+    tap("YellowPin1");
+    run(1.55);
+    EXPECT_EQ(current(), "YELLOW");
+    EXPECT_FALSE(game::PinsOnline::pinkilledExtraturn);
+    EXPECT_TRUE(DiceOnline::DiceClick);
+    EXPECT_TRUE(dice().takes_roll());
+}
+
 TEST_F(OnlineDice, ThePersonsTimeoutRollsThenMovesTheFirstHighlightedToken) {
     start_match();
     put("YellowPin2", 4);

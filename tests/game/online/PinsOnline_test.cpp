@@ -134,4 +134,22 @@ TEST_F(OnlinePins, ACaptureLeavesTheTimerRunningAndTheVictimWalksHomeSquareBySqu
     EXPECT_FALSE(game::PinsOnline::pinkilledExtraturn);
 }
 
+TEST_F(OnlinePins, TheVictimsReturnGivesTheCapturingSeatNoSecondRoll) {
+    start_match();
+    put("YellowPin1", 10);
+    put("YellowPin2", 20);
+    put("RedPin1", same_spot("RedPath", "YellowPath", 14));  // a long walk home
+    frames(2);
+    roll(4);
+    tap("YellowPin1");
+    run_until([this] { return pin("RedPin1").walking_home(); }, 1);
+    roll(3);  // the roll the capture gave: YellowPin2 may move
+    ASSERT_TRUE(pin("YellowPin2").marker_shown());
+    run_until([this] { return !pin("RedPin1").walking_home(); }, 5);
+    EXPECT_FALSE(DiceOnline::DiceClick) << "the seat must move the token it rolled for";
+    tap("Dice");
+    EXPECT_FALSE(rolling());
+    EXPECT_TRUE(pin("YellowPin2").marker_shown());
+}
+
 }  // namespace
