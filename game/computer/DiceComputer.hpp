@@ -10,16 +10,9 @@
 
 namespace game {
 
-class DiceComputer : public TwoSeatDice {
+// The computer match's own class-wide match fields come with TwoSeatFields.
+class DiceComputer : public TwoSeatDice, public TwoSeatFields<DiceComputer> {
 public:
-    // The computer match's own class-wide match fields.
-    static inline int specificvalue = 0;
-    static inline bool DiceClick = false;
-    static inline int Redpincounter = 0;
-    static inline int Yellowpincounter = 0;
-    static inline int DiceCurrentValue = 0;
-    static inline float timeLeft = 10;
-
     engine::Routine ChangeColorToNext() override;
 
     static MatchFields& fields();

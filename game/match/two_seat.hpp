@@ -15,6 +15,20 @@
 
 namespace game {
 
+// The class-wide match fields of a two-seat mode, as its controller class names them
+// (`DiceComputer::DiceClick`, `DiceOnline::timeLeft`): each mode's controller derives from
+// TwoSeatFields of itself, so each mode has its own copy. Reset when a match starts, but
+// `specificvalue`.
+template <class Mode>
+struct TwoSeatFields {
+    static inline int specificvalue = 0;
+    static inline bool DiceClick = false;
+    static inline int Redpincounter = 0;
+    static inline int Yellowpincounter = 0;
+    static inline int DiceCurrentValue = 0;
+    static inline float timeLeft = 10;
+};
+
 class TwoSeatDice : public DiceBase {
 public:
     // The seats of both modes: the die and record display by YELLOW's corner and by RED's.

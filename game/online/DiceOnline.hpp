@@ -14,16 +14,9 @@
 
 namespace game {
 
-class DiceOnline : public TwoSeatDice {
+// The online match's own class-wide match fields come with TwoSeatFields.
+class DiceOnline : public TwoSeatDice, public TwoSeatFields<DiceOnline> {
 public:
-    // The online match's own class-wide match fields; reset at scene start except `specificvalue`.
-    static inline int specificvalue = 0;
-    static inline bool DiceClick = false;
-    static inline int Redpincounter = 0;
-    static inline int Yellowpincounter = 0;
-    static inline int DiceCurrentValue = 0;
-    static inline float timeLeft = 10;
-
     bool autodice = false;
 
     static constexpr double kPassSeconds = 1.5;
