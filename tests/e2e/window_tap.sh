@@ -4,8 +4,8 @@
 # other than 16:9 (so the screen is letterboxed) and clicks:
 #   1. on the bar above the letterboxed screen: no tap may reach the game;
 #   2. at the logical point (480, 270): the game must log a tap there;
-#   3. on the pause button (top right, logical (1840, 70)): the quit panel must open, and a
-#      screenshot a second later (frames that drew nothing) shows the same picture.
+#   3. on the pause button (top right, logical (1840, 70)): the quit panel must open; once its
+#      cover is gone, a screenshot a second later (frames that drew nothing) shows the same picture.
 # Usage: window_tap.sh LUDO_BINARY OUT_DIR. Skips (exit 0) only when no X server can be had.
 set -euo pipefail
 ludo=$1
@@ -23,8 +23,10 @@ cat >"$out/window_tap.ludo" <<SCRIPT
 until active QuitPanel within 120
 expect timescale == 0
 screenshot $out/paused.png
-# Nothing on screen changes under the pause's cover, so these frames draw nothing: a screenshot
-# still shows the picture.
+# Once the pause's cover is gone nothing on screen changes, so these frames draw nothing: a
+# screenshot still shows the picture.
+until active backgroundforinterstital == false within 10
+screenshot $out/paused_still.png
 wait 1
 screenshot $out/paused_again.png
 SCRIPT
@@ -68,8 +70,8 @@ wait "$ludo_pid" || status=$?
 ludo_pid=""
 [ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
 [ -s "$out/paused.png" ] || fail "no screenshot of the paused match"
-cmp -s "$out/paused.png" "$out/paused_again.png" || fail "the screenshot after frames that drew nothing differs from the one before"
-[ "$(stat -c %s "$out/paused.png")" -gt 10000 ] || fail "the screenshot of the paused match is blank"
+cmp -s "$out/paused_still.png" "$out/paused_again.png" || fail "the screenshot after frames that drew nothing differs from the one before"
+[ "$(stat -c %s "$out/paused_still.png")" -gt 10000 ] || fail "the screenshot of the paused match is blank"
 
 # The taps the game saw, in logical units: exactly the two clicks on the screen, where they were made
 # (within a pixel of the window, about two logical units).
