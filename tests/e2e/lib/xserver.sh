@@ -54,10 +54,32 @@ read_letterbox() {
 click_logical() {
   local px py
   kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before the click at $1,$2: $(tail -n 5 "$out/ludo.out")"
-  read -r px py < <(awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
-    'BEGIN { printf "%d %d\n", ox + x * s + 0.5, oy + y * s + 0.5 }')
+  read -r px py < <(window_point "$1" "$2")
   xdotool mousemove --window "$wid" "$px" "$py" click 1
   sleep "${3:-0.5}"
+}
+
+# x y: the window point of a logical point of the screen.
+window_point() {
+  awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v x="$1" -v y="$2" \
+    'BEGIN { printf "%d %d\n", ox + x * s + 0.5, oy + y * s + 0.5 }'
+}
+
+# x0 y0 x1 y1: a real drag between logical points (button down, ten moves, button up), then 1.5 s.
+drag_logical() {
+  local px py i
+  kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before the drag from $1,$2: $(tail -n 5 "$out/ludo.out")"
+  read -r px py < <(window_point "$1" "$2")
+  xdotool mousemove --window "$wid" "$px" "$py" mousedown 1
+  sleep 0.1
+  for i in $(seq 1 10); do
+    read -r px py < <(window_point "$(awk -v a="$1" -v b="$3" -v t="$i" 'BEGIN { print a + (b - a) * t / 10 }')" \
+      "$(awk -v a="$2" -v b="$4" -v t="$i" 'BEGIN { print a + (b - a) * t / 10 }')")
+    xdotool mousemove --window "$wid" "$px" "$py"
+    sleep 0.03
+  done
+  xdotool mouseup 1
+  sleep 1.5
 }
 
 # SCRIPT SEED: starts the game in a window running SCRIPT (which waits for the test's clicks),
