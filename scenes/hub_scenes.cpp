@@ -24,6 +24,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/hub/DiceStatistics.hpp"
 #include "game/hub/MusicController.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/hub/ProfileImages.hpp"
@@ -63,6 +64,7 @@ struct Hub {
     PlayerSelectionScript* seats;
     ProfileImages* profile;
     game::ShareChooser* share;
+    game::DiceStatistics* dice_statistics;
     GameObject* sound_slider = nullptr;
     GameObject* music_slider = nullptr;
 };
@@ -403,6 +405,40 @@ void profile_panel(GameObject& canvas, Hub& h) {
 
     bound(ui::button(f, "Confirm", "ui/button/green", {0, -318}, {380, 110}, "SAVE", 48), *h.bar, "ProfilePanelDeActive");
     bound(ui::button(f, "Country", "ui/button", {-420, -318}, {300, 90}, "COUNTRY", 36), *h.bar, "CountryPanelActive");
+    bound(ui::button(f, "DiceStatistics", "ui/button", {420, -318}, {300, 90}, "DICE STATS", 36), *h.dice_statistics,
+          "DiceStatisticsPanelActive");
+}
+
+// Over the profile panel, inside its layer, so that closing the profile closes it too: one row
+// per face (the face, a bar half full at the fair share, the count, the share), then the totals,
+// the verdict and the reset.
+void dice_statistics_panel(GameObject& canvas, Hub& h) {
+    const Vec2 size{1300, 980};
+    GameObject& f = ui::modal(*canvas.child("ProfilePanel"), "DiceStatisticsPanel", size, "Dice statistics");
+    game::DiceStatistics& d = *h.dice_statistics;
+    d.DiceStatisticsPanel = f.parent();
+    bound(close_button(f, size), d, "DiceStatisticsPanelDeActive");
+    ui::text(f, "BarsLabel", "The fair share, 16.7 %, fills half a bar", {-80, 300}, {700, 40}, 28, ui::kSoft);
+    ui::text(f, "CountLabel", "ROLLS", {330, 300}, {160, 40}, 28, ui::kSoft, true);
+    ui::text(f, "ShareLabel", "SHARE", {480, 300}, {160, 40}, 28, ui::kSoft, true);
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const float y = 228.0f - i * 78;
+        ui::image(f, "Face" + n, "dice/" + n, {-500, y}, {70, 70});
+        ui::image(f, "BarBack" + n, "ui/bar/back", {-100, y}, {640, 40}).preserve_aspect = false;
+        engine::Image& bar = ui::image(f, "FaceBar" + n, "ui/bar/fill", {-100, y}, {640, 40});
+        bar.preserve_aspect = false;
+        bar.fill_method = engine::FillMethod::Horizontal;
+        bar.fill_amount = 0;
+        d.FaceBars[static_cast<std::size_t>(i)] = &bar;
+        ui::image(f, "FairMark" + n, "ui/input", {-100, y}, {6, 56}, ui::kWhite).preserve_aspect = false;
+        d.FaceCounts[static_cast<std::size_t>(i)] = &ui::text(f, "FaceCount" + n, "0", {330, y}, {180, 56}, 38, ui::kWhite, true);
+        d.FaceShares[static_cast<std::size_t>(i)] = &ui::text(f, "FaceShare" + n, "-", {480, y}, {180, 56}, 34, ui::kGold);
+    }
+    d.TotalRolls = &ui::text(f, "TotalRolls", "", {-280, -232}, {520, 50}, 34, ui::kWhite, true);
+    d.LongestWait = &ui::text(f, "LongestWait", "", {250, -232}, {600, 50}, 34, ui::kWhite, true);
+    d.Verdict = &ui::text(f, "Verdict", "", {0, -300}, {1180, 56}, 38, ui::kGold, true);
+    bound(ui::button(f, "Reset", "ui/button/red", {0, -380}, {340, 88}, "RESET", 40), d, "ResetDiceStatistics");
 }
 
 void country_panel(GameObject& canvas, Hub& h) {
@@ -530,6 +566,7 @@ void build_hub(engine::Scene& s) {
     h.profile = &s.create("Profile").add<ProfileImages>();
     for (int i = 0; i < kAvatars; ++i) h.profile->AllAvatar.push_back({"avatar/" + std::to_string(i)});
     h.share = &s.create("Share").add<game::ShareChooser>();
+    h.dice_statistics = &s.create("DiceStatistics").add<game::DiceStatistics>();
     h.bar = &s.create("Hub").add<loadingBarControl>();
     for (int i = 0; i < kThemes; ++i) h.bar->AllThemes.push_back({"bg/" + std::to_string(i)});
     h.bar->Profile = h.profile;
@@ -549,6 +586,7 @@ void build_hub(engine::Scene& s) {
     player_selection(canvas, h);
     entries(canvas, h);
     profile_panel(canvas, h);
+    dice_statistics_panel(canvas, h);
     country_panel(canvas, h);
     settings_panel(canvas, h);
     small_panels(canvas, h);

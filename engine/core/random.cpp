@@ -26,8 +26,23 @@ int Random::range_int(int lo, int hi) {
         }
         return v;
     }
-    std::uniform_int_distribution<int> dist(lo, hi - 1);
-    return dist(m_gen);
+    const auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo);
+    return static_cast<int>(lo + static_cast<std::int64_t>(below(m_gen, n)));
+}
+
+std::uint64_t Random::below(std::mt19937_64& gen, std::uint64_t n) {
+    using Wide = unsigned __int128;
+    Wide product = Wide(gen()) * n;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < n) {
+        // 2^64 mod n: the words whose low half falls below it are the surplus that would bias.
+        const std::uint64_t threshold = (0 - n) % n;
+        while (low < threshold) {
+            product = Wide(gen()) * n;
+            low = static_cast<std::uint64_t>(product);
+        }
+    }
+    return static_cast<std::uint64_t>(product >> 64);
 }
 
 float Random::range_float(float lo, float hi) {

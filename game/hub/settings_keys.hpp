@@ -23,6 +23,12 @@ inline constexpr const char* rewardedcalled = "rewardedcalled";
 inline constexpr const char* LastRewardTime = "LastRewardTime";
 inline constexpr const char* LastReward = "LastReward";
 inline constexpr const char* DebugTime = "DebugTime";
+// Keys of our own, beyond the original game's: the dice statistics of the player's seats (see
+// game/match/dice_statistics.hpp), the quick-moves switch (1 on) and the computer's level
+// (0 Easy, 1 Hard).
+inline constexpr const char* DiceStatistics = "DiceStatistics";
+inline constexpr const char* QuickMoves = "QuickMoves";
+inline constexpr const char* ComputerLevel = "ComputerLevel";
 
 // The type of a known key, or nothing for a key the game never uses.
 inline std::optional<KeyType> type_of(const std::string& key) {
@@ -35,6 +41,7 @@ inline std::optional<KeyType> type_of(const std::string& key) {
         {MusicValue, KeyType::Float},   {Day, KeyType::String},        {DatabaseforDice, KeyType::String},
         {oppname, KeyType::String},     {opppic, KeyType::String},     {rewardedcalled, KeyType::Int},
         {LastRewardTime, KeyType::String}, {LastReward, KeyType::Int}, {DebugTime, KeyType::Int},
+        {DiceStatistics, KeyType::String}, {QuickMoves, KeyType::Int}, {ComputerLevel, KeyType::Int},
     };
     for (const auto& row : table)
         if (key == row.key) return row.type;

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
+#include "game/match/dice_statistics.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
 
@@ -139,7 +140,12 @@ void DiceBase::end_tumble() {
 
 int DiceBase::draw_value() {
     MatchFields& f = mode_fields();
-    f.DiceCurrentValue = f.specificvalue == 0 ? engine().random().range_int(1, 7) : f.specificvalue;
+    if (f.specificvalue != 0) {
+        f.DiceCurrentValue = f.specificvalue;
+    } else {
+        f.DiceCurrentValue = dice::roll(engine().random());
+        if (rolls_counted()) dice::record(engine().store(), f.DiceCurrentValue);
+    }
     spriteRenderer->sprite = Array[static_cast<std::size_t>(f.DiceCurrentValue)];
     return f.DiceCurrentValue;
 }

@@ -105,8 +105,12 @@ protected:
     // Rolling's first and last steps around its half second: the die tumbles, then rests.
     void begin_tumble();
     void end_tumble();
-    // A die value: `specificvalue` when set, else a uniform draw from 1 to 6; the die shows it.
+    // A die value: `specificvalue` when set, else a uniform draw from 1 to 6, counted in the dice
+    // statistics when the seat in turn is the player's; the die shows it.
     int draw_value();
+    // Whether the seat in turn is the player's own, whose draws the dice statistics count (every
+    // seat of the pass-and-play match).
+    virtual bool rolls_counted() const { return true; }
     // Writes `value` into the record's leftmost empty slot and shows it there; a full record is
     // left as it is.
     rules::RecordAdd record_roll(int value);

@@ -1,0 +1,42 @@
+#pragma once
+// The "Dice statistics" panel, opened from the profile panel: how often each face came up in the
+// player's own rolls, its share against the fair 16.7 %, the chi-square verdict in plain words
+// with its p-value, the number of rolls, the longest wait for a six, and a reset. The counts are
+// those game/match/dice_statistics keeps in the settings store.
+
+#include <array>
+
+#include "engine/core/behaviour.hpp"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class DiceStatistics : public engine::Behaviour {
+public:
+    engine::GameObject* DiceStatisticsPanel = nullptr;  // the panel's layer, shown while open
+    std::array<engine::Text*, 6> FaceCounts{};          // "1234" for each face
+    std::array<engine::Text*, 6> FaceShares{};          // "16.9 %"
+    std::array<engine::Image*, 6> FaceBars{};           // filled by the share, full at a third
+    engine::Text* TotalRolls = nullptr;
+    engine::Text* LongestWait = nullptr;
+    engine::Text* Verdict = nullptr;
+
+    // Shows the panel with the stored counts.
+    void DiceStatisticsPanelActive();
+    void DiceStatisticsPanelDeActive();
+    // Clears the stored counts and shows the empty tally.
+    void ResetDiceStatistics();
+    // Fills the panel's texts and bars from the store.
+    void Refresh();
+
+    // The back key closes the panel.
+    void update() override;
+    void inspect(engine::Inspector& in) override;
+};
+
+}  // namespace game
