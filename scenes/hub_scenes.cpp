@@ -25,6 +25,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/DiceStatistics.hpp"
+#include "game/hub/GameOptions.hpp"
 #include "game/hub/MusicController.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/hub/ProfileImages.hpp"
@@ -65,6 +66,7 @@ struct Hub {
     ProfileImages* profile;
     game::ShareChooser* share;
     game::DiceStatistics* dice_statistics;
+    game::GameOptions* options;
     GameObject* sound_slider = nullptr;
     GameObject* music_slider = nullptr;
 };
@@ -454,7 +456,7 @@ void country_panel(GameObject& canvas, Hub& h) {
 }
 
 void settings_panel(GameObject& canvas, Hub& h) {
-    const Vec2 size{1100, 720};
+    const Vec2 size{1100, 860};
     GameObject& f = ui::modal(canvas, "SettingPanel", size, "SETTINGS");
     h.bar->SettingPanel = f.parent();
     bound(close_button(f, size), *h.bar, "SettingPanelDeActive");
@@ -474,7 +476,14 @@ void settings_panel(GameObject& canvas, Hub& h) {
         s.add<engine::Slider>();
         h.*r.out = &s;
     }
-    bound(ui::button(f, "Privacy", "ui/button", {0, -190}, {420, 96}, "PRIVACY POLICY", 36), *h.bar, "PrivacyPanelActive");
+    ui::image(f, "QuickMovesIcon", "dice/1", {-400, -150}, {84, 84});
+    ui::text(f, "QuickMovesLabel", "QUICK MOVES", {-170, -150}, {300, 60}, 36, ui::kWhite, true);
+    auto& quick = ui::button(f, "QuickMoves", "ui/button", {250, -150}, {220, 80}, "OFF", 40);
+    bound(quick, *h.options, "ToggleQuickMoves");
+    h.options->QuickMovesButton = quick.object().get<engine::Image>();
+    h.options->QuickMovesState = quick.object().child("Caption")->get<engine::Text>();
+    ui::text(f, "QuickMovesLine", "The only token that can move moves by itself", {0, -210}, {900, 40}, 26, ui::kSoft);
+    bound(ui::button(f, "Privacy", "ui/button", {0, -290}, {400, 76}, "PRIVACY POLICY", 32), *h.bar, "PrivacyPanelActive");
 }
 
 // A panel with a message and two buttons; the left one leads on, the right one closes.
@@ -567,6 +576,7 @@ void build_hub(engine::Scene& s) {
     for (int i = 0; i < kAvatars; ++i) h.profile->AllAvatar.push_back({"avatar/" + std::to_string(i)});
     h.share = &s.create("Share").add<game::ShareChooser>();
     h.dice_statistics = &s.create("DiceStatistics").add<game::DiceStatistics>();
+    h.options = &s.create("GameOptions").add<game::GameOptions>();
     h.bar = &s.create("Hub").add<loadingBarControl>();
     for (int i = 0; i < kThemes; ++i) h.bar->AllThemes.push_back({"bg/" + std::to_string(i)});
     h.bar->Profile = h.profile;

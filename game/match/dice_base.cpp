@@ -7,9 +7,11 @@
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
+#include "game/hub/settings_keys.hpp"
 #include "game/match/dice_statistics.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
@@ -144,7 +146,7 @@ int DiceBase::draw_value() {
         f.DiceCurrentValue = f.specificvalue;
     } else {
         f.DiceCurrentValue = dice::roll(engine().random());
-        if (rolls_counted()) dice::record(engine().store(), f.DiceCurrentValue);
+        if (persons_turn()) dice::record(engine().store(), f.DiceCurrentValue);
     }
     spriteRenderer->sprite = Array[static_cast<std::size_t>(f.DiceCurrentValue)];
     return f.DiceCurrentValue;
@@ -217,10 +219,23 @@ void DiceBase::PinActivateFunction() {
         start_pass();
         return;
     }
+    offer_quick_move();
     const int turn = m_turn, rolls = m_rolls;
     invoke_after(1, [this, turn, rolls] {
         // A later roll, or a pass, has made this check stale.
         if (turn == m_turn && rolls == m_rolls) AA();
+    });
+}
+
+void DiceBase::offer_quick_move() {
+    ++m_activations;
+    if (countertotalvaluesblink != 1 || !persons_turn() || engine().store().get_int(keys::QuickMoves) != 1) return;
+    const int activation = m_activations;
+    invoke_after(kQuickMoveSeconds, [this, activation] {
+        // A tap, a pass or a later value has moved on since.
+        if (activation != m_activations) return;
+        const std::vector<PinBase*> lit = highlighted();
+        if (lit.size() == 1 && lit.front()->DefinedColor == CurrentPlayer) lit.front()->PinClick();
     });
 }
 
@@ -326,6 +341,7 @@ void DiceBase::hand_turn_to(const std::string& next) {
     show_seat(next);
     DiceDatabaseClearence();
     ++m_turn;
+    ++m_activations;
     OneExtraTurn = false;
     f.DiceCurrentValue = 0;
     WhenPinMovedSuccessfulyThenClearAllPins();

@@ -55,6 +55,7 @@ public:
     int countertotalvaluesblink = 0;
 
     static constexpr float kTurnSeconds = 10;
+    static constexpr double kQuickMoveSeconds = 0.4;
     static constexpr const char* kTurnMissed = "6-6-6 Turn Missed";
 
     // [SECTION] Operations the modes that keep a roll record share.
@@ -108,9 +109,10 @@ protected:
     // A die value: `specificvalue` when set, else a uniform draw from 1 to 6, counted in the dice
     // statistics when the seat in turn is the player's; the die shows it.
     int draw_value();
-    // Whether the seat in turn is the player's own, whose draws the dice statistics count (every
-    // seat of the pass-and-play match).
-    virtual bool rolls_counted() const { return true; }
+    // Whether the seat in turn is played by a person on this device (every seat of the
+    // pass-and-play match): its draws are counted in the dice statistics, and quick moves play
+    // its only movable token.
+    virtual bool persons_turn() const { return true; }
     // Writes `value` into the record's leftmost empty slot and shows it there; a full record is
     // left as it is.
     rules::RecordAdd record_roll(int value);
@@ -147,9 +149,16 @@ protected:
     int m_turn = 0;
     // Counts the rolls: a check `AA` scheduled before a later roll has nothing left to check.
     int m_rolls = 0;
+    // Counts the activations and passes: a quick move offered before a later one has nothing to play.
+    int m_activations = 0;
     bool m_rolling = false;
     // Passes waiting out their pause: the die takes no tap meanwhile.
     int m_passing = 0;
+
+    // After the tokens of the pending value were lit (`countertotalvaluesblink` of them): with
+    // quick moves switched on, in a person's turn, a lone movable token moves by itself after
+    // 0.4 s of game time, through its own tap.
+    void offer_quick_move();
 
 private:
     engine::GameObject* slot_image(int slot) const;

@@ -61,8 +61,8 @@ protected:
     // The range the device's reaction threshold is drawn from, in seconds left on the timer.
     virtual std::pair<float, float> reaction_window() const = 0;
     void on_timer_restarted() override;
-    // Only the person's seat, YELLOW, is counted in the dice statistics.
-    bool rolls_counted() const override { return CurrentPlayer == rules::YELLOW; }
+    // Only YELLOW is the person's; RED is the device's.
+    bool persons_turn() const override { return CurrentPlayer == rules::YELLOW; }
     // The device's move when its threshold has passed: a token chosen uniformly among the
     // highlighted ones, else a roll while its seat may roll.
     void device_plays();

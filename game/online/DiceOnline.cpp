@@ -58,6 +58,7 @@ Routine DiceOnline::Rolling() {
         co_return;
     }
     timeLeft = kTurnSeconds;  // the seat has 10 s to choose a token
+    offer_quick_move();
     if (value == 6) particlesfor6->play();
     else particlesfor6->stop();
 }
