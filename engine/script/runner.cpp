@@ -5,9 +5,12 @@
 // [SECTION] expressions and conditions
 #include "engine/script/runner.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+
+#include <re2/re2.h>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -38,13 +41,17 @@ ScriptRunner::ScriptRunner(Engine& engine, ScriptHost host, std::ostream& report
 // [SECTION] running a script
 
 ScriptResult ScriptRunner::run_file(const std::string& path) {
+    // A folder opens like a file on Linux and reads as nothing: that is no script, not an empty one.
+    std::error_code ec;
+    bool regular = std::filesystem::is_regular_file(path, ec) || std::filesystem::is_fifo(path, ec);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        m_out << path << ": cannot read the script\n0 passed, 1 failed\n";
+    std::stringstream text;
+    if (regular && in) text << in.rdbuf();
+    if (!regular || !in || in.bad()) {
+        m_out << path << ": cannot read the script" << (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "")
+              << "\n0 passed, 1 failed\n";
         return {0, 1};
     }
-    std::stringstream text;
-    text << in.rdbuf();
     return run_text(text.str(), path);
 }
 
@@ -503,15 +510,13 @@ bool ScriptRunner::holds(const script::Condition& c, std::string* why_not) {
     Value right = evaluate(c.right);
     bool result = false;
     if (c.op == CompareOp::Match) {
-        std::shared_ptr<const std::regex> pattern = c.pattern;
+        std::shared_ptr<const re2::RE2> pattern = c.pattern;
         if (!pattern) {
-            try {
-                pattern = std::make_shared<const std::regex>(script::plain_text(right));
-            } catch (const std::regex_error& e) {
-                throw Failure{"not a regular expression: " + describe(right) + " (" + e.what() + ")"};
-            }
+            std::string error;
+            pattern = script::compile_pattern(script::plain_text(right), &error);
+            if (!pattern) throw Failure{"not a regular expression: " + describe(right) + " (" + error + ")"};
         }
-        result = std::regex_match(script::plain_text(left), *pattern);
+        result = script::whole_match(script::plain_text(left), *pattern);
     } else {
         std::string error;
         if (!script::compare(left, c.op, right, &result, &error)) throw Failure{error};

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <re2/re2.h>
+
 #include "engine/platform/local_time.hpp"
 
 namespace engine::script {
@@ -248,6 +250,18 @@ std::string describe(const Value& v) {
     return out + "\"";
 }
 
+std::shared_ptr<const re2::RE2> compile_pattern(const std::string& pattern, std::string* error) {
+    RE2::Options options;
+    options.set_log_errors(false);
+    options.set_max_mem(4 << 20);  // a pattern whose program would need more is refused, not run
+    auto compiled = std::make_shared<const re2::RE2>(pattern, options);
+    if (compiled->ok()) return compiled;
+    *error = compiled->error();
+    return nullptr;
+}
+
+bool whole_match(const std::string& text, const re2::RE2& pattern) { return RE2::FullMatch(text, pattern); }
+
 const char* op_text(CompareOp op) {
     switch (op) {
         case CompareOp::Equal: return "==";
@@ -389,11 +403,9 @@ struct Parser {
             if (at_end()) return fail(std::string("expected an expression after ") + op_text(c->op));
             if (!expression(&c->right)) return false;
             if (c->op == CompareOp::Match && c->right.kind == Expr::Kind::Literal) {
-                try {
-                    c->pattern = std::make_shared<const std::regex>(plain_text(c->right.literal));
-                } catch (const std::regex_error& e) {
-                    return fail("not a regular expression: " + describe(c->right.literal) + " (" + e.what() + ")");
-                }
+                std::string error;
+                c->pattern = compile_pattern(plain_text(c->right.literal), &error);
+                if (!c->pattern) return fail("not a regular expression: " + describe(c->right.literal) + " (" + error + ")");
             }
         }
         if (!at_end()) return fail("unexpected " + shown(tokens[pos]) + " after the condition");

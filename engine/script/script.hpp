@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +31,10 @@
 #include "engine/core/math.hpp"
 #include "engine/core/value.hpp"
 #include "engine/platform/platform.hpp"
+
+namespace re2 {
+class RE2;
+}
 
 namespace engine::script {
 
@@ -75,7 +78,7 @@ struct Condition {
     CompareOp op = CompareOp::None;
     Expr right;
     // Compiled once when the pattern of a ~ is a literal.
-    std::shared_ptr<const std::regex> pattern;
+    std::shared_ptr<const re2::RE2> pattern;
     std::string source;
 };
 
@@ -133,5 +136,12 @@ std::string plain_text(const Value& v);
 bool compare(const Value& a, CompareOp op, const Value& b, bool* result, std::string* error);
 
 const char* op_text(CompareOp op);
+
+// The pattern of a ~, compiled; nullptr with a message for one that is not a regular expression.
+// Matching takes time linear in the text and never recurses, whatever the pattern (RE2), so a
+// long text or a pattern like (a*)*b cannot hang or overflow the stack.
+std::shared_ptr<const re2::RE2> compile_pattern(const std::string& pattern, std::string* error);
+// Whether the whole of `text` matches.
+bool whole_match(const std::string& text, const re2::RE2& pattern);
 
 }  // namespace engine::script

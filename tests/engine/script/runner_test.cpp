@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 using namespace engine;
 using testing_support::EngineFixture;
@@ -420,9 +421,50 @@ TEST_F(Runner, LoggedLooksAtTheLinesSinceTheStart) {
     EXPECT_TRUE(run("expect logged \"probe woke\"\nexpect logged \"never said\" == false\n").ok()) << out.str();
 }
 
-TEST_F(Runner, AnUnreadableFileIsAFailure) {
-    ScriptRunner runner(f.engine, host, out);
-    ScriptResult r = runner.run_file("/nonexistent/dir/x.ludo");
-    EXPECT_EQ(r.failed, 1);
-    EXPECT_EQ(out.str(), "/nonexistent/dir/x.ludo: cannot read the script\n0 passed, 1 failed\n");
+TEST_F(Runner, AScriptThatCannotBeReadIsAFailure) {
+    testing_support::TempDir dir("ludo-runner");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/dir/x.ludo", "/nonexistent/dir/x.ludo: cannot read the script\n"},
+        {dir.path, dir.path + ": cannot read the script (it is a folder)\n"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        ScriptRunner runner(f.engine, host, out);
+        ScriptResult r = runner.run_file(c.path);
+        EXPECT_EQ(r.failed, 1) << c.path;
+        EXPECT_FALSE(r.ok()) << c.path;
+        EXPECT_EQ(out.str(), c.message + "0 passed, 1 failed\n");
+    }
+}
+
+// Whole-text matches stay linear in the text and never recurse, whatever the pattern; a pattern
+// that cannot be compiled is an error at its line, also when it is only known while running.
+TEST_F(Runner, PatternMatchesNeitherHangNorOverflowAndBadPatternsAreErrors) {
+    const std::string long_text(50000, 'x');
+    const std::string thirty_a(30, 'a');
+    struct Case {
+        std::string lines;
+        int passed;
+        int failed;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"setting Name \"" + long_text + "\"\nexpect settings.Name ~ \".*\"\n", 1, 0, ""},
+        {"setting Name \"" + long_text + "\"\nexpect settings.Name ~ \"(x|y)*\"\n", 1, 0, ""},
+        {"setting Name \"" + thirty_a + "\"\nexpect settings.Name ~ \"(a*)*b\"\n", 0, 1,
+         "t.ludo:2: expect settings.Name ~ \"(a*)*b\": settings.Name is"},
+        {"expect settings.Name ~ \"a{100000}\"\n", 0, 1, "t.ludo:1: expect settings.Name ~ \"a{100000}\": not a regular expression"},
+        {"setting Name \"(\"\nexpect \"x\" ~ settings.Name\n", 0, 1,
+         "t.ludo:2: expect \"x\" ~ settings.Name: not a regular expression: \"(\" (missing )"},
+    };
+    for (const Case& c : cases) {
+        ScriptResult r = run(c.lines);
+        EXPECT_EQ(r.passed, c.passed) << c.lines.substr(0, 60) << "\n" << out.str().substr(0, 300);
+        EXPECT_EQ(r.failed, c.failed) << c.lines.substr(0, 60);
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.message << "\n" << out.str().substr(0, 300);
+    }
 }
