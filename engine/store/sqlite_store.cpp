@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 // [SECTION] the file's layout
 // [SECTION] opening: checks, moving a damaged file aside, the memory fallback
+// [SECTION] reporting trouble
 // [SECTION] reads and writes
 
 namespace engine {
@@ -37,7 +39,13 @@ namespace {
 constexpr const char* kTable = "settings";
 constexpr int kApplicationId = 0x4C55444F;  // "LUDO" in the file header: marks the file as ours
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 5000;
+// Waits for another process's lock. Opening happens before the first frame and may wait longer;
+// a read or a write happens during a frame and must not stall it.
+constexpr int kOpenWaitMs = 1000;
+constexpr int kReadWaitMs = 20;
+constexpr int kWriteWaitMs = 4;
+// Closing is the last chance for unsaved writes: worth a longer wait.
+constexpr int kCloseWaitMs = 1000;
 
 const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
@@ -59,16 +67,21 @@ bool is_busy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Steps a statement, trying again while another process holds the lock. The busy timeout already
-// waits for ordinary locks; some cases (a WAL being recovered, a stale read snapshot) report busy
-// at once, and those are retried here with a short sleep, within the same overall time limit.
-int step_with_retry(sqlite3_stmt* stmt) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Steps a statement, trying again while another process holds the lock, for at most `wait_ms`
+// (the connection's busy timeout is set to the same bound). Some cases (a WAL being recovered, a
+// stale read snapshot) report busy at once; those are retried here with a short sleep.
+int step_with_retry(sqlite3_stmt* stmt, int wait_ms = kOpenWaitMs) {
+    sqlite3_busy_timeout(sqlite3_db_handle(stmt), wait_ms);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     for (int attempt = 0;; ++attempt) {
         int rc = sqlite3_step(stmt);
         if (!is_busy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
         sqlite3_reset(stmt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 2 : 20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(attempt < 10 ? 1 : 20, wait_ms)));
     }
 }
 
@@ -206,20 +219,58 @@ OpenResult check_and_prepare(sqlite3* db, const std::string& path) {
     return OpenResult::Ok;
 }
 
-OpenResult open_database(const std::string& path, sqlite3** out) {
+// How a file is opened: for writing; read-only (a folder or disk that takes no writes); or
+// immutable, the last resort when not even SQLite's lock files can be made beside it.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// The checks of check_and_prepare() for a file opened read-only: nothing is created or changed. A
+// damaged file is only reported, as it cannot be moved aside either.
+OpenResult check_read_only(sqlite3* db, const std::string& path) {
+    int rc = SQLITE_OK;
+    std::vector<std::string> check = query_column(db, "PRAGMA quick_check", &rc);
+    if (rc != SQLITE_OK || check.empty() || check.front() != "ok") {
+        log_error("store", "cannot read settings file " + path + " read-only: " +
+                               (rc == SQLITE_OK ? (check.empty() ? "no result" : check.front()) : errmsg(db)));
+        return OpenResult::Unusable;
+    }
+    std::vector<std::string> columns = table_columns(db, &rc);
+    if (rc != SQLITE_OK || (!columns.empty() && columns != expected_columns())) {
+        log_error("store", "settings file " + path + " holds no settings table of ours");
+        return OpenResult::Unusable;
+    }
+    return OpenResult::Ok;
+}
+
+OpenResult open_database(const std::string& path, sqlite3** out, const char* vfs, Access access) {
     *out = nullptr;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    std::string name = path;
+    if (access == Access::Immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:";
+        for (char c : path) {  // a URI path: escape what would end or change it
+            if (c == '%' || c == '?' || c == '#') {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+                name += buf;
+            } else {
+                name += c;
+            }
+        }
+        name += "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
         log_error("store", "cannot open settings file " + path + ": " + errmsg(db));
         sqlite3_close(db);
         return OpenResult::Unusable;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenWaitMs);
 
-    OpenResult result = check_and_prepare(db, path);
-    if (result == OpenResult::Ok) {
+    OpenResult result = access == Access::ReadWrite ? check_and_prepare(db, path) : check_read_only(db, path);
+    if (result == OpenResult::Ok && access == Access::ReadWrite) {
         int jrc = SQLITE_OK;
         std::vector<std::string> mode = query_column(db, "PRAGMA journal_mode = WAL", &jrc);
         if (jrc != SQLITE_OK || mode.empty() || mode.front() != "wal")
@@ -227,6 +278,9 @@ OpenResult open_database(const std::string& path, sqlite3** out) {
                                      (mode.empty() ? errmsg(db) : mode.front()));
         if (exec(db, "PRAGMA synchronous = FULL") != SQLITE_OK) {
             log_error("store", "cannot set synchronous writes on " + path + ": " + errmsg(db));
+            result = OpenResult::Unusable;
+        } else if (sqlite3_db_readonly(db, "main") == 1) {
+            log_error("store", "settings file " + path + " can only be read");
             result = OpenResult::Unusable;
         }
     }
@@ -242,18 +296,39 @@ OpenResult open_database(const std::string& path, sqlite3** out) {
 
 // [SECTION] opening: checks, moving a damaged file aside, the memory fallback
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const char* vfs) {
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     store->m_path = path;
-    if (!store->open_file(path))
+    if (!store->open_file(path, vfs)) {
         log_error("store", "keeping settings in memory for this run; nothing will be saved to " + path);
+        store->m_trouble = "Progress cannot be saved: the settings file cannot be used";
+    }
     return store;
 }
 
-SqliteStore::~SqliteStore() { close_file(); }
+SqliteStore::~SqliteStore() {
+    save_unsaved_now();
+    close_file();
+}
 
-bool SqliteStore::open_file(const std::string& path) {
-    OpenResult result = open_database(path, &m_db);
+void SqliteStore::save_unsaved_now() {
+    if (writable()) {
+        // One wait in all: once a write fails here, the file will not take the others either.
+        for (auto& [key, value] : std::map(m_unsaved)) {
+            if (store_in_file(key, value, kCloseWaitMs) != SQLITE_DONE) break;
+            m_unsaved.erase(key);
+        }
+    }
+    if (m_db && !m_unsaved.empty() && !m_loss_logged) {
+        m_loss_logged = true;
+        std::string keys;
+        for (const std::string& key : unsaved_keys()) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+        log_error("store", "these settings of this run were never saved to " + m_path + ": " + keys);
+    }
+}
+
+bool SqliteStore::open_file(const std::string& path, const char* vfs) {
+    OpenResult result = open_database(path, &m_db, vfs, Access::ReadWrite);
     if (result == OpenResult::Damaged) {
         m_moved_aside_to = move_aside(path);
         if (m_moved_aside_to.empty()) {
@@ -261,7 +336,20 @@ bool SqliteStore::open_file(const std::string& path) {
             return false;
         }
         log_error("store", "moved the unusable settings file aside to " + m_moved_aside_to + "; starting from defaults");
-        result = open_database(path, &m_db);
+        result = open_database(path, &m_db, vfs, Access::ReadWrite);
+    }
+    if (result == OpenResult::Unusable && exists(path)) {
+        // A file we cannot write still holds the player's progress: show it, keep this run's
+        // changes in memory.
+        for (Access access : {Access::ReadOnly, Access::Immutable}) {
+            result = open_database(path, &m_db, vfs, access);
+            if (result == OpenResult::Ok) break;
+        }
+        if (result == OpenResult::Ok) {
+            m_read_only = true;
+            m_trouble = "Progress cannot be saved: the settings file cannot be written";
+            log_error("store", "opened " + path + " read-only: the stored values show, this run's changes stay in memory");
+        }
     }
     if (result != OpenResult::Ok) return false;
 
@@ -271,8 +359,8 @@ bool SqliteStore::open_file(const std::string& path) {
         return false;
     };
     if (!prepare("SELECT type, value FROM settings WHERE key = ?1", &m_select) ||
-        !prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", &m_upsert) ||
-        !prepare("DELETE FROM settings WHERE key = ?1", &m_delete)) {
+        (!m_read_only && (!prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", &m_upsert) ||
+                          !prepare("DELETE FROM settings WHERE key = ?1", &m_delete)))) {
         close_file();
         return false;
     }
@@ -288,6 +376,26 @@ void SqliteStore::close_file() {
     m_db = nullptr;
 }
 
+// [SECTION] reporting trouble
+
+void SqliteStore::set_trouble_reporter(std::function<void(const std::string& message)> report) {
+    m_reporter = std::move(report);
+    if (!m_trouble.empty()) report_trouble(m_trouble);
+}
+
+void SqliteStore::report_trouble(const std::string& message) {
+    if (m_trouble.empty()) m_trouble = message;
+    if (m_trouble_told || !m_reporter) return;
+    m_trouble_told = true;
+    m_reporter(m_trouble);
+}
+
+void SqliteStore::log_odd_value_once(const std::string& key, const std::string& what) const {
+    if (m_odd_logged[key]) return;
+    m_odd_logged[key] = true;
+    log_error("store", "\"" + key + "\" in " + m_path + " " + what);
+}
+
 // [SECTION] reads and writes
 
 bool SqliteStore::read(const std::string& key, Value* out) const {
@@ -300,23 +408,32 @@ bool SqliteStore::read(const std::string& key, Value* out) const {
 
     sqlite3_reset(m_select);
     sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = step_with_retry(m_select);
+    int rc = step_with_retry(m_select, kReadWaitMs);
     bool found = false;
     if (rc == SQLITE_ROW) {
         const unsigned char* type_text = sqlite3_column_text(m_select, 0);
         std::string type = type_text ? reinterpret_cast<const char*>(type_text) : "";
-        if (type == "int") {
-            *out = static_cast<std::int32_t>(sqlite3_column_int64(m_select, 1));
+        bool integer = sqlite3_column_type(m_select, 1) == SQLITE_INTEGER;
+        std::int64_t number = sqlite3_column_int64(m_select, 1);
+        if (type == "int" && integer) {
+            // Only a hand edit or another program writes a wider number: never read it as a
+            // different small one (2^40 + 5 is not 5).
+            constexpr std::int64_t lo = INT32_MIN, hi = INT32_MAX;
+            if (number < lo || number > hi)
+                log_odd_value_once(key, "holds " + std::to_string(number) + ", outside the 32-bit range: read as " +
+                                            std::to_string(std::clamp(number, lo, hi)));
+            *out = static_cast<std::int32_t>(std::clamp(number, lo, hi));
             found = true;
-        } else if (type == "float") {
-            auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(m_select, 1));
-            *out = std::bit_cast<float>(bits);
+        } else if (type == "float" && integer && number >= 0 && number <= INT64_C(0xffffffff)) {
+            *out = std::bit_cast<float>(static_cast<std::uint32_t>(number));
             found = true;
         } else if (type == "string") {
             const unsigned char* text = sqlite3_column_text(m_select, 1);
             int size = sqlite3_column_bytes(m_select, 1);
             *out = std::string(text ? reinterpret_cast<const char*>(text) : "", text ? size : 0);
             found = true;
+        } else {
+            log_odd_value_once(key, "holds a damaged value (type \"" + type + "\"): read as absent");
         }
     } else if (rc != SQLITE_DONE) {
         log_error("store", "cannot read \"" + key + "\": " + errmsg(m_db));
@@ -326,33 +443,78 @@ bool SqliteStore::read(const std::string& key, Value* out) const {
     return found;
 }
 
-void SqliteStore::write(const std::string& key, const Value& value) {
-    if (!m_db) {
-        m_unsaved[key] = value;
+int SqliteStore::store_in_file(const std::string& key, const std::optional<Value>& value, int wait_ms) {
+    sqlite3_stmt* stmt = value ? m_upsert : m_delete;
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!value) {
+    } else if (auto i = std::get_if<std::int32_t>(&*value)) {
+        sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, *i);
+    } else if (auto f = std::get_if<float>(&*value)) {
+        sqlite3_bind_text(stmt, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
+    } else {
+        const std::string& text = std::get<std::string>(*value);
+        sqlite3_bind_text(stmt, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    int rc = step_with_retry(stmt, wait_ms);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+void SqliteStore::note_failure(const std::string& key, int rc) {
+    double now = steady_seconds();
+    if (is_busy(rc)) {
+        if (m_busy_since < 0) {
+            m_busy_since = now;
+            log_warning("store", "settings file " + m_path + " is busy (another program holds its lock): \"" + key +
+                                     "\" is kept and saved later");
+        }
+        if (now - m_busy_since >= kReportBusyAfter) report_trouble("Progress cannot be saved right now");
         return;
     }
-    sqlite3_reset(m_upsert);
-    sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (auto i = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_text(m_upsert, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(m_upsert, 3, *i);
-    } else if (auto f = std::get_if<float>(&value)) {
-        sqlite3_bind_text(m_upsert, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(m_upsert, 3, std::bit_cast<std::uint32_t>(*f));
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(m_upsert, 2, "string", -1, SQLITE_STATIC);
-        sqlite3_bind_text(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-    int rc = step_with_retry(m_upsert);
-    sqlite3_reset(m_upsert);
-    sqlite3_clear_bindings(m_upsert);
+    log_error("store", "cannot save \"" + key + "\" (kept, saved later if it can be): " + errmsg(m_db));
+    report_trouble("Progress cannot be saved right now");
+}
+
+void SqliteStore::write(const std::string& key, const std::optional<Value>& value) {
+    m_unsaved[key] = value;
+    if (!writable()) return;
+    int rc = store_in_file(key, value, kWriteWaitMs);
     if (rc == SQLITE_DONE) {
         m_unsaved.erase(key);
+        if (m_unsaved.empty()) m_busy_since = -1;
+        retry_unsaved();  // the file takes writes again: the older unsaved ones may land too
     } else {
-        log_error("store", "cannot save \"" + key + "\" (kept for this run only): " + errmsg(m_db));
-        m_unsaved[key] = value;
+        note_failure(key, rc);
     }
+}
+
+std::vector<std::string> SqliteStore::unsaved_keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : m_unsaved) keys.push_back(key);
+    return keys;
+}
+
+void SqliteStore::retry_unsaved() {
+    if (!writable() || m_unsaved.empty()) return;
+    double now = steady_seconds();
+    if (now < m_next_retry) return;
+    m_next_retry = now + kRetryInterval;
+    while (!m_unsaved.empty()) {
+        auto [key, value] = *m_unsaved.begin();
+        int rc = store_in_file(key, value, kWriteWaitMs);
+        if (rc != SQLITE_DONE) {
+            note_failure(key, rc);
+            return;
+        }
+        m_unsaved.erase(key);
+    }
+    m_busy_since = -1;
+    log_info("store", "the settings kept in memory are saved now");
 }
 
 bool SqliteStore::has(const std::string& key) const {
@@ -384,23 +546,6 @@ std::string SqliteStore::get_string(const std::string& key) const {
 void SqliteStore::set_int(const std::string& key, std::int32_t value) { write(key, value); }
 void SqliteStore::set_float(const std::string& key, float value) { write(key, value); }
 void SqliteStore::set_string(const std::string& key, const std::string& value) { write(key, value); }
-
-void SqliteStore::remove(const std::string& key) {
-    if (!m_db) {
-        m_unsaved.erase(key);
-        return;
-    }
-    sqlite3_reset(m_delete);
-    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = step_with_retry(m_delete);
-    sqlite3_reset(m_delete);
-    sqlite3_clear_bindings(m_delete);
-    if (rc == SQLITE_DONE) {
-        m_unsaved.erase(key);
-    } else {
-        log_error("store", "cannot delete \"" + key + "\" (gone for this run only): " + errmsg(m_db));
-        m_unsaved[key] = std::nullopt;
-    }
-}
+void SqliteStore::remove(const std::string& key) { write(key, std::nullopt); }
 
 }  // namespace engine

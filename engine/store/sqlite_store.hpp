@@ -8,15 +8,23 @@
 //
 // open() never fails: a file that is not a database, fails its integrity check, or holds some
 // other program's tables is moved aside next to itself ("<name>.damaged-YYYYMMDD-HHMMSS"), never
-// deleted, and the store starts empty. When no file can be used at all, the store keeps its values
-// in memory for this run. Both cases are logged at error level under "store".
-
+// deleted, and the store starts empty. A file that can be read but not written (a read-only
+// folder, a full disk) is opened read-only: its values show, and this run's writes are kept in
+// memory. When no file can be used at all, the store keeps its values in memory for this run. All
+// of these are logged at error level under "store", and told once to the trouble reporter.
+//
+// Waiting: another process holding the file's lock is waited for a few milliseconds at most, so a
+// frame never stalls on it. A write that could not be made (busy, full disk, I/O error) is kept in
+// memory, so reads in this run see it, and tried again by retry_unsaved() and by later writes;
+// closing the store tries once more and logs every value that never reached the file.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/store/settings_store.hpp"
 
@@ -27,7 +35,8 @@ namespace engine {
 
 class SqliteStore : public SettingsStore {
 public:
-    static std::unique_ptr<SqliteStore> open(const std::string& path);
+    // `vfs` names an SQLite VFS to use instead of the default one (tests inject faults with it).
+    static std::unique_ptr<SqliteStore> open(const std::string& path, const char* vfs = nullptr);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -44,27 +53,58 @@ public:
     const std::string& path() const { return m_path; }
     // False when no file could be used and values live in memory for this run only.
     bool persistent() const { return m_db != nullptr; }
+    // False when writes cannot reach the file in this run (no file, or one opened read-only).
+    bool writable() const { return m_db != nullptr && !m_read_only; }
     // Where a damaged or foreign file was moved at open; empty when none was.
     const std::string& moved_aside_to() const { return m_moved_aside_to; }
+
+    // The keys whose last write (or delete) has not reached the file yet.
+    std::vector<std::string> unsaved_keys() const;
+    // Tries the unsaved writes again, at most every kRetryInterval seconds; a pass stops at the
+    // first one that still fails. Meant to be called once a frame.
+    void retry_unsaved();
+    static constexpr double kRetryInterval = 0.5;
+    // The last try before the game closes: waits up to a second for a lock, then logs every value
+    // that never reached the file. The destructor does the same.
+    void save_unsaved_now();
+
+    // Told once, in words for the player, when progress cannot be saved (at open, or once writes
+    // fail for another reason than a busy lock, or stay busy for kReportBusyAfter seconds). A
+    // trouble found before the reporter is set is told as soon as it is.
+    void set_trouble_reporter(std::function<void(const std::string& message)> report);
+    static constexpr double kReportBusyAfter = 5.0;
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     SqliteStore() = default;
 
-    bool open_file(const std::string& path);
+    bool open_file(const std::string& path, const char* vfs);
     void close_file();
     bool read(const std::string& key, Value* out) const;
-    void write(const std::string& key, const Value& value);
+    void write(const std::string& key, const std::optional<Value>& value);
+    // One attempt to put a value (nullopt: a delete) into the file; the SQLite result code.
+    int store_in_file(const std::string& key, const std::optional<Value>& value, int wait_ms);
+    void note_failure(const std::string& key, int rc);
+    void report_trouble(const std::string& message);
+    void log_odd_value_once(const std::string& key, const std::string& what) const;
 
     std::string m_path;
     std::string m_moved_aside_to;
     sqlite3* m_db = nullptr;
+    bool m_read_only = false;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
-    // Writes that did not reach the file (every write, without a file), so that later reads in
-    // this run still see them; nullopt is a delete that did not reach it.
+    // Writes that did not reach the file (every write, without a writable file), so that later
+    // reads in this run still see them; nullopt is a delete that did not reach it.
     std::map<std::string, std::optional<Value>> m_unsaved;
+    double m_next_retry = 0;          // steady seconds
+    double m_busy_since = -1;         // steady seconds of the first busy failure still unsaved
+    std::function<void(const std::string&)> m_reporter;
+    std::string m_trouble;            // told to the reporter once
+    bool m_trouble_told = false;
+    bool m_loss_logged = false;
+    mutable std::map<std::string, bool> m_odd_logged;  // keys whose odd stored value was logged
 };
 
 }  // namespace engine

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/faulty_vfs.hpp"
 #include "support/temp_dir.hpp"
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -386,37 +388,186 @@ TEST(SqliteStore, TwoProcessesWritingAtOnceBothLand) {
     EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
 }
 
-TEST(SqliteStore, ALockHeldByAnotherProcessIsWaitedForNotTakenForDamage) {
+// Another process holding the write lock: the write is not waited for past a few milliseconds
+// (a frame must not stall), reads in this run see it, and it lands once the lock is free.
+TEST(SqliteStore, ALockHeldByAnotherProcessDelaysTheWriteWithoutStallingOrLosingIt) {
     QuietLog quiet;
     TempDir dir;
     std::string path = dir.file("settings.db");
     SqliteStore::open(path)->set_int("Coins", 700);
 
-    int locked[2];
+    int locked[2], release[2];
     ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
     pid_t holder = spawn([&] {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
         sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
         char c = 1;
         if (write(locked[1], &c, 1) != 1) _exit(8);
-        usleep(400 * 1000);
+        if (read(release[0], &c, 1) != 1) _exit(9);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     });
-    char c;
+    char c = 1;
     ASSERT_EQ(read(locked[0], &c, 1), 1);
 
     auto store = SqliteStore::open(path);
+    std::vector<std::string> told;
+    store->set_trouble_reporter([&](const std::string& m) { told.push_back(m); });
     store->set_int("Coins", 800);
+    EXPECT_EQ(store->unsaved_keys(), std::vector<std::string>{"Coins"});
+    EXPECT_EQ(store->get_int("Coins"), 800);
+    EXPECT_EQ(sql_first_value(path, "SELECT value FROM settings WHERE key = 'Coins'"), "700");
+    EXPECT_TRUE(engine::Log::instance().contains("warning store: settings file " + path + " is busy"));
+
+    ASSERT_EQ(write(release[1], &c, 1), 1);
     EXPECT_EQ(wait_exit_code(holder), 0);
+    store->retry_unsaved();
+    EXPECT_TRUE(store->unsaved_keys().empty());
+    EXPECT_EQ(sql_first_value(path, "SELECT value FROM settings WHERE key = 'Coins'"), "800");
     EXPECT_TRUE(store->persistent());
     EXPECT_TRUE(store->moved_aside_to().empty());
+    EXPECT_TRUE(told.empty());  // a short wait is no trouble for the player
     EXPECT_FALSE(QuietLog::has_store_error());
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+}
+
+// A lock that is never released: closing the store tries once more, then names what was lost.
+TEST(SqliteStore, WritesThatNeverLandAreLoggedWhenTheStoreCloses) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    SqliteStore::open(path)->set_int("Coins", 700);
+    sqlite3* holder = nullptr;
+    sqlite3_open(path.c_str(), &holder);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto store = SqliteStore::open(path);
+    store->set_int("Coins", 800);
+    store->set_string("username", "Ann");
     store.reset();
-    EXPECT_EQ(SqliteStore::open(path)->get_int("Coins"), 800);
-    close(locked[0]);
-    close(locked[1]);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    EXPECT_TRUE(engine::Log::instance().contains("these settings of this run were never saved to " + path +
+                                                 ": \"Coins\", \"username\""));
+    auto reopened = SqliteStore::open(path);
+    EXPECT_EQ(reopened->get_int("Coins"), 700);
+    EXPECT_FALSE(reopened->has("username"));
+}
+
+// A hand edit or another program may leave what this game never writes: a wider integer, a real
+// or a text where an integer belongs. None of them reads as some other number without a word.
+TEST(SqliteStore, StoredValuesOutsideTheTypesAreClampedOrReadAsAbsentAndLoggedOnce) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    SqliteStore::open(path).reset();
+    struct Case {
+        const char* key;
+        const char* row;  // type and value as SQL
+        bool present;
+        std::int32_t as_int;
+        std::uint32_t float_bits;
+    };
+    const Case cases[] = {
+        {"wide", "'int', 1099511627781", true, INT32_MAX, 0},  // 2^40 + 5
+        {"wide_negative", "'int', -1099511627781", true, INT32_MIN, 0},
+        {"edge", "'int', 2147483647", true, INT32_MAX, 0},
+        {"real", "'int', 3.5", false, 0, 0},
+        {"text", "'int', '12'", false, 0, 0},
+        {"float_bits_wide", "'float', 4294967296", false, 0, 0},
+        {"float_bits_negative", "'float', -1", false, 0, 0},
+        {"float_ok", "'float', 1061997773", true, 0, 1061997773u},
+    };
+    for (const Case& c : cases)
+        sql_first_value(path, std::string("INSERT INTO settings VALUES ('") + c.key + "', " + c.row + ")");
+
+    auto store = SqliteStore::open(path);
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            EXPECT_EQ(store->has(c.key), c.present) << c.key;
+            EXPECT_EQ(store->get_int(c.key), c.as_int) << c.key;
+            EXPECT_EQ(bits(store->get_float(c.key)), c.float_bits) << c.key;
+        }
+    std::vector<std::string> lines = engine::Log::instance().lines();
+    for (const Case& c : cases) {
+        auto about = [&](const std::string& line) {
+            return line.find("\"" + std::string(c.key) + "\" in ") != std::string::npos;
+        };
+        bool odd = std::string(c.key) != "edge" && std::string(c.key) != "float_ok";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), about), odd ? 1 : 0) << c.key;
+    }
+    EXPECT_TRUE(engine::Log::instance().contains("\"wide\" in " + path + " holds 1099511627781, outside the 32-bit range: read as 2147483647"));
+}
+
+// A folder that takes no new files or a full disk: the stored progress shows, the run's writes
+// are kept in memory, the player is told once, and the reason is in the log.
+TEST(SqliteStore, AFileThatCannotBeWrittenIsOpenedReadOnlyAndThePlayerIsToldOnce) {
+    struct Case {
+        const char* name;
+        testing_support::Fault fault;
+    };
+    const Case cases[] = {{"read-only folder", testing_support::Fault::NoNewFiles},
+                          {"full disk", testing_support::Fault::Full}};
+    auto& vfs = testing_support::FaultyVfs::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietLog quiet;
+        TempDir dir;
+        std::string path = dir.file("settings.db");
+        {
+            auto store = SqliteStore::open(path);
+            store->set_int("Coins", 4321);
+            store->set_string("username", "Ann");
+        }
+        vfs.set(c.fault);
+        auto store = SqliteStore::open(path, testing_support::FaultyVfs::kName);
+        EXPECT_EQ(store->get_int("Coins"), 4321);
+        EXPECT_EQ(store->get_string("username"), "Ann");
+        EXPECT_FALSE(store->writable());
+        EXPECT_TRUE(store->moved_aside_to().empty());
+        std::vector<std::string> told;
+        store->set_trouble_reporter([&](const std::string& m) { told.push_back(m); });
+        store->set_int("Coins", 4121);
+        store->set_int("Coins", 4000);
+        EXPECT_EQ(store->get_int("Coins"), 4000);
+        EXPECT_EQ(told, std::vector<std::string>{"Progress cannot be saved: the settings file cannot be written"});
+        EXPECT_TRUE(engine::Log::instance().contains("error store: opened " + path + " read-only"));
+        store.reset();
+        vfs.set(testing_support::Fault::None);
+        EXPECT_EQ(SqliteStore::open(path)->get_int("Coins"), 4321);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), std::ptrdiff_t{1});
+    }
+}
+
+// Writes failing during the run: kept, told once, saved when the file takes writes again.
+TEST(SqliteStore, AWriteThatFailsIsKeptToldOnceAndSavedWhenTheFileRecovers) {
+    auto& vfs = testing_support::FaultyVfs::instance();
+    for (auto fault : {testing_support::Fault::Full, testing_support::Fault::IoError}) {
+        QuietLog quiet;
+        TempDir dir;
+        std::string path = dir.file("settings.db");
+        auto store = SqliteStore::open(path, testing_support::FaultyVfs::kName);
+        std::vector<std::string> told;
+        store->set_trouble_reporter([&](const std::string& m) { told.push_back(m); });
+        store->set_int("Coins", 1000);
+        vfs.set(fault);
+        store->set_int("Coins", 800);
+        store->set_string("Day", "Monday");
+        EXPECT_EQ(store->get_int("Coins"), 800);
+        EXPECT_EQ(store->unsaved_keys(), (std::vector<std::string>{"Coins", "Day"}));
+        EXPECT_EQ(told, std::vector<std::string>{"Progress cannot be saved right now"});
+        vfs.set(testing_support::Fault::None);
+        store->retry_unsaved();
+        EXPECT_TRUE(store->unsaved_keys().empty());
+        store.reset();
+        auto reopened = SqliteStore::open(path);
+        EXPECT_EQ(reopened->get_int("Coins"), 800);
+        EXPECT_EQ(reopened->get_string("Day"), "Monday");
+        EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
+    }
 }
 
 TEST(SqliteStore, WithoutAUsableFileValuesLiveInMemoryForTheRun) {
