@@ -21,9 +21,11 @@
 #include "engine/platform/data_dir.hpp"
 #include "engine/platform/desktop_platform.hpp"
 #include "engine/platform/desktop_rewarded_video.hpp"
+#include "engine/platform/instance_lock.hpp"
 #include "engine/sdl/fonts.hpp"
 #include "engine/script/runner.hpp"
 #include "engine/store/sqlite_store.hpp"
+#include "engine/ui/toast.hpp"
 #include "game/hub/links.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "scenes/advert_clip.hpp"
@@ -151,6 +153,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
     std::string dir = engine::resolve_data_dir(o.data_dir, {kDataOrganisation, kDataApplication});
     std::string settings_path = dir + engine::kSettingsFileName;
+    // One game per data folder: a second copy would fight the first over the settings file. A
+    // folder where not even the lock file can be made is left to the store's read-only opening.
+    engine::InstanceLock instance(dir);
+    if (!instance.held() && instance.error().find("already running") != std::string::npos) {
+        err << "ludo: the game is already running with the data folder " << dir
+            << " (close it first, or give another --data-dir)\n";
+        return 1;
+    }
     if (o.fresh) {
         std::string error;
         if (!remove_settings(settings_path, &error)) {
@@ -160,6 +170,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (!log.attach_file(dir + kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
     engine::log_info("app", version_text());
+    if (!instance.held()) engine::log_warning("app", instance.error());
 
     // Declared before the engine, so that they outlive its scenes' teardown.
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
@@ -177,6 +188,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     platform->set_rewarded_video(video.get());
     platform->set_app_services(services.get());
     engine.set_store(store.get());
+    store->set_trouble_reporter([&engine](const std::string& message) { engine.toasts().show(message); });
     engine.set_platform(platform.get());
 
     std::uint64_t seed = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
@@ -221,6 +233,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
             undrawn->frame();
         }
         ++frames_run;
+        store->retry_unsaved();
         return go_on && !(o.frames && frames_run >= *o.frames);
     };
 
@@ -246,6 +259,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     window_loop.reset();
     platform->set_sleep_control(nullptr);
     window.reset();
+    store->set_trouble_reporter(nullptr);
+    store->save_unsaved_now();
     log.detach_file();
     return status;
 }

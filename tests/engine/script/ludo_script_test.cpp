@@ -8,12 +8,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/platform/instance_lock.hpp"
 #include "support/ludo_process.hpp"
 
 namespace {
 
 using testing_support::LudoRun;
-LudoRun ludo(const std::string& args) { return testing_support::run_ludo(args); }
+LudoRun ludo(const std::string& args, bool with_stderr = false) { return testing_support::run_ludo(args, with_stderr); }
 
 class LudoScript : public ::testing::Test {
 protected:
@@ -70,4 +71,30 @@ TEST_F(LudoScript, ABadCommandLineExitsWithTwo) {
     LudoRun help = ludo("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--script FILE"), std::string::npos);
+}
+
+TEST_F(LudoScript, AFolderGivenAsTheScriptIsAnError) {
+    LudoRun r = ludo("--script " + dir.string() + " --data-dir " + data() + " --fresh");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out, dir.string() + ": cannot read the script (it is a folder)\n0 passed, 1 failed\n");
+}
+
+TEST_F(LudoScript, ASecondCopyOnTheSameDataFolderIsRefusedWithAClearMessage) {
+    std::filesystem::create_directories(data());
+    std::string script = write("s.ludo", "setting Coins 5\nexpect settings.Coins == 5\n");
+    {
+        engine::InstanceLock running(data() + "/");  // as the first copy of the game holds it
+        ASSERT_TRUE(running.held()) << running.error();
+        LudoRun second = ludo("--script " + script + " --data-dir " + data() + " --fresh", true);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.out.find("ludo: the game is already running with the data folder " + data() + "/"),
+                  std::string::npos)
+            << second.out;
+        // --fresh did not clear the running copy's settings.
+        EXPECT_EQ(std::filesystem::exists(data() + "/settings.db"), false);
+        // Another data folder is another game.
+        EXPECT_EQ(ludo("--script " + script + " --data-dir " + data() + "-other --fresh").status, 0);
+        std::filesystem::remove_all(data() + "-other");
+    }
+    EXPECT_EQ(ludo("--script " + script + " --data-dir " + data() + " --fresh").status, 0);
 }
