@@ -1,0 +1,109 @@
+// Any bytes as a script, run on a small scene of buttons, a field, a slider, a text and a probe
+// component: the runner never crashes and never runs more than a fixed number of frames per input
+// (a `wait 1e9` ends at the cap, as if the window had been closed).
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/reflect.hpp"
+#include "engine/script/runner.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/toast.hpp"
+#include "fuzz/fuzz_keys.hpp"
+
+namespace {
+
+constexpr int kFrameCap = 600;
+
+struct Probe : engine::Behaviour {
+    static inline int Total = 0;
+    int count = 0;
+    float speed = 0.5f;
+    std::string label = "idle";
+    bool ready = false;
+
+    void start() override {
+        invoke_after(0.5, [this] { ready = true; });
+    }
+    void inspect(engine::Inspector& in) override {
+        in.field("count", count);
+        in.field("speed", speed);
+        in.field("label", label);
+        in.field("ready", ready);
+        in.op("Add", [this](const engine::Value& v) { count += engine::as_int(v); });
+        in.op("Roll", [this] { count = engine().random().range_int(1, 7); });
+        in.op("Pick", [this] { speed = engine().random().range_float(0, 1); });
+        in.op("Toast", [this](const engine::Value& v) { engine().toasts().show(engine::as_string(v)); });
+        in.op("Load", [this] { engine().scenes().load("Other"); });
+        in.op("Quit", [this] { engine().request_quit(); });
+    }
+};
+
+void build_scene(engine::Scene& s) {
+    using namespace engine;
+    GameObject& board = s.create("Board");
+    Probe& probe = board.add<Probe>();
+    board.add_child("Token").set_active(false);
+    board.add_child("Token").add_child("Marker");
+    GameObject& ui = s.create("UI");
+    ui.add<Canvas>();
+    ui.add<RectTransform>(RectTransform::Stretch{});
+    GameObject& play = ui.add_child("PlayButton");
+    play.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, Vec2{200, 100});
+    play.add<Image>();
+    play.add<Button>().on_click.add([&probe] { probe.count += 1; });
+    GameObject& name = ui.add_child("NameField");
+    name.add<RectTransform>(Vec2{0.5f, 0.8f}, Vec2{0, 0}, Vec2{400, 80});
+    name.add<InputField>().on_value_changed.add([&probe](const std::string& t) { probe.label = t; });
+    GameObject& volume = ui.add_child("Volume");
+    volume.add<RectTransform>(Vec2{0.5f, 0.2f}, Vec2{0, 0}, Vec2{400, 40});
+    volume.add<Slider>().on_value_changed.add([&probe](float v) { probe.speed = v; });
+    GameObject& title = ui.add_child("Title");
+    title.add<RectTransform>(Vec2{0.5f, 0.95f}, Vec2{0, 0}, Vec2{400, 40});
+    title.add<Text>("Welcome");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::instance().set_echo_stderr(false);
+    engine::ClassRegistry::instance().add("Probe", [](engine::Inspector& in) { in.field("Total", Probe::Total); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Probe::Total = 0;
+    engine::MemoryStore store;
+    engine::Engine engine;
+    engine.set_store(&store);
+    engine.scenes().register_scene("Probe", build_scene);
+    engine.scenes().register_scene("Other", [](engine::Scene& s) { s.create("Elsewhere"); });
+
+    int frames = 0;
+    engine::ScriptHost host;
+    host.first_scene = "Probe";
+    host.setting_type = fuzz::setting_type;
+    host.frame = [&] {
+        if (++frames > kFrameCap) return false;
+        engine.frame(1.0 / 60.0);
+        return true;
+    };
+    host.set_online = [](bool) {};
+    host.set_clock = [](const engine::LocalTime&) {};
+
+    std::ostringstream report;
+    engine::ScriptRunner runner(engine, host, report);
+    runner.run_text(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.ludo");
+    if (frames > kFrameCap + 1) __builtin_trap();
+    engine::Log::instance().clear_history();
+    return 0;
+}
