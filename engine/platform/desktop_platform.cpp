@@ -43,20 +43,16 @@ bool is_executable_file(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// The program's full path: as given when it holds a '/', else the first match on PATH.
-std::string find_program(const std::string& program) {
-    if (program.find('/') != std::string::npos) return is_executable_file(program) ? program : "";
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (dir.empty()) dir = ".";
+// The program's full path: as given when it is absolute, else the first match in `dirs`, which
+// are taken only when absolute themselves. "" when there is none.
+std::string find_program(const std::string& program, const std::vector<std::string>& dirs) {
+    if (program.empty()) return "";
+    if (program.front() == '/') return is_executable_file(program) ? program : "";
+    if (program.find('/') != std::string::npos) return "";
+    for (const std::string& dir : dirs) {
+        if (dir.empty() || dir.front() != '/') continue;
         std::string candidate = dir + "/" + program;
         if (is_executable_file(candidate)) return candidate;
-        start = end + 1;
     }
     return "";
 }
@@ -189,7 +185,7 @@ bool DesktopPlatform::open_link(const std::string& url) {
         log_warning("platform", "not opening a link that is not http, https or mailto: " + url);
         return false;
     }
-    std::string program = find_program(m_config.link_opener);
+    std::string program = find_program(m_config.link_opener, m_config.program_dirs);
     if (program.empty()) {
         log_warning("platform", "no " + m_config.link_opener + " to open " + url);
         return false;

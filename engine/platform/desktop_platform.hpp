@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/platform.hpp"
 #include "engine/platform/reachability.hpp"
@@ -22,8 +23,11 @@ class Engine;
 
 struct PlatformConfig {
     std::string app_id;  // the application's identifier, given by the application
-    // The program that opens links, looked up on PATH unless it contains a '/'.
+    // The program that opens links: an absolute path, or a name looked up in the system's own
+    // folders below. PATH is not used: an empty or relative entry in it would run a program of
+    // that name from the current folder.
     std::string link_opener = "xdg-open";
+    std::vector<std::string> program_dirs = {"/usr/local/bin", "/usr/bin", "/bin"};
     // Where the network state is read from (replaced by tests).
     std::string proc_net_route = "/proc/net/route";
     std::string proc_net_ipv6_route = "/proc/net/ipv6_route";

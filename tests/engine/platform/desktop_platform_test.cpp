@@ -125,6 +125,51 @@ TEST(DesktopPlatform, OpenLinkHandsTheUrlToTheOpenerAsOneArgument) {
     EXPECT_TRUE(engine::Log::instance().contains("info platform: opening https://example.com/p?a=1"));
 }
 
+// The opener comes from the system's own folders: never from the current folder (an empty PATH
+// entry used to mean it), nor from a relative path.
+TEST(DesktopPlatform, TheOpenerIsFoundByAnAbsolutePathInTheSystemFoldersOnly) {
+    TempDir system_dir, here;
+    fake_opener(system_dir);
+    std::string in_here = fake_opener(here);
+    struct Case {
+        std::string opener;
+        std::vector<std::string> dirs;
+        std::string opened_in;  // "" when nothing may run
+    };
+    const Case cases[] = {
+        {"opener", {system_dir.path}, system_dir.path},
+        {"opener", {"", ".", "relative", system_dir.path}, system_dir.path},  // non-absolute folders skipped
+        {"opener", {"", "."}, ""},
+        {"./opener", {system_dir.path}, ""},
+        {in_here, {}, here.path},  // an absolute path as configured
+    };
+    std::string cwd = fs::current_path();
+    fs::current_path(here.path);
+    const char* old_path = std::getenv("PATH");
+    std::string saved_path = old_path ? old_path : "";
+    setenv("PATH", (":" + saved_path).c_str(), 1);
+    for (const Case& c : cases) {
+        QuietLog quiet;
+        fs::remove(system_dir.path + "/opened");
+        fs::remove(here.path + "/opened");
+        engine::Engine eng;
+        PlatformConfig config;
+        config.link_opener = c.opener;
+        config.program_dirs = c.dirs;
+        DesktopPlatform platform(eng, config);
+        platform.open_link("https://example.com/");
+        if (c.opened_in.empty()) {
+            EXPECT_TRUE(engine::Log::instance().contains("no " + c.opener + " to open")) << c.opener;
+        } else {
+            EXPECT_EQ(wait_for_lines(c.opened_in + "/opened", 1), "https://example.com/\n") << c.opener;
+        }
+        for (const std::string& folder : {system_dir.path, here.path})
+            if (folder != c.opened_in) EXPECT_FALSE(fs::exists(folder + "/opened")) << c.opener << " in " << folder;
+    }
+    setenv("PATH", saved_path.c_str(), 1);
+    fs::current_path(cwd);
+}
+
 TEST(DesktopPlatform, WithoutAnOpenerALinkIsOnlyLogged) {
     QuietLog quiet;
     engine::Engine eng;
