@@ -378,6 +378,8 @@ void profile_panel(GameObject& canvas, Hub& h) {
     field.add<engine::Image>(engine::Sprite{"ui/input"});
     auto& input = field.add<engine::InputField>();
     input.placeholder = "Your name";
+    input.character_limit = game::ProfileImages::kNameLimit;
+    input.cut_message = game::ProfileImages::kNameCutMessage;
     input.font_size = 44;
     h.bar->Field = &input;
     ui::text(f, "NameLabel", "NAME", {180, 282}, {640, 44}, 30, ui::kSoft, true);

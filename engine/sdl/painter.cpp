@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/gfx/resources.hpp"
+#include "engine/gfx/text_fit.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/sdl/fonts.hpp"
 
@@ -222,7 +223,12 @@ TTF_Font* Painter::font(int px, bool bold) {
     return face.font;
 }
 
-const Painter::TextTexture* Painter::text(const std::string& s, int px, bool bold, int wrap, TextAlign align, Make make) {
+std::string_view Painter::fitting(const std::string& s, int px, bool bold, float width, float height) {
+    TTF_Font* f = font(px, bold);
+    return first_code_points(s, visible_code_points(px, width, height, f ? TTF_FontLineSkip(f) : px));
+}
+
+const Painter::TextTexture* Painter::text(std::string_view s, int px, bool bold, int wrap, TextAlign align, Make make) {
     m_text_probe.text.assign(s);
     m_text_probe.px = px;
     m_text_probe.wrap = wrap;
@@ -332,9 +338,11 @@ bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip) {
             // On screen but outside this paint: its texture is still in use.
             if (bounds.empty()) continue;
             if (item.op == DrawOp::Picture) picture_for(*item.text, item.dst, Make::No);
-            if (item.op == DrawOp::Text)
-                text(*item.text, static_cast<int>(std::lround(item.font_px)), item.bold,
+            if (item.op == DrawOp::Text) {
+                int px = static_cast<int>(std::lround(item.font_px));
+                text(fitting(*item.text, px, item.bold, item.dst.w, item.dst.h), px, item.bold,
                      static_cast<int>(std::floor(item.dst.w)), item.align, Make::No);
+            }
             continue;
         }
         bool covered = false;
@@ -558,8 +566,10 @@ void Painter::draw_text(const DrawItem& item) {
     int px = static_cast<int>(std::lround(item.font_px));
     int wrap = static_cast<int>(std::floor(item.dst.w));
     if (px < 2 || wrap < 1 || item.dst.h < 1) return;
-    const TextTexture* t = item.ellipsis ? text(fit_line(*item.text, px, item.bold, wrap), px, item.bold, 0, item.align)
-                                         : text(*item.text, px, item.bold, wrap, item.align);
+    // Cut to what the box can show first: a text of any length then costs only that.
+    std::string_view shown = fitting(*item.text, px, item.bold, item.dst.w, item.ellipsis ? 0 : item.dst.h);
+    const TextTexture* t = item.ellipsis ? text(fit_line(std::string(shown), px, item.bold, wrap), px, item.bold, 0, item.align)
+                                         : text(shown, px, item.bold, wrap, item.align);
     if (!t) return;
     const Rect& b = item.dst;
     float x = item.align == TextAlign::Left    ? b.x
@@ -581,7 +591,10 @@ void Painter::draw_text(const DrawItem& item) {
 void Painter::draw_label(const DrawItem& item) {
     int px = static_cast<int>(std::lround(item.font_px));
     if (px < 2) return;
-    const TextTexture* t = text(*item.text, px, item.bold, 0, TextAlign::Center);
+    int screen_w = 0, screen_h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &screen_w, &screen_h);
+    const TextTexture* t = text(fitting(*item.text, px, item.bold, static_cast<float>(screen_w), static_cast<float>(screen_h)),
+                                px, item.bold, 0, TextAlign::Center);
     if (!t) return;
     SDL_FRect dst{std::round(item.dst.x - t->w / 2.0f), std::round(item.dst.y - t->h / 2.0f), static_cast<float>(t->w),
                   static_cast<float>(t->h)};
@@ -599,10 +612,13 @@ void Painter::draw_edit_text(const DrawItem& item) {
     if (px < 2 || b.w < 1 || b.h < 1) return;
     TTF_Font* f = font(px, item.bold);
     if (!f) return;
-    const TextTexture* t = item.text->empty() ? nullptr : text(*item.text, px, item.bold, 0, TextAlign::Left);
+    // One line: the part around the caret that the box can show.
+    std::size_t caret = item.caret > 0 ? static_cast<std::size_t>(item.caret) : 0;
+    std::string_view shown = code_points_around(*item.text, &caret, visible_code_points(px, b.w, 0, 0));
+    const TextTexture* t = shown.empty() ? nullptr : text(shown, px, item.bold, 0, TextAlign::Left);
     int caret_x = 0;
-    if (item.caret > 0) {
-        m_scratch = sanitize_utf8(std::string_view(*item.text).substr(0, static_cast<std::size_t>(item.caret)));
+    if (caret > 0) {
+        m_scratch = sanitize_utf8(shown.substr(0, caret));
         TTF_SizeUTF8(f, m_scratch.c_str(), &caret_x, nullptr);
     }
     // The line scrolls left just enough to keep the caret inside the box.
@@ -627,7 +643,10 @@ void Painter::draw_toast(const DrawItem& item) {
     if (px < 2) return;
     int pad_x = px, pad_y = px * 5 / 8;
     int wrap = std::max(1, static_cast<int>(item.dst.w) - 2 * pad_x);
-    const TextTexture* t = text(*item.text, px, false, wrap, TextAlign::Center);
+    int screen_w = 0, screen_h = 0;  // a toast grows upward and downward from its centre line
+    SDL_GetRendererOutputSize(m_renderer, &screen_w, &screen_h);
+    const TextTexture* t = text(fitting(*item.text, px, false, static_cast<float>(wrap), static_cast<float>(screen_h)),
+                                px, false, wrap, TextAlign::Center);
     if (!t) return;
     float cx = item.dst.x + item.dst.w / 2, cy = item.dst.y;
     float bw = static_cast<float>(t->w + 2 * pad_x), bh = static_cast<float>(t->h + 2 * pad_y);

@@ -107,7 +107,9 @@ private:
     const PictureTexture* picture(const std::string& name, int w, int h, Make make = Make::Yes);
     PictureTexture rasterise(const std::string& name, int w, int h);
     // wrap: the width at which lines break (0: only at line breaks).
-    const TextTexture* text(const std::string& text, int px, bool bold, int wrap, TextAlign align, Make make = Make::Yes);
+    const TextTexture* text(std::string_view text, int px, bool bold, int wrap, TextAlign align, Make make = Make::Yes);
+    // The part of a text that a box of width x height pixels can show (see text_fit.hpp).
+    std::string_view fitting(const std::string& text, int px, bool bold, float width, float height);
     TTF_Font* font(int px, bool bold);
     // One line of `s` that fits `width` pixels: all of it, or its longest start and an ellipsis.
     const std::string& fit_line(const std::string& s, int px, bool bold, int width);

@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/toast.hpp"
 
 namespace engine {
 
@@ -74,14 +75,23 @@ void Slider::set_from_pointer(Vec2 screen) {
     set_value(min_value + t * (max_value - min_value));
 }
 
+// Cuts `text` at a code point boundary so that it holds at most `room` code points; true when
+// something was cut.
+bool InputField::cut_to(std::string& text, std::size_t room) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < room && at < text.size(); ++n) at = next_code_point(text, at);
+    if (at >= text.size()) return false;
+    text.resize(at);
+    return true;
+}
+
+void InputField::tell_cut() {
+    if (!cut_message.empty()) engine().toasts().show(cut_message);
+}
+
 void InputField::set_text(const std::string& text) {
     m_text = text;
-    if (character_limit > 0) {
-        // Cut at a code point boundary.
-        std::size_t at = 0;
-        for (int n = 0; n < character_limit && at < m_text.size(); ++n) at = next_code_point(m_text, at);
-        m_text.resize(at);
-    }
+    if (character_limit > 0 && cut_to(m_text, static_cast<std::size_t>(character_limit))) tell_cut();
     m_caret = m_text.size();
     on_value_changed(m_text);
 }
@@ -112,10 +122,15 @@ void InputField::update() {
     bool changed = false;
     for (const auto& ev : engine().input().text_events()) {
         if (!ev.is_key) {
-            std::size_t room = character_limit > 0 ? static_cast<std::size_t>(character_limit) : SIZE_MAX;
-            if (code_points(m_text) + code_points(ev.text) > room) continue;
-            m_text.insert(m_caret, ev.text);
-            m_caret += ev.text.size();
+            // A paste longer than the room left goes in as far as it fits.
+            std::string typed = ev.text;
+            if (character_limit > 0) {
+                std::size_t used = code_points(m_text), limit = static_cast<std::size_t>(character_limit);
+                if (cut_to(typed, used < limit ? limit - used : 0)) tell_cut();
+            }
+            if (typed.empty()) continue;
+            m_text.insert(m_caret, typed);
+            m_caret += typed.size();
             changed = true;
             continue;
         }

@@ -113,6 +113,8 @@ public:
     Event<const std::string&> on_end_edit;
     std::string placeholder;
     int character_limit = 0;  // 0: no limit (in characters, not bytes)
+    // Shown as a toast when a typed, pasted or set text was cut to the limit ("" shows none).
+    std::string cut_message;
     // Its look: its own Image as the box (else "ui/input"), its text or the placeholder inside.
     float font_size = 0;  // canvas units; 0: half its height
     Color text_color{0.12f, 0.12f, 0.14f, 1};
@@ -121,7 +123,10 @@ public:
     const std::string& text() const { return m_text; }
     // Replaces the text and runs the change handlers.
     void set_text(const std::string& text);
-    void set_text_without_notify(const std::string& text) { m_text = text; }
+    void set_text_without_notify(const std::string& text) {
+        m_text = text;
+        m_caret = m_text.size();  // a caret past the end would insert out of range
+    }
     bool focused() const { return m_focused; }
     void focus();
     void blur();
@@ -139,6 +144,8 @@ public:
     }
 
 private:
+    static bool cut_to(std::string& text, std::size_t room);
+    void tell_cut();
     std::string m_text;
     std::size_t m_caret = 0;
     bool m_focused = false;

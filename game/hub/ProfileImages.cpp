@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/gfx/text_fit.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -42,8 +43,13 @@ void ProfileImages::Avatar(int a) {
     engine().store().set_int(keys::userpic, a);
 }
 
+std::string ProfileImages::shown_name(const std::string& stored) {
+    std::string_view kept = engine::first_code_points(stored, kNameLimit);
+    return kept.size() == stored.size() ? stored : std::string(kept) + "\u2026";
+}
+
 void ProfileImages::OnNameComplete() {
-    std::string name = engine().store().get_string(keys::username);
+    std::string name = shown_name(engine().store().get_string(keys::username));
     for (engine::Text* t : {username, username1, username2, username3, username4, username5, username6})
         if (t) t->text = name;
 }

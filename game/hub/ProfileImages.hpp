@@ -1,7 +1,12 @@
 #pragma once
 // The player's name and avatar on the hub's panels. A new player gets the name "Player" and four
 // random digits and the first avatar; the avatar picker's buttons call Avatar with their index.
+//
+// A name has at most kNameLimit characters (the profile panel's field cuts a longer paste). A
+// stored name longer than that (an older file, a hand edit) is shown shortened with an ellipsis;
+// the stored value itself is left as it is.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -17,6 +22,11 @@ namespace game {
 
 class ProfileImages : public engine::Behaviour {
 public:
+    static constexpr int kNameLimit = 20;
+    static constexpr const char* kNameCutMessage = "A name can have at most 20 characters";
+    // The name as the name texts show it.
+    static std::string shown_name(const std::string& stored);
+
     engine::Image* ProfilePic = nullptr;
     engine::Image* ProfilePic1 = nullptr;
     engine::Image* ProfilePic2 = nullptr;

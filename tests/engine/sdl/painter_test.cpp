@@ -232,6 +232,22 @@ TEST_F(OffscreenTest, AnyBytesAsTextDrawWithoutCrashing) {
     }
 }
 
+// A text of any length costs only what its box can show: it is cut before it is rasterised, and
+// shows exactly what its first part shows.
+TEST_F(OffscreenTest, AHugeTextDrawsQuicklyAndShowsWhatItsBeginningShows) {
+    Text* text = nullptr;
+    load([&](Scene& s) { text = &element(s, {}, {600, 160}).add<Text>("", 40.0f); });
+    open(960, 540);
+    std::string huge;
+    while (huge.size() < 4'000'000) huge += "Wide words \xC3\xA9t\xC3\xA9 and more ";
+    text->text = huge.substr(0, 300);  // more than the box shows, less than the cut keeps
+    Pixels beginning = capture();
+    text->text = huge;
+    Pixels whole = capture();
+    EXPECT_GT(whole.count(0, 0, whole.w, whole.h, is_bright), 300);
+    EXPECT_EQ(whole.argb, beginning.argb);
+}
+
 TEST_F(OffscreenTest, MissingPictureDrawsNothingAndIsLoggedOnce) {
     load([&](Scene& s) {
         element(s, {-400, 0}, {300, 300}).add<Image>(Sprite{"test/no-such-picture"});

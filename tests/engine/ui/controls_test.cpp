@@ -1,6 +1,7 @@
 // Screen controls with a pointer: slider and scrollbar taps and drags, input field focus, editing and
 // the end of an edit, and the button's pressed moment.
 #include "engine/ui/controls.hpp"
+#include "engine/ui/toast.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,38 @@ TEST_F(ControlsTest, InputFieldEditsWhileFocusedAndEndsOnATapOutside) {
     frames(1);
     EXPECT_FALSE(other->focused());
     EXPECT_EQ(ends.size(), 2u);
+}
+
+// With a limit, a paste goes in as far as it fits, a set text is cut, and the field says so.
+TEST_F(ControlsTest, InputFieldCutsWhatGoesOverItsLimitAndSaysSo) {
+    InputField* field = nullptr;
+    load([&](Scene& s) { field = &element(s, "name", {960, 300}, {600, 80}).add<InputField>(); });
+    field->character_limit = 5;
+    field->cut_message = "too long";
+    struct Case {
+        std::string start, typed, result;
+        bool told;
+    };
+    const Case cases[] = {
+        {"", "abc", "abc", false},
+        {"ab", "c\xC3\xA9\xE2\x82\xACxyz", "abc\xC3\xA9\xE2\x82\xAC", true},  // cut after a whole code point
+        {"abcde", "f", "abcde", true},
+        {"", std::string(100000, 'q'), "qqqqq", true},
+    };
+    for (const Case& c : cases) {
+        engine.toasts() = ToastQueue{};
+        field->set_text_without_notify(c.start);
+        field->focus();
+        engine.input().push_text(c.typed);
+        frames(1);
+        EXPECT_EQ(field->text(), c.result) << c.typed.substr(0, 20);
+        EXPECT_EQ(engine.toasts().last(), c.told ? "too long" : "") << c.typed.substr(0, 20);
+
+        engine.toasts() = ToastQueue{};
+        field->set_text(c.start + c.typed);
+        EXPECT_EQ(field->text(), c.result);
+        EXPECT_EQ(engine.toasts().last(), c.told ? "too long" : "");
+    }
 }
 
 TEST_F(ControlsTest, ButtonShowsPressedForAMomentOfRealTime) {

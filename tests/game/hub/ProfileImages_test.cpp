@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/toast.hpp"
 #include "hub_fixture.hpp"
 
 namespace {
@@ -52,6 +54,37 @@ TEST_F(Profile, AStoredNameIsKeptEvenWhenEmpty) {
     open_hub();
     EXPECT_EQ(store.get_string("username"), "");
     EXPECT_EQ(text("ProfileBadge/Name"), "");
+}
+
+// A name is at most 20 characters: a longer paste is cut with a toast that says so, and a longer
+// stored name (an older file, a hand edit) is shown shortened and never stops the hub.
+TEST_F(Profile, NamesAreCutToTwentyCharactersWhenTypedAndShownShortenedWhenStoredLonger) {
+    const std::string twenty_one = "\xC3\x89lodie-Ana\xC3\xAFs de la Cour";  // 24 code points
+    open_hub();
+    hub().ProfilePanelActive();
+    frames(1);
+    auto& field = get("Field").require<engine::InputField>();
+    field.focus();
+    field.set_text_without_notify("");
+    engine.input().push_text(twenty_one);
+    frames(1);
+    EXPECT_EQ(field.text(), "\xC3\x89lodie-Ana\xC3\xAFs de la C");
+    EXPECT_EQ(engine.toasts().last(), "A name can have at most 20 characters");
+    engine.input().push_text("x");  // full: nothing more goes in
+    frames(1);
+    EXPECT_EQ(field.text(), "\xC3\x89lodie-Ana\xC3\xAFs de la C");
+    hub().ProfilePanelDeActive();
+    EXPECT_EQ(store.get_string("username"), "\xC3\x89lodie-Ana\xC3\xAFs de la C");
+
+    const std::string huge(200000, 'W');
+    store.set_string("username", huge);
+    open_hub();
+    EXPECT_EQ(store.get_string("username"), huge);
+    EXPECT_EQ(text("ProfileBadge/Name"), std::string(20, 'W') + "\u2026");
+    EXPECT_EQ(text("username1"), std::string(20, 'W') + "\u2026");
+    store.set_string("username", std::string(20, 'W'));
+    open_hub();
+    EXPECT_EQ(text("username1"), std::string(20, 'W'));
 }
 
 TEST_F(Profile, PickingAnAvatarShowsItEverywhereAndStoresIt) {
