@@ -1,6 +1,7 @@
 #include "engine/core/value.hpp"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +51,8 @@ int as_int(const Value& v, bool* ok) {
     if (ok) *ok = true;
     if (auto i = std::get_if<int>(&v)) return *i;
     if (auto d = std::get_if<double>(&v)) {
-        if (std::floor(*d) == *d) return static_cast<int>(*d);
+        // A whole number outside int's range is no int (casting it would be undefined).
+        if (std::floor(*d) == *d && *d >= INT_MIN && *d <= INT_MAX) return static_cast<int>(*d);
     }
     if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
     if (auto s = std::get_if<std::string>(&v)) {

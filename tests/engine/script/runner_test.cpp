@@ -222,6 +222,8 @@ TEST_F(Runner, AnErrorEndsTheScriptAtItsLine) {
         {"call Board.ScriptProbe.Add", "Board.ScriptProbe.Add takes an argument"},
         {"call Board.ScriptProbe.Reset 1", "Board.ScriptProbe.Reset takes no argument, found 1"},
         {"set Board.ScriptProbe.count lots", "cannot set Board.ScriptProbe.count (now 0) to \"lots\""},
+        {"set Board.ScriptProbe.count 2e125", "cannot set Board.ScriptProbe.count (now 0) to "},  // no int
+        {"set Board.ScriptProbe.count 3000000000", "cannot set Board.ScriptProbe.count (now 0) to "},
         {"set Board.ScriptProbe.frame 3", "cannot set Board.ScriptProbe.frame"},
         {"type Title \"x\"", "\"Title\" is not an input field (its components are RectTransform, Text)"},
         {"slide NameField 1", "\"NameField\" is not a slider"},
