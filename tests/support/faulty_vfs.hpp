@@ -5,7 +5,7 @@
 // while no fault is set, so tests that write a lot stay fast; durability has its own tests.
 //
 //   testing_support::FaultyVfs::instance().set(Fault::Full);   // from now on
-//   auto store = engine::SqliteStore::open(path, testing_support::FaultyVfs::kName);
+//   auto store = engine::SqliteStore::open(path, testing_support::FaultyVfs::name());
 
 #include <sqlite3.h>
 
@@ -23,6 +23,11 @@ public:
     static FaultyVfs& instance() {
         static FaultyVfs vfs;
         return vfs;
+    }
+    // The name to open a store with; registers the VFS on first use.
+    static const char* name() {
+        instance();
+        return kName;
     }
     void set(Fault fault) { m_fault = fault; }
     Fault fault() const { return m_fault; }

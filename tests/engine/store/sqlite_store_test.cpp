@@ -523,7 +523,7 @@ TEST(SqliteStore, AFileThatCannotBeWrittenIsOpenedReadOnlyAndThePlayerIsToldOnce
             store->set_string("username", "Ann");
         }
         vfs.set(c.fault);
-        auto store = SqliteStore::open(path, testing_support::FaultyVfs::kName);
+        auto store = SqliteStore::open(path, testing_support::FaultyVfs::name());
         EXPECT_EQ(store->get_int("Coins"), 4321);
         EXPECT_EQ(store->get_string("username"), "Ann");
         EXPECT_FALSE(store->writable());
@@ -549,7 +549,7 @@ TEST(SqliteStore, AWriteThatFailsIsKeptToldOnceAndSavedWhenTheFileRecovers) {
         QuietLog quiet;
         TempDir dir;
         std::string path = dir.file("settings.db");
-        auto store = SqliteStore::open(path, testing_support::FaultyVfs::kName);
+        auto store = SqliteStore::open(path, testing_support::FaultyVfs::name());
         std::vector<std::string> told;
         store->set_trouble_reporter([&](const std::string& m) { told.push_back(m); });
         store->set_int("Coins", 1000);
