@@ -7,6 +7,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -161,6 +162,69 @@ std::string move_aside(const std::string& path) {
         if (exists(from)) std::rename(from.c_str(), (target + companion).c_str());
     }
     return target;
+}
+
+// A WAL file beside the store is replayed into it when it is opened, whatever database wrote it.
+// One that plainly belongs to another database (a copied or restored file beside ours) is moved
+// aside first, never deleted. What can be checked without SQLite's help: the WAL's page size
+// against the file's, and the database header in the WAL's last committed copy of page 1, when it
+// has one, against our application id. FIXME: a stray WAL of another file of ours, or one that
+// never rewrote page 1, cannot be told apart (see the README's known limits).
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+std::string stray_wal_reason(const std::string& path) {
+    std::string wal = path + "-wal";
+    std::FILE* w = std::fopen(wal.c_str(), "rb");
+    if (!w) return "";
+    std::FILE* db = std::fopen(path.c_str(), "rb");
+    unsigned char header[32] = {}, db_header[100] = {};
+    bool whole = std::fread(header, 1, sizeof header, w) == sizeof header;
+    bool db_whole = db && std::fread(db_header, 1, sizeof db_header, db) == sizeof db_header;
+    if (db) std::fclose(db);
+    std::string reason;
+    std::uint32_t magic = be32(header);
+    // A WAL too short to hold a header, or without the magic number, is ignored by SQLite itself.
+    if (whole && db_whole && (magic == 0x377f0682u || magic == 0x377f0683u)) {
+        std::uint32_t page_size = be32(header + 8);
+        std::uint32_t db_page_size = (std::uint32_t{db_header[16]} << 8) | db_header[17];
+        if (db_page_size == 1) db_page_size = 65536;
+        if (page_size != db_page_size) {
+            reason = "its pages are " + std::to_string(page_size) + " bytes, the file's " + std::to_string(db_page_size);
+        } else if (page_size >= 512 && page_size <= 65536) {
+            // Frames: a 24-byte header (page number, size after commit, the WAL's two salts) and
+            // the page. The last page 1 of a commit whose salts match is what SQLite would use.
+            std::vector<unsigned char> frame(24 + page_size);
+            std::vector<unsigned char> page1;
+            while (std::fread(frame.data(), 1, frame.size(), w) == frame.size()) {
+                if (be32(frame.data() + 8) != be32(header + 16) || be32(frame.data() + 12) != be32(header + 20)) break;
+                if (be32(frame.data()) == 1) page1.assign(frame.begin() + 24, frame.begin() + 24 + 100);
+            }
+            if (!page1.empty()) {
+                std::uint32_t app_id = be32(page1.data() + 68);
+                if (std::memcmp(page1.data(), "SQLite format 3", 16) != 0)
+                    reason = "its copy of the first page is no database header";
+                else if (app_id != static_cast<std::uint32_t>(kApplicationId) && be32(db_header + 68) == static_cast<std::uint32_t>(kApplicationId))
+                    reason = "it belongs to a database with application id " + std::to_string(app_id);
+            }
+        }
+    }
+    std::fclose(w);
+    return reason;
+}
+
+void move_stray_wal_aside(const std::string& path) {
+    std::string reason = stray_wal_reason(path);
+    if (reason.empty()) return;
+    std::string target = path + "-wal.stray-" + timestamp_now();
+    for (int n = 2; exists(target); ++n) target = path + "-wal.stray-" + timestamp_now() + "-" + std::to_string(n);
+    if (std::rename((path + "-wal").c_str(), target.c_str()) != 0) {
+        log_error("store", "the WAL file beside " + path + " is not its own (" + reason + ") and cannot be moved aside");
+        return;
+    }
+    std::remove((path + "-shm").c_str());  // its index of the WAL we just moved; SQLite makes a new one
+    log_error("store", "moved a WAL file that is not the settings file's own aside to " + target + " (" + reason + ")");
 }
 
 // Checks an opened file and gives it our layout when it has none yet.
@@ -328,6 +392,7 @@ void SqliteStore::save_unsaved_now() {
 }
 
 bool SqliteStore::open_file(const std::string& path, const char* vfs) {
+    move_stray_wal_aside(path);
     OpenResult result = open_database(path, &m_db, vfs, Access::ReadWrite);
     if (result == OpenResult::Damaged) {
         m_moved_aside_to = move_aside(path);

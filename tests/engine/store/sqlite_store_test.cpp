@@ -330,6 +330,40 @@ TEST(SqliteStore, ADamagedOrForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// The WAL file another database left (copied or restored beside ours) would be replayed into the
+// settings file by SQLite and ruin it: it is moved aside first. Our own WAL, left by a kill, is
+// replayed as it should be.
+TEST(SqliteStore, AStrayWalFileOfAnotherDatabaseIsMovedAsideBeforeOpening) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    {
+        auto store = SqliteStore::open(path);
+        for (int i = 0; i < 50; ++i) store->set_int("key" + std::to_string(i), i);
+    }
+    // Another program's database in WAL mode, its WAL copied while it is open.
+    std::string other = dir.file("other.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(other.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; PRAGMA application_id = 7;"
+                     "CREATE TABLE t (a, b); INSERT INTO t VALUES (1, randomblob(3000)), (2, randomblob(3000));",
+                 nullptr, nullptr, nullptr);
+    fs::copy_file(other + "-wal", path + "-wal");
+    sqlite3_close(db);
+    std::string stray = read_bytes(path + "-wal");
+
+    auto store = SqliteStore::open(path);
+    EXPECT_TRUE(store->moved_aside_to().empty());
+    EXPECT_EQ(store->get_int("key49"), 49);
+    EXPECT_TRUE(engine::Log::instance().contains("moved a WAL file that is not the settings file's own aside"));
+    std::vector<std::string> strays;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().find("settings.db-wal.stray-") == 0) strays.push_back(e.path());
+    ASSERT_EQ(strays.size(), 1u);
+    EXPECT_EQ(read_bytes(strays[0]), stray);
+    EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
+}
+
 TEST(SqliteStore, AHealthyOrEmptyFileIsKept) {
     QuietLog quiet;
     TempDir dir;
