@@ -13,12 +13,9 @@
 #include "engine/core/reflect.hpp"
 #include "engine/script/runner.hpp"
 #include "engine/store/settings_store.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/controls.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 #include "fuzz/fuzz_keys.hpp"
+#include "tests/support/probe_controls.hpp"
 
 namespace {
 
@@ -54,22 +51,7 @@ void build_scene(engine::Scene& s) {
     Probe& probe = board.add<Probe>();
     board.add_child("Token").set_active(false);
     board.add_child("Token").add_child("Marker");
-    GameObject& ui = s.create("UI");
-    ui.add<Canvas>();
-    ui.add<RectTransform>(RectTransform::Stretch{});
-    GameObject& play = ui.add_child("PlayButton");
-    play.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, Vec2{200, 100});
-    play.add<Image>();
-    play.add<Button>().on_click.add([&probe] { probe.count += 1; });
-    GameObject& name = ui.add_child("NameField");
-    name.add<RectTransform>(Vec2{0.5f, 0.8f}, Vec2{0, 0}, Vec2{400, 80});
-    name.add<InputField>().on_value_changed.add([&probe](const std::string& t) { probe.label = t; });
-    GameObject& volume = ui.add_child("Volume");
-    volume.add<RectTransform>(Vec2{0.5f, 0.2f}, Vec2{0, 0}, Vec2{400, 40});
-    volume.add<Slider>().on_value_changed.add([&probe](float v) { probe.speed = v; });
-    GameObject& title = ui.add_child("Title");
-    title.add<RectTransform>(Vec2{0.5f, 0.95f}, Vec2{0, 0}, Vec2{400, 40});
-    title.add<Text>("Welcome");
+    testing_support::add_probe_controls(s, probe);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/probe_controls.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace engine;
@@ -70,22 +71,7 @@ void build_probe_scene(Scene& s) {
     hidden.set_active(false);
     hidden.add<ScriptProbe>().count = 99;
 
-    GameObject& ui = s.create("UI");
-    ui.add<Canvas>();
-    ui.add<RectTransform>(RectTransform::Stretch{});
-    GameObject& play = ui.add_child("PlayButton");
-    play.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, Vec2{200, 100});
-    play.add<Image>();
-    play.add<Button>().on_click.add([&probe] { probe.count += 1; });
-    GameObject& name = ui.add_child("NameField");
-    name.add<RectTransform>(Vec2{0.5f, 0.8f}, Vec2{0, 0}, Vec2{400, 80});
-    name.add<InputField>().on_value_changed.add([&probe](const std::string& t) { probe.label = t; });
-    GameObject& volume = ui.add_child("Volume");
-    volume.add<RectTransform>(Vec2{0.5f, 0.2f}, Vec2{0, 0}, Vec2{400, 40});
-    volume.add<Slider>().on_value_changed.add([&probe](float v) { probe.speed = v; });
-    GameObject& title = ui.add_child("Title");
-    title.add<RectTransform>(Vec2{0.5f, 0.95f}, Vec2{0, 0}, Vec2{400, 40});
-    title.add<Text>("Welcome");
+    GameObject& ui = testing_support::add_probe_controls(s, probe);
     // A full-screen panel over everything: it takes every tap and handles none.
     GameObject& blocker = ui.add_child("Blocker");
     blocker.add<RectTransform>(RectTransform::Stretch{});
