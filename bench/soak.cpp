@@ -5,7 +5,7 @@
 // quarantine grows on its own) only report.
 //
 //   build/tests/soak --matches 1000        # the long run (about half an hour: the file syncs each write)
-//   build/tests/soak --matches 5           # what the test command runs, also under ASan/UBSan
+//   build/tests/soak --matches 2           # what the test command runs, also under ASan/UBSan
 #include <unistd.h>
 
 #include <cstdio>
