@@ -344,6 +344,13 @@ void entries(GameObject& canvas, Hub& h) {
     h.profile->username5 = me.name;
     GameObject& cc = *computer.child("Card");
     bound(ui::button(cc, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), *h.bar, "LoadComputerScene");
+    // The computer's level: the chosen one wears the green face.
+    auto& easy = ui::button(cc, "Easy", "ui/button", {-130, -250}, {220, 70}, "EASY", 34);
+    bound(easy, *h.options, "ComputerEasy");
+    h.options->EasyButton = easy.object().get<engine::Image>();
+    auto& hard = ui::button(cc, "Hard", "ui/button", {130, -250}, {220, 70}, "HARD", 34);
+    bound(hard, *h.options, "ComputerHard");
+    h.options->HardButton = hard.object().get<engine::Image>();
     bound(ui::icon_button(cc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "HomePanelActive");
     h.bar->ComputerGameEnterPanel = &computer;
 

@@ -2,7 +2,10 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/store/settings_store.hpp"
 #include "game/computer/PinsComputer.hpp"
+#include "game/computer/hard_choice.hpp"
+#include "game/hub/settings_keys.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 
 namespace game {
@@ -44,6 +47,15 @@ Routine DiceComputer::ChangeColorToNext() {
     }
     if (!PlayerSelectionScript::YellowColorEnable || !PlayerSelectionScript::RedColorEnable) co_return;
     hand_turn_to_other();
+}
+
+DiceComputer::Level DiceComputer::level(const engine::SettingsStore& store) {
+    return store.get_int(keys::ComputerLevel) == 1 ? Level::Hard : Level::Easy;
+}
+
+PinBase* DiceComputer::device_choice(const std::vector<PinBase*>& lit) {
+    if (level(engine().store()) == Level::Hard) return computer::hard_pick_token(*this, lit);
+    return TwoSeatDice::device_choice(lit);
 }
 
 void DiceComputer::on_token_finished() {

@@ -8,11 +8,18 @@
 
 #include "game/match/two_seat.hpp"
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace game {
 
 // The computer match's own class-wide match fields come with TwoSeatFields.
 class DiceComputer : public TwoSeatDice, public TwoSeatFields<DiceComputer> {
 public:
+    enum class Level { Easy = 0, Hard = 1 };
+    static Level level(const engine::SettingsStore& store);
+
     engine::Routine ChangeColorToNext() override;
 
     static MatchFields& fields();
@@ -29,6 +36,9 @@ protected:
     const char* component_name() const override { return "DiceComputer"; }
     double message_seconds() const override { return 1.5; }
     std::pair<float, float> reaction_window() const override { return {8.5f, 9.0f}; }
+    // Easy (the stored "ComputerLevel" 0 or absent) draws among the highlighted tokens; Hard (1)
+    // picks by the rule list of game/computer/hard_choice.
+    PinBase* device_choice(const std::vector<PinBase*>& lit) override;
 };
 
 }  // namespace game

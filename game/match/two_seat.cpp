@@ -55,10 +55,14 @@ void TwoSeatDice::on_timer_restarted() {
 void TwoSeatDice::device_plays() {
     const std::vector<PinBase*> lit = highlighted();
     if (!lit.empty()) {
-        lit[static_cast<std::size_t>(engine().random().range_int(0, static_cast<int>(lit.size())))]->PinClick();
+        device_choice(lit)->PinClick();
         return;
     }
     if (seat_may_roll()) OnMouseDownRed();
+}
+
+PinBase* TwoSeatDice::device_choice(const std::vector<PinBase*>& lit) {
+    return lit[static_cast<std::size_t>(engine().random().range_int(0, static_cast<int>(lit.size())))];
 }
 
 void TwoSeatDice::hand_turn_to_other() {

@@ -63,9 +63,11 @@ protected:
     void on_timer_restarted() override;
     // Only YELLOW is the person's; RED is the device's.
     bool persons_turn() const override { return CurrentPlayer == rules::YELLOW; }
-    // The device's move when its threshold has passed: a token chosen uniformly among the
-    // highlighted ones, else a roll while its seat may roll.
+    // The device's move when its threshold has passed: a token chosen by `device_choice` among
+    // the highlighted ones, else a roll while its seat may roll.
     void device_plays();
+    // The device's token among the highlighted ones (not empty): by default one drawn uniformly.
+    virtual PinBase* device_choice(const std::vector<PinBase*>& lit);
     // The pass to the other seat, with the blocker over RED's turn.
     void hand_turn_to_other();
     void inspect_two_seats(engine::Inspector& in);
