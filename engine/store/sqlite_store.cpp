@@ -45,8 +45,9 @@ constexpr int kSchemaVersion = 1;
 constexpr int kOpenWaitMs = 1000;
 constexpr int kReadWaitMs = 20;
 constexpr int kWriteWaitMs = 4;
-// Closing is the last chance for unsaved writes: worth a longer wait.
-constexpr int kCloseWaitMs = 1000;
+// Closing is the last chance for unsaved writes: worth a longer wait (another process writing
+// without a pause can hold the lock for seconds on a loaded machine).
+constexpr int kCloseWaitMs = 5000;
 
 const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS settings ("

@@ -64,7 +64,7 @@ public:
     // first one that still fails. Meant to be called once a frame.
     void retry_unsaved();
     static constexpr double kRetryInterval = 0.5;
-    // The last try before the game closes: waits up to a second for a lock, then logs every value
+    // The last try before the game closes: waits up to five seconds for a lock, then logs every value
     // that never reached the file. The destructor does the same.
     void save_unsaved_now();
 
