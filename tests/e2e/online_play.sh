@@ -49,8 +49,7 @@ expect RedPin1.PinsOnline.pinAtHome == false
 screenshot $out/red_moved.png
 SCRIPT
 
-launch_ludo "$out/online_play.ludo" 5
-sleep 4                      # the first scene, then the splash up to the home panel
+launch_to_home "$out/online_play.ludo" 5
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 1540 580 3.8   # mode selection: ONLINE (its entry's cover stays 3 s)
 click_logical 960 710 7      # the entry: PLAY; the search, the opponent, the fee and the match

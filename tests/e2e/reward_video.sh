@@ -30,15 +30,7 @@ expect text HomePanel/Coins/CoinText == "1300"
 screenshot $out/after.png
 SCRIPT
 
-SDL_AUDIODRIVER=dummy "$ludo" --script "$out/reward_video.ludo" --window --data-dir "$out/data" --fresh --seed 7 \
-  >"$out/ludo.out" 2>"$out/ludo.err" &
-ludo_pid=$!
-
-find_window
-xdotool windowmove "$wid" 0 0
-read_letterbox
-
-sleep 4                      # the first scene, the splash, and the hub's video loading
+launch_to_home "$out/reward_video.ludo" 7
 click_logical 1310 80 1      # home: the reward button left of the coin badge
 
 wait_for_script 40 "the clip did not end after the click"

@@ -38,15 +38,7 @@ expect settings.Day != "NoSpinYet"
 screenshot $out/home.png
 SCRIPT
 
-SDL_AUDIODRIVER=dummy "$ludo" --script "$out/wheel_claim.ludo" --window --data-dir "$out/data" --fresh --seed 11 \
-  >"$out/ludo.out" 2>"$out/ludo.err" &
-ludo_pid=$!
-
-find_window
-xdotool windowmove "$wid" 0 0
-read_letterbox
-
-sleep 4                       # the first scene, then the splash up to the home panel
+launch_to_home "$out/wheel_claim.ludo" 11
 click_logical 960 845 1.2     # home: the carousel's second dot
 click_logical 960 550 1.5     # the SPIN WHEEL card
 click_logical 1650 480 6.0    # SPIN: 3 s of spin, 1 s of settling, 1 s of the prize growing

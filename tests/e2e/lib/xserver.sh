@@ -106,14 +106,8 @@ wait_for_script() {
   [ "$status" = 0 ] || fail "the script failed (status $status): $(tail -n 5 "$out/ludo.out")"
 }
 
-# script seed: starts ludo in a window on the script with the seed, data in $out/data, and waits
-# for its window and the hub's home panel. Sets ludo_pid, wid and the letterbox.
+# script seed: launch_ludo, then waits for the hub's home panel (the first scene, then the splash).
 launch_to_home() {
-  SDL_AUDIODRIVER=dummy "$ludo" --script "$1" --window --data-dir "$out/data" --fresh --seed "$2" \
-    >"$out/ludo.out" 2>"$out/ludo.err" &
-  ludo_pid=$!
-  find_window
-  xdotool windowmove "$wid" 0 0
-  read_letterbox
-  sleep 4  # the first scene, then the splash up to the home panel
+  launch_ludo "$1" "$2"
+  sleep 4
 }
