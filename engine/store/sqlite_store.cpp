@@ -45,9 +45,10 @@ constexpr int kSchemaVersion = 1;
 constexpr int kOpenWaitMs = 1000;
 constexpr int kReadWaitMs = 20;
 constexpr int kWriteWaitMs = 4;
-// Closing is the last chance for unsaved writes: worth a longer wait (another process writing
-// without a pause can hold the lock for seconds on a loaded machine).
+// Creating the table and closing with unsaved writes cannot do without the lock: worth a longer
+// wait (another process writing without a pause can hold the lock for seconds on a loaded machine).
 constexpr int kCloseWaitMs = 5000;
+constexpr int kCreateWaitMs = 5000;
 
 const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
@@ -228,6 +229,34 @@ void move_stray_wal_aside(const std::string& path) {
     log_error("store", "moved a WAL file that is not the settings file's own aside to " + target + " (" + reason + ")");
 }
 
+// Runs the transaction that creates our table, unless another process opening the same new file
+// creates it first. That process may go on writing without a pause and hold the lock for seconds,
+// so the lock is asked for in short waits, and between them we look whether the table is there.
+// Some busy results come at once, without the busy timeout's wait (a connection that read the
+// file just before another one switched it to WAL): those are retried too.
+int create_unless_another_did(sqlite3* db, const char* create) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCreateWaitMs);
+    int rc = SQLITE_OK;
+    for (int attempt = 0;; ++attempt) {
+        sqlite3_busy_timeout(db, kReadWaitMs);
+        rc = sqlite3_exec(db, create, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!is_busy(rc)) break;
+        int count_rc = SQLITE_OK;
+        std::vector<std::string> made =
+            query_column(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", &count_rc);
+        if (count_rc == SQLITE_OK && !made.empty() && made.front() != "0") {
+            rc = SQLITE_OK;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 20));
+    }
+    sqlite3_busy_timeout(db, kOpenWaitMs);
+    return rc;
+}
+
 // Checks an opened file and gives it our layout when it has none yet.
 OpenResult check_and_prepare(sqlite3* db, const std::string& path) {
     int rc = SQLITE_OK;
@@ -263,12 +292,9 @@ OpenResult check_and_prepare(sqlite3* db, const std::string& path) {
         std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateSchema + "; PRAGMA application_id = " +
                              std::to_string(kApplicationId) + "; PRAGMA user_version = " +
                              std::to_string(kSchemaVersion) + "; COMMIT;";
-        char* error = nullptr;
-        rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, &error);
+        rc = create_unless_another_did(db, create.c_str());
         if (rc != SQLITE_OK) {
-            log_error("store", "cannot create the settings table in " + path + ": " + (error ? error : errmsg(db)));
-            sqlite3_free(error);
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            log_error("store", "cannot create the settings table in " + path + ": " + sqlite3_errstr(rc));
             return OpenResult::Unusable;
         }
     }
@@ -377,8 +403,11 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::save_unsaved_now() {
+    if (writable() && !m_unsaved.empty() && save_unsaved_in_one_transaction()) m_unsaved.clear();
     if (writable()) {
-        // One wait in all: once a write fails here, the file will not take the others either.
+        // Key by key when the one transaction failed for another reason than the lock, so that
+        // what can land does. One wait in all: once a write fails here, the file will not take the
+        // others either.
         for (auto& [key, value] : std::map(m_unsaved)) {
             if (store_in_file(key, value, kCloseWaitMs) != SQLITE_DONE) break;
             m_unsaved.erase(key);
@@ -390,6 +419,31 @@ void SqliteStore::save_unsaved_now() {
         for (const std::string& key : unsaved_keys()) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
         log_error("store", "these settings of this run were never saved to " + m_path + ": " + keys);
     }
+}
+
+// All that is unsaved in one transaction: the lock is won once (another process writing without a
+// pause rarely leaves it free for long) and the WAL is synced once.
+bool SqliteStore::save_unsaved_in_one_transaction() {
+    sqlite3_busy_timeout(m_db, kCloseWaitMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseWaitMs);
+    int rc = SQLITE_BUSY;
+    while (is_busy(rc) && std::chrono::steady_clock::now() < deadline) {
+        rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (is_busy(rc)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (rc != SQLITE_OK) return false;
+    for (const auto& [key, value] : m_unsaved) {
+        if (store_in_file(key, value, kCloseWaitMs) != SQLITE_DONE) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    // The write lock is ours, so the commit waits for nobody; a failing sync is a failure.
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
 }
 
 bool SqliteStore::open_file(const std::string& path, const char* vfs) {

@@ -79,6 +79,7 @@ private:
     SqliteStore() = default;
 
     bool open_file(const std::string& path, const char* vfs);
+    bool save_unsaved_in_one_transaction();
     void close_file();
     bool read(const std::string& key, Value* out) const;
     void write(const std::string& key, const std::optional<Value>& value);

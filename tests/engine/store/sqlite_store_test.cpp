@@ -18,6 +18,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -401,7 +402,12 @@ TEST(SqliteStore, TwoProcessesWritingAtOnceBothLand) {
                 store->set_string(prefix + "s" + std::to_string(i), prefix + std::to_string(i * i));
                 store->set_float("shared", static_cast<float>(i));
             }
-            if (QuietLog::has_store_error()) _exit(7);
+            store.reset();  // what is still unsaved lands here, or is logged as lost
+            if (QuietLog::has_store_error()) {
+                for (const auto& line : engine::Log::instance().lines())
+                    if (line.find("store: ") != std::string::npos) fprintf(stderr, "%s: %s\n", prefix.c_str(), line.c_str());
+                _exit(7);
+            }
         });
     };
     pid_t a = writer("a/");
