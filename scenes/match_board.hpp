@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/game_object.hpp"
 #include "game/match/seats.hpp"
 
 namespace engine {
-class GameObject;
 class Scene;
 }  // namespace engine
 
