@@ -383,9 +383,31 @@ private:
         }
     }
 
+    // F11. A window manager makes a window full screen when asked; without one (a bare X server)
+    // the request changes only the size SDL believes the window has, and the window, still at its
+    // old size, shows a cut corner of a picture drawn for the whole screen. So the window is first
+    // placed over its whole display by the game itself, and given back its place when it leaves.
     void toggle_fullscreen() {
         bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (full) {
+            SDL_SetWindowFullscreen(m_window, 0);
+            if (m_windowed.w > 0) {
+                SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+                SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+            }
+        } else {
+            SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+            SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) == 0) {
+                SDL_SetWindowPosition(m_window, display.x, display.y);
+                SDL_SetWindowSize(m_window, display.w, display.h);
+            }
+            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        log_info("window", std::string(full ? "windowed" : "full screen") + " at " + std::to_string(w) + "x" + std::to_string(h));
     }
 
     // The window's icon: the game's own icon (the desktop entry's), else its logo.
@@ -415,6 +437,7 @@ private:
     bool m_video = false;
     bool m_open = true;
     bool m_show_again = false;  // the window must show its picture again (exposed, resized)
+    SDL_Rect m_windowed{};      // where the window was before it went full screen
     bool m_canvas_failed = false;
     bool m_text_input = false;
 };
