@@ -503,6 +503,10 @@ void SqliteStore::set_trouble_reporter(std::function<void(const std::string& mes
     if (!m_trouble.empty()) report_trouble(m_trouble);
 }
 
+void SqliteStore::set_clock(std::function<double()> seconds) { m_clock = std::move(seconds); }
+
+double SqliteStore::now_seconds() const { return m_clock ? m_clock() : steady_seconds(); }
+
 void SqliteStore::report_trouble(const std::string& message) {
     if (m_trouble.empty()) m_trouble = message;
     if (m_trouble_told || !m_reporter) return;
@@ -586,7 +590,7 @@ int SqliteStore::store_in_file(const std::string& key, const std::optional<Value
 }
 
 void SqliteStore::note_failure(const std::string& key, int rc) {
-    double now = steady_seconds();
+    double now = now_seconds();
     if (is_busy(rc)) {
         if (m_busy_since < 0) {
             m_busy_since = now;
@@ -621,7 +625,7 @@ std::vector<std::string> SqliteStore::unsaved_keys() const {
 
 void SqliteStore::retry_unsaved() {
     if (!writable() || m_unsaved.empty()) return;
-    double now = steady_seconds();
+    double now = now_seconds();
     if (now < m_next_retry) return;
     m_next_retry = now + kRetryInterval;
     while (!m_unsaved.empty()) {

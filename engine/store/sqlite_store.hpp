@@ -73,6 +73,9 @@ public:
     // trouble found before the reporter is set is told as soon as it is.
     void set_trouble_reporter(std::function<void(const std::string& message)> report);
     static constexpr double kReportBusyAfter = 5.0;
+    // The clock, in seconds, that the retry pacing and kReportBusyAfter are measured by (the
+    // machine's steady clock unless a test gives its own).
+    void set_clock(std::function<double()> seconds);
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -87,6 +90,7 @@ private:
     int store_in_file(const std::string& key, const std::optional<Value>& value, int wait_ms);
     void note_failure(const std::string& key, int rc);
     void report_trouble(const std::string& message);
+    double now_seconds() const;
     void log_odd_value_once(const std::string& key, const std::string& what) const;
 
     std::string m_path;
@@ -102,6 +106,7 @@ private:
     double m_next_retry = 0;          // steady seconds
     double m_busy_since = -1;         // steady seconds of the first busy failure still unsaved
     std::function<void(const std::string&)> m_reporter;
+    std::function<double()> m_clock;
     std::string m_trouble;            // told to the reporter once
     bool m_trouble_told = false;
     bool m_loss_logged = false;

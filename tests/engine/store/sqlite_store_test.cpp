@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -469,6 +470,74 @@ TEST(SqliteStore, ALockHeldByAnotherProcessDelaysTheWriteWithoutStallingOrLosing
     EXPECT_TRUE(store->persistent());
     EXPECT_TRUE(store->moved_aside_to().empty());
     EXPECT_TRUE(told.empty());  // a short wait is no trouble for the player
+    EXPECT_FALSE(QuietLog::has_store_error());
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+}
+
+// Another process keeps the lock for longer than kReportBusyAfter while the game goes on writing
+// (a write every half second, and the retry the game makes once a frame): the player is told once,
+// as soon as the first write still unsaved is that old, and every write lands once the lock is
+// free. The store's clock is the test's own, so a slow machine cannot move the moment.
+TEST(SqliteStore, ALockHeldPastTheLimitIsToldOnceAndTheWritesLandOnceItIsFreed) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    SqliteStore::open(path)->set_int("Coins", 700);
+
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t holder = spawn([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(7);
+        char c = 1;
+        if (write(locked[1], &c, 1) != 1) _exit(8);
+        if (read(release[0], &c, 1) != 1) _exit(9);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    char c = 1;
+    ASSERT_EQ(read(locked[0], &c, 1), 1);
+
+    auto store = SqliteStore::open(path);
+    double now = 1000;
+    store->set_clock([&now] { return now; });
+    std::vector<std::string> told;
+    store->set_trouble_reporter([&](const std::string& m) { told.push_back(m); });
+    const double start = now;
+    int coins = 800;
+    std::map<std::string, std::string> days;  // the last text written under each key
+    auto write_at = [&](double seconds) {
+        now = start + seconds;
+        store->set_int("Coins", ++coins);
+        std::string key = "Day" + std::to_string(coins % 3);
+        days[key] = "at " + std::to_string(seconds);
+        store->set_string(key, days[key]);
+        store->retry_unsaved();
+    };
+    for (double t = 0; t < SqliteStore::kReportBusyAfter; t += 0.5) write_at(t);
+    write_at(SqliteStore::kReportBusyAfter - 0.001);
+    EXPECT_TRUE(told.empty()) << "told after " << now - start << " s of a busy lock";
+    write_at(SqliteStore::kReportBusyAfter);
+    EXPECT_EQ(told, std::vector<std::string>{"Progress cannot be saved right now"});
+    for (double t = SqliteStore::kReportBusyAfter + 0.5; t <= 3 * SqliteStore::kReportBusyAfter; t += 0.5) write_at(t);
+    EXPECT_EQ(told.size(), 1u) << "the player is told once";
+    EXPECT_EQ(store->unsaved_keys(), (std::vector<std::string>{"Coins", "Day0", "Day1", "Day2"}));
+    EXPECT_EQ(store->get_int("Coins"), coins);
+    EXPECT_EQ(sql_first_value(path, "SELECT value FROM settings WHERE key = 'Coins'"), "700");
+
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    EXPECT_EQ(wait_exit_code(holder), 0);
+    now += SqliteStore::kRetryInterval;
+    store->retry_unsaved();
+    EXPECT_TRUE(store->unsaved_keys().empty());
+    EXPECT_TRUE(engine::Log::instance().contains("the settings kept in memory are saved now"));
+    store.reset();
+    auto reopened = SqliteStore::open(path);
+    EXPECT_EQ(reopened->get_int("Coins"), coins);
+    for (const auto& [key, text] : days) EXPECT_EQ(reopened->get_string(key), text) << key;
+    EXPECT_EQ(told.size(), 1u);
     EXPECT_FALSE(QuietLog::has_store_error());
     for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
 }
