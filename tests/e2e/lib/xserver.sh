@@ -30,9 +30,16 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup install
 for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY did not start"
 
-# Waits for the game's window and sets wid. Needs ludo_pid.
+# Waits for the game's window and sets wid. Needs ludo_pid, and the game's log in $out/data.
+# The window is looked for once the game logs that it can draw in it: SDL may make the window again
+# for its renderer, and the first one is gone by then.
 find_window() {
   wid=""
+  for _ in $(seq 1 200); do
+    grep -q "window: open" "$out/data/ludo.log" 2>/dev/null && break
+    kill -0 "$ludo_pid" 2>/dev/null || fail "ludo ended before its window showed: $(tail -n 5 "$out/ludo.err")"
+    sleep 0.1
+  done
   for _ in $(seq 1 200); do
     wid=$(xdotool search --name "Ludo Zorvane" 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && return 0
