@@ -63,7 +63,10 @@ void Log::write(LogLevel level, std::string_view subsystem, std::string_view mes
 
     std::lock_guard lock(m_mutex);
     if (level == LogLevel::Debug && !m_verbose) return;
-    m_history.push_back(line);
+    for (auto& [text, w] : m_watches)
+        if (!w.seen && line.find(text) != std::string::npos) w.seen = true;
+    if (m_kept.size() == kKeptLines) m_kept.pop_front();
+    m_kept.push_back(line);
     if (m_echo) std::fprintf(stderr, "%s\n", line.c_str());
     if (m_file) {
         char stamp[32];
@@ -76,21 +79,37 @@ void Log::write(LogLevel level, std::string_view subsystem, std::string_view mes
     }
 }
 
+void Log::watch(const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    Watch& w = m_watches[text];
+    if (w.users++ > 0) return;
+    for (const auto& line : m_kept)
+        if (line.find(text) != std::string::npos) w.seen = true;
+}
+
+void Log::unwatch(const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_watches.find(text);
+    if (it != m_watches.end() && --it->second.users <= 0) m_watches.erase(it);
+}
+
 bool Log::contains(std::string_view text) const {
     std::lock_guard lock(m_mutex);
-    for (const auto& line : m_history)
+    if (auto it = m_watches.find(text); it != m_watches.end() && it->second.seen) return true;
+    for (const auto& line : m_kept)
         if (line.find(text) != std::string::npos) return true;
     return false;
 }
 
 std::vector<std::string> Log::lines() const {
     std::lock_guard lock(m_mutex);
-    return m_history;
+    return {m_kept.begin(), m_kept.end()};
 }
 
 void Log::clear_history() {
     std::lock_guard lock(m_mutex);
-    m_history.clear();
+    m_kept.clear();
+    for (auto& [text, w] : m_watches) w.seen = false;
 }
 
 void log_debug(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Debug, s, m); }

@@ -1,11 +1,19 @@
 #pragma once
 // The engine's log: debug, info, warning and error lines, safe from any thread.
 // Lines go to standard error and, once a file is attached, to that file too. Debug lines are
-// dropped unless verbose is on. Every line is also kept in memory so that scripts can ask whether
-// something was logged since the start.
+// dropped unless verbose is on.
+//
+// In memory the log keeps only the last kKeptLines lines, so a long session does not grow with
+// it. Whether a text was logged at all since the start (a script's `logged`) is kept for watched
+// texts: a watch notes every line that contains its text from when it is added, however many lines
+// pass after it, and the kept lines at that moment count too. clear_history() is the new start.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -32,18 +40,29 @@ public:
 
     void write(LogLevel level, std::string_view subsystem, std::string_view message);
 
-    // True when a kept line contains the text.
+    static constexpr std::size_t kKeptLines = 2000;
+    // Watches are counted: a text is watched until unwatch() was called as often as watch().
+    void watch(const std::string& text);
+    void unwatch(const std::string& text);
+    // True when a watched text was seen since the start, or a kept line contains the text.
     bool contains(std::string_view text) const;
+    // The kept lines, oldest first.
     std::vector<std::string> lines() const;
+    // Forgets the kept lines and what the watches saw; the watches stay.
     void clear_history();
 
 private:
+    struct Watch {
+        int users = 0;
+        bool seen = false;
+    };
     Log() = default;
     mutable std::mutex m_mutex;
     bool m_verbose = false;
     bool m_echo = true;
     std::FILE* m_file = nullptr;
-    std::vector<std::string> m_history;
+    std::deque<std::string> m_kept;
+    std::map<std::string, Watch, std::less<>> m_watches;
 };
 
 void log_debug(std::string_view subsystem, std::string_view message);

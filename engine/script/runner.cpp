@@ -33,6 +33,26 @@ struct ScriptRunner::Failure {
 namespace {
 // A scripted drag moves over this many frames between its press and its release.
 constexpr int kDragFrames = 8;
+
+// The texts of a script's `logged` are watched while it runs: the log keeps only its last lines,
+// and a watch still finds a line that many others followed.
+class LoggedTexts {
+public:
+    explicit LoggedTexts(const script::Script& s) {
+        for (const Command& c : s.commands)
+            for (const Expr* e : {&c.condition.left, &c.condition.right, &c.expr})
+                if (e->kind == Expr::Kind::Logged) m_texts.push_back(e->name);
+        for (const std::string& t : m_texts) Log::instance().watch(t);
+    }
+    ~LoggedTexts() {
+        for (const std::string& t : m_texts) Log::instance().unwatch(t);
+    }
+    LoggedTexts(const LoggedTexts&) = delete;
+    LoggedTexts& operator=(const LoggedTexts&) = delete;
+
+private:
+    std::vector<std::string> m_texts;
+};
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, ScriptHost host, std::ostream& report)
@@ -70,6 +90,7 @@ ScriptResult ScriptRunner::run_text(std::string_view text, const std::string& fi
 
 ScriptResult ScriptRunner::run(const script::Script& s) {
     m_result = {};
+    LoggedTexts watched(s);
     for (const Command& c : s.commands) {
         m_current = &c;
         std::string error;

@@ -1,5 +1,6 @@
 // The log file: lines from many threads arrive whole and all of them, and an old file that grew
-// too large is moved aside when it is attached.
+// too large is moved aside when it is attached. In memory: only the last lines are kept, while a
+// watched text is found however many lines followed it.
 
 #include "engine/core/log.hpp"
 
@@ -8,6 +9,7 @@
 #include "support/temp_dir.hpp"
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -64,7 +66,7 @@ TEST(Log, LinesFromManyThreadsArriveWholeAndAll) {
                     engine::log_info("thread" + std::to_string(t), std::to_string(i) + " " + padding);
             });
         for (auto& th : threads) th.join();
-        EXPECT_EQ(Log::instance().lines().size(), static_cast<std::size_t>(kThreads * kLines));
+        EXPECT_EQ(Log::instance().lines().size(), std::min<std::size_t>(Log::kKeptLines, kThreads * kLines));
     }
 
     const std::regex shape(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d info thread(\d): (\d+) ([a-h])\3{199})");
@@ -113,6 +115,48 @@ TEST(Log, AFileThatCannotBeOpenedLeavesTheLogWorking) {
     EXPECT_FALSE(log.attached);
     engine::log_error("store", "still heard");
     EXPECT_TRUE(Log::instance().contains("error store: still heard"));
+}
+
+// Lines in memory for a run many times longer than the bound: the last kKeptLines stay, and a
+// watched text is still found long after its line left them (also one logged before the watch
+// began, while its line was still kept), until the history is cleared.
+TEST(Log, KeepsOnlyTheLastLinesAndWatchedTextsForTheWholeRun) {
+    Log& log = Log::instance();
+    log.set_echo_stderr(false);
+    log.clear_history();
+    engine::log_info("test", "before the watch: early bird");
+    log.watch("early bird");
+    log.watch("needle");
+    log.watch("never written");
+    engine::log_warning("test", "a needle in the first lines");
+    engine::log_debug("test", "a debug line, dropped when not verbose: hidden needle");
+    const std::size_t total = 20 * Log::kKeptLines;
+    for (std::size_t i = 0; i < total; ++i) engine::log_info("test", "line " + std::to_string(i));
+
+    std::vector<std::string> kept = log.lines();
+    ASSERT_EQ(kept.size(), Log::kKeptLines);
+    EXPECT_EQ(kept.front(), "info test: line " + std::to_string(total - Log::kKeptLines));
+    EXPECT_EQ(kept.back(), "info test: line " + std::to_string(total - 1));
+    EXPECT_TRUE(log.contains("needle"));
+    EXPECT_TRUE(log.contains("early bird"));
+    EXPECT_FALSE(log.contains("never written"));
+    EXPECT_FALSE(log.contains("a needle in the first lines")) << "only watched texts outlive the kept lines";
+    EXPECT_TRUE(log.contains("line " + std::to_string(total - 1)));
+
+    log.clear_history();
+    EXPECT_FALSE(log.contains("needle"));
+    engine::log_info("test", "needle again");
+    EXPECT_TRUE(log.contains("needle"));
+
+    // A watch taken twice lasts until it is given back twice; then only the kept lines answer.
+    log.watch("needle");
+    log.unwatch("needle");
+    for (std::size_t i = 0; i < Log::kKeptLines; ++i) engine::log_info("test", "filler");
+    EXPECT_TRUE(log.contains("needle"));
+    for (const char* text : {"early bird", "needle", "never written"}) log.unwatch(text);
+    EXPECT_FALSE(log.contains("needle"));
+    log.set_echo_stderr(true);
+    log.clear_history();
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ struct ScriptProbe : Behaviour {
         in.op("Block", [this] { blocker->set_active(true); });
         in.op("Toast", [this](const Value& v) { engine().toasts().show(as_string(v)); });
         in.op("Quit", [this] { engine().request_quit(); });
+        in.op("Chatter", [](const Value& v) {
+            for (int i = 0; i < as_int(v); ++i) log_info("probe", "chatter " + std::to_string(i));
+        });
     }
 };
 
@@ -407,6 +410,26 @@ TEST_F(Runner, LoggedLooksAtTheLinesSinceTheStart) {
     Log::instance().clear_history();
     log_info("test", "the probe woke up");
     EXPECT_TRUE(run("expect logged \"probe woke\"\nexpect logged \"never said\" == false\n").ok()) << out.str();
+}
+
+// The log keeps only its last lines; what a script asks about is found however many followed it,
+// from before the script started (a line of the game's start) to its last frame.
+TEST_F(Runner, LoggedFindsLinesThatManyOthersFollowed) {
+    Log::instance().set_echo_stderr(false);
+    Log::instance().clear_history();
+    log_info("test", "the probe woke up");
+    const int lines = 10 * static_cast<int>(Log::kKeptLines);
+    ScriptResult r = run("call Board.ScriptProbe.Chatter " + std::to_string(lines) +
+                         "\nexpect logged \"probe woke\"\nexpect logged \"chatter 0\"\n"
+                         "expect logged \"chatter " + std::to_string(lines - 1) + "\"\n"
+                         "expect logged \"chatter " + std::to_string(lines) + "\" == false\n");
+    EXPECT_TRUE(r.ok()) << out.str();
+    EXPECT_EQ(r.passed, 4);
+    EXPECT_EQ(Log::instance().lines().size(), Log::kKeptLines);
+    // The run's watches end with it.
+    EXPECT_FALSE(Log::instance().contains("chatter 0"));
+    Log::instance().set_echo_stderr(true);
+    Log::instance().clear_history();
 }
 
 TEST_F(Runner, AScriptThatCannotBeReadIsAFailure) {
