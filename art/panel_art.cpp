@@ -89,12 +89,39 @@ void draw_timer_ring(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// The flash in the seat's corner when auto-play has acted: the switch's lit green, round.
 void draw_auto_button(cairo_t* cr, int w, int h) {
     double s = shorter(w, h);
     filled_box(cr, w, h, 0.5, {palette::kGreenTop, palette::kGreenBottom, palette::kWhite, s * 0.05, 0.06});
     double bh = h - s * 0.14;
     centred_text(cr, "AUTO", w / 2.0, s * 0.04 + bh / 2, w * 0.78, bh * 0.5, palette::kWhite,
                  darker(palette::kGreenBottom, 0.4), s * 0.03);
+}
+
+// The auto-play switch: a pill with a knob. On, it is lit green with a glowing knob at the right;
+// off, it is dark slate with a grey knob at the left. The caption is a text over the free side.
+void draw_auto_switch(cairo_t* cr, int w, int h, bool on) {
+    double s = shorter(w, h);
+    BoxLook look = on ? BoxLook{palette::kGreenTop, palette::kGreenBottom, palette::kWhite, s * 0.05, 0.06}
+                      : BoxLook{hex(0x4A4E66), hex(0x2C2F42), hex(0x8A8EA8), s * 0.05, 0.06};
+    filled_box(cr, w, h, 0.5, look);
+    double bh = h - s * 0.14;
+    double cy = s * 0.04 + bh / 2, r = bh * 0.36;
+    double cx = on ? w - s * 0.04 - bh / 2 : s * 0.04 + bh / 2;
+    if (on) {  // the knob's glow
+        circle(cr, cx, cy, r * 1.6);
+        radial_gradient(cr, cx, cy, r * 1.6, hex(0xE8FFB0), 0.9, palette::kGreenTop, 0.0);
+        cairo_fill(cr);
+    }
+    circle(cr, cx, cy, r);
+    if (on)
+        radial_gradient(cr, cx - r * 0.3, cy - r * 0.3, r * 1.2, hex(0xFFFFE0), 1.0, hex(0xB8F25A), 1.0);
+    else
+        radial_gradient(cr, cx - r * 0.3, cy - r * 0.3, r * 1.2, hex(0xB0B4C4), 1.0, hex(0x6A6E80), 1.0);
+    cairo_fill_preserve(cr);
+    set_rgb(cr, on ? darker(palette::kGreenBottom, 0.3) : palette::kInk, 0.8);
+    cairo_set_line_width(cr, s * 0.03);
+    cairo_stroke(cr);
 }
 
 // [SECTION] Notices and panels
@@ -317,6 +344,8 @@ void register_panel_pictures() {
         draw_timer_ring(cr);
     });
     add_picture("button/auto", draw_auto_button);
+    add_picture("button/auto/on", [](cairo_t* cr, int w, int h) { draw_auto_switch(cr, w, h, true); });
+    add_picture("button/auto/off", [](cairo_t* cr, int w, int h) { draw_auto_switch(cr, w, h, false); });
 
     add_picture("panel/message", [](cairo_t* cr, int w, int h) { filled_box(cr, w, h, 0.16, panel_look(w, h)); });
     add_picture("notice/extra", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kGreen, "EXTRA TURN"); });

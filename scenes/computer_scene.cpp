@@ -1,5 +1,5 @@
 // Scene "ComputerPlay", the match against the computer: the board of the two seats YELLOW (the
-// person) and RED (the computer, with its own name and picture on its seat panel), the input
+// person) and RED (the computer, with its own name and picture on its seat's plate), the input
 // blocker over the computer's turn, the lose panel beside the winning one, and the match panels.
 
 #include "engine/core/game_object.hpp"
@@ -10,6 +10,7 @@
 #include "game/computer/DiceComputer.hpp"
 #include "game/computer/PanelsScriptComputer.hpp"
 #include "game/computer/PinsComputer.hpp"
+#include "game/match/seat_plate.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_board.hpp"
 #include "scenes/match_panels.hpp"
@@ -27,13 +28,9 @@ void build_computer_scene(engine::Scene& scene) {
     BoardRefs board = build_board(scene, match_mode<game::DiceComputer, game::PinsComputer>(game::PinsComputer::kWinCoins));
     auto& dice = static_cast<game::DiceComputer&>(*board.controller);
 
-    engine::GameObject& red = *dice.Redplayer;
-    if (engine::GameObject* seat_name = red.child("SeatName")) {
-        auto& text = seat_name->require<engine::Text>();
-        text.text = kComputerName;
-        text.font_size = 30;
-    }
-    ui::image(red, "ComputerPicture", kComputerPicture, {250, 0}, {110, 110});
+    auto& red = dice.Redplayer->require<game::SeatPlate>();
+    red.Name->text = kComputerName;
+    red.Picture->sprite = engine::Sprite{kComputerPicture};
 
     engine::GameObject& lose = add_two_seat_parts(board, dice, std::string(kComputerName) + " WINS");
 

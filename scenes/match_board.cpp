@@ -34,6 +34,7 @@
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
 #include "game/match/seat_highlight.hpp"
+#include "game/match/seat_plate.hpp"
 #include "game/match/two_seat.hpp"
 #include "scenes/board_geometry.hpp"
 
@@ -94,6 +95,25 @@ Image& add_image(GameObject& o, const std::string& sprite, bool blocks_taps = fa
     Image& image = o.add<Image>(Sprite{sprite});
     image.raycast_target = blocks_taps;
     return image;
+}
+
+// The seat's plate on its panel: the picture in the round place at the panel's left end, where the
+// turn timer's ring goes round it, and the name beside it. The scene's look is the colour's name
+// and its token; the person's own seat, YELLOW, shows the profile.
+constexpr int kAvatars = 8;  // the hub profile's avatars, in its order
+constexpr float kPlateRound = (kSeatPanelPivot.x - 0.5f) * kSeatPanelSize.x;  // from the panel's centre
+void add_plate(GameObject& panel, const std::string& colour) {
+    Image& picture = add_image(screen_element(panel, "SeatPicture", {kPlateRound, 0}, {100, 100}), "token/" + colour);
+    picture.preserve_aspect = true;
+    GameObject& name_place = screen_element(panel, "SeatName", {67, 0}, {220, 64});
+    Text& name = name_place.add<Text>(colour, 36);
+    name.bold = true;
+    name.ellipsis = true;
+    auto& plate = panel.add<game::SeatPlate>();
+    plate.Name = &name;
+    plate.Picture = &picture;
+    plate.Profile = colour == "YELLOW";
+    for (int i = 0; i < kAvatars; ++i) plate.Avatars.push_back(Sprite{"avatar/" + std::to_string(i)});
 }
 
 // [SECTION] World
@@ -243,8 +263,7 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
         GameObject& panel = screen_element(canvas, title_case(colour) + "player", seat_panel_position(colour), kSeatPanelSize);
         panel.get<RectTransform>()->set_pivot(kSeatPanelPivot);
         add_image(panel, "seat/" + colour);
-        GameObject& name = screen_element(panel, "SeatName", {80, 0}, {200, 60});
-        name.add<Text>(colour, 38).bold = true;
+        add_plate(panel, colour);
         auto& highlight = panel.add<game::SeatHighlight>();
         highlight.Controller = &dice;
         highlight.Colour = colour;

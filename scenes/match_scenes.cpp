@@ -1,5 +1,5 @@
-// Scene "PlayerScene", the pass-and-play match: the board of four seats, the auto-play controls
-// and the match panels.
+// Scene "PlayerScene", the pass-and-play match: the board of four seats, the auto-play switch and
+// the match panels.
 
 #include "scenes/match_scenes.hpp"
 
@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/match/Dice.hpp"
 #include "game/match/PanelsScript.hpp"
+#include "game/match/auto_play_switch.hpp"
 #include "game/match/Pins.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_board.hpp"
@@ -23,14 +24,23 @@ void build_player_scene(engine::Scene& scene) {
     BoardRefs board = build_board(scene, match_mode<game::Dice, game::Pins>(game::Pins::kWinCoins));
     auto& dice = static_cast<game::Dice&>(*board.controller);
 
-    // The auto-play button shows for a moment in the seat's corner when a countdown runs out; the
-    // toggle beside the board stays.
-    engine::GameObject& auto_button = ui::element(*board.hud, "AutoButtonPosition", game::Dice::kSeats[0].auto_button, {150, 150});
-    auto_button.add<engine::Image>(engine::Sprite{"button/auto"});
-    auto_button.add<engine::Button>().on_click.add([&dice] { dice.AutoButtonClick(); });
-    dice.AutoButtonPosition = &auto_button;
-    auto& toggle = ui::button(*board.canvas, "AutoPlayToggle", "ui/button/green", {-800, 0}, {230, 90}, "AUTO PLAY", 32);
+    // One auto-play control, the switch beside the board. When a countdown has run out the flash
+    // "AutoButtonPosition" shows for a moment in the seat's corner, lit like the switch: it tells
+    // that auto-play acted and takes no tap.
+    engine::GameObject& flash = ui::element(*board.hud, "AutoButtonPosition", game::Dice::kSeats[0].auto_button, {150, 150});
+    flash.add<engine::Image>(engine::Sprite{"button/auto"});
+    flash.set_active(false);
+    dice.AutoButtonPosition = &flash;
+    auto& toggle = ui::button(*board.canvas, "AutoPlayToggle", "button/auto/on", {-790, 0}, {280, 100},
+                              game::AutoPlaySwitch::kOnCaption, 30);
     ui::bind(toggle, dice, "AutoButtonClick");
+    auto& look = toggle.object().add<game::AutoPlaySwitch>();
+    look.Controller = &dice;
+    look.Face = &toggle.object().require<engine::Image>();
+    look.Caption = &toggle.object().child("Caption")->require<engine::Text>();
+    look.Caption->object().require<engine::RectTransform>().set_size_delta({180, 60});
+    look.OnCaptionAt = {-40, 2};
+    look.OffCaptionAt = {40, 2};
 
     const PanelNames names{"offlineusername", "OflineProfilePic", "offlineusername1", "OflineProfilePic1", "RestartOfflineScene"};
     auto& panels = scene.create("Panels").add<game::PanelsScript>();

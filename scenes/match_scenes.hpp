@@ -1,6 +1,6 @@
 #pragma once
 // The pass-and-play match, scene "PlayerScene": the board with its four seats (`Dice` and `Pins`),
-// the auto-play button and toggle, and the match panels with the winning panel's ways out.
+// the auto-play switch, and the match panels with the winning panel's ways out.
 
 namespace engine {
 class Scene;

@@ -14,7 +14,7 @@ namespace {
 // Every name the scenes draw or play, as they write them.
 std::vector<std::string> picture_names() {
     std::vector<std::string> names = {"board", "marker", "dicedeco/real", "record/back", "timer", "button/auto",
-                                      "panel/message", "notice/extra", "notice/killed", "panel/win", "panel/generic",
+                                      "button/auto/on", "button/auto/off", "panel/message", "notice/extra", "notice/killed", "panel/win", "panel/generic",
                                       "panel/cover", "ui/button", "ui/button/green", "ui/button/red",
                                       "ui/slider/track", "ui/slider/fill", "ui/slider/handle", "ui/input",
                                       "ui/bar/back", "ui/bar/fill", "logo", "particle"};

@@ -82,7 +82,7 @@ TEST(ComputerPlay, HoldsWhatItsComponentsNameAndShowsThePlayerAndTheComputer) {
     EXPECT_EQ(g.get("OnlineProfilePic1").require<engine::Image>().sprite.name, "avatar/5");
     EXPECT_EQ(g.text("coinstext"), "4321");
     EXPECT_EQ(g.text("Redplayer/SeatName"), "COMPUTER");
-    EXPECT_EQ(g.get("Redplayer/ComputerPicture").require<engine::Image>().sprite.name, "avatar/computer");
+    EXPECT_EQ(g.get("Redplayer/SeatPicture").require<engine::Image>().sprite.name, "avatar/computer");
 }
 
 TEST(ComputerPlay, TheQuitPanelFreezesTheComputerAndTheTimer) {
