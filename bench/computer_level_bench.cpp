@@ -2,11 +2,14 @@
 // YELLOW is played by the Hard rule list through the operations a person's taps reach (the die's
 // tap and the token's tap), with the computer's own reaction of 1.0 to 1.5 s after each restart of
 // the turn timer, and RED is the Easy computer. Reports Hard's share of the matches won
-// ("hard_win_rate"; the goal is at least 0.7). LUDO_LEVEL_MATCHES sets the number of matches
-// (default 1000).
+// ("hard_win_rate"; the goal is at least 0.7) and the matches that never ended within 200,000
+// frames ("unfinished"; the goal is none), each with its seed and the state it stood still in.
+// LUDO_LEVEL_MATCHES sets the number of matches (default 1000); LUDO_LEVEL_SEED plays the one
+// match of that seed (match i of the run has seed i + 1), to replay a match that never ended.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -80,16 +83,20 @@ Outcome play(std::uint64_t seed) {
         }
     }
     out.game_seconds = engine.clock().game_time();
+    if (!out.ended)
+        std::fprintf(stderr, "the match of seed %llu never ended:\n%s\n", static_cast<unsigned long long>(seed),
+                     dice->describe_turn().c_str());
     return out;
 }
 
 void BM_HardAgainstEasy(benchmark::State& state) {
     const char* env = std::getenv("LUDO_LEVEL_MATCHES");
     const int matches = env ? std::max(1, std::atoi(env)) : 1000;
+    const char* one = std::getenv("LUDO_LEVEL_SEED");
     for (auto _ : state) {
         double won = 0, unfinished = 0, game_seconds = 0;
         for (int i = 0; i < matches; ++i) {
-            const Outcome o = play(static_cast<std::uint64_t>(i) + 1);
+            const Outcome o = play(one ? std::strtoull(one, nullptr, 10) : static_cast<std::uint64_t>(i) + 1);
             won += o.hard_won ? 1 : 0;
             unfinished += o.ended ? 0 : 1;
             game_seconds += o.game_seconds;

@@ -41,8 +41,7 @@ Routine DiceComputer::ChangeColorToNext() {
         co_return;
     }
     if (PinsComputer::pinkilledExtraturn) {
-        // The capturing seat keeps the turn; the captured token's return shows its arrow.
-        PinsComputer::pinkilledExtraturn = false;
+        keep_turn_after_capture();  // the capturing seat keeps the turn
         co_return;
     }
     if (!PlayerSelectionScript::YellowColorEnable || !PlayerSelectionScript::RedColorEnable) co_return;

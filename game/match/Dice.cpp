@@ -93,15 +93,7 @@ Routine Dice::ChangeColorToNext() {
     // Another pass has moved this turn on already.
     if (turn != m_turn) co_return;
     if (Pins::pinkilledExtraturn) {
-        // The seat that captured keeps the turn. With nothing left to play it gets the die; its
-        // arrow shows once no captured token is still walking home (the walk back's end shows it).
-        Pins::pinkilledExtraturn = false;
-        if (record_empty()) {
-            DiceClick = true;
-            bool walking_home = false;
-            for (PinBase* pin : all_tokens()) walking_home = walking_home || pin->walking_home();
-            if (!walking_home) ArrowsController();
-        }
+        keep_turn_after_capture();  // the seat that captured keeps the turn
         co_return;
     }
     if (std::optional<std::string> next = rules::next_seat(CurrentPlayer, seats_in_play())) hand_turn_to(*next);

@@ -347,6 +347,16 @@ void DiceBase::hand_turn_to(const std::string& next) {
     WhenPinMovedSuccessfulyThenClearAllPins();
 }
 
+void DiceBase::keep_turn_after_capture() {
+    MatchFields& f = mode_fields();
+    f.pinkilledExtraturn = false;
+    if (!record_empty()) return;
+    f.DiceClick = true;
+    for (PinBase* pin : all_tokens())
+        if (pin->walking_home()) return;
+    ArrowsController();
+}
+
 void DiceBase::show_seat(const std::string& colour) {
     RealDice->set_active(true);
     for (const match::SeatFields& seat : seats()) {
@@ -423,6 +433,30 @@ GameObject* DiceBase::slot_image(int slot) const {
 void DiceBase::play(const engine::AudioClip& clip) { match::play_sound(AudioSource, clip); }
 
 // [SECTION] Inspection
+
+std::string DiceBase::describe_turn() {
+    const MatchFields& f = mode_fields();
+    auto flag = [](bool b) { return b ? "1" : "0"; };
+    auto& routines = engine().routines();
+    std::string arrows;
+    for (const match::SeatFields& seat : seats())
+        if ((*seat.head)->active_in_scene()) arrows += std::string(arrows.empty() ? "" : ",") + seat.place->colour;
+    std::string s = "turn " + CurrentPlayer + " (pass " + std::to_string(m_turn) + "): record \"" + record() +
+                    "\", DiceCurrentValue " + std::to_string(f.DiceCurrentValue) + ", DiceClick " + flag(f.DiceClick) +
+                    ", OneExtraTurn " + flag(OneExtraTurn) + ", pinkilledExtraturn " + flag(f.pinkilledExtraturn) +
+                    ", countertotalvaluesblink " + std::to_string(countertotalvaluesblink) + ", timer " +
+                    std::to_string(turn_timer()) + ", rolling " + flag(m_rolling) +
+                    ", passes waiting " + std::to_string(m_passing) + ", arrows shown [" + arrows + "], die routines " +
+                    std::to_string(routines.count(this)) + ", time scale " + std::to_string(engine().clock().time_scale());
+    for (PinBase* pin : all_tokens()) {
+        if (!pin->object().active_in_scene()) continue;
+        s += "\n  " + pin->object().name() + ": square " + std::to_string(pin->PinCurrentNumber) + " to " +
+             std::to_string(pin->PinFinalvalue) + ", pinAtHome " + flag(pin->pinAtHome) + ", PinisMoving " +
+             flag(pin->PinisMoving) + ", walking " + flag(pin->walking()) + ", walking home " + flag(pin->walking_home()) +
+             ", highlighted " + flag(pin->marker_shown()) + ", routines " + std::to_string(routines.count(pin));
+    }
+    return s;
+}
 
 void DiceBase::inspect_shared(engine::Inspector& in) {
     in.field("OneExtraTurn", OneExtraTurn);

@@ -88,6 +88,10 @@ public:
     bool record_empty() const;
     // The mode's seats and the controller's fields for each.
     virtual match::SeatTable seat_table() const = 0;
+    // The state of the turn on a few lines, for a report of a match that stands still: the seat in
+    // turn, the die and its flags, the record, the timer, the passes and the roll under way, the
+    // arrows shown, the routines running, and every token's place and flags.
+    std::string describe_turn();
     virtual std::vector<match::SeatFields> seat_fields() = 0;
 
     void on_tap() override { OnMouseDown(); }
@@ -124,6 +128,12 @@ protected:
     // record cleared. The new seat's turn starts with nothing pending or highlighted.
     void hand_turn_to(const std::string& next);
     void show_seat(const std::string& colour);
+    // A pass found the capture flag set: it is cleared and the seat keeps the turn. With nothing
+    // left to play the seat gets the die, and its arrow unless a captured token is still walking
+    // home (the walk back's end shows it). The die is given here, not only by the walk back's end:
+    // a capture whose pass was taken by a finish's extra turn leaves the flag for a later pass,
+    // long after the captured token came home.
+    void keep_turn_after_capture();
 
     // The turn timer's display and countdown: at a restart (exactly 10) it moves to the seat's
     // panel and `on_timer_restarted` runs; then it counts down by the frame's game time.

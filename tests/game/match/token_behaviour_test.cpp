@@ -169,4 +169,31 @@ TYPED_TEST(Token, CaptureRestingOnAnOpponentSendsItHomeSquareBySquareAndKeepsThe
     EXPECT_EQ(f.current(), "YELLOW") << "the seat that captured keeps the turn";
 }
 
+// A capture and a finish in one turn: the finish's pass keeps the seat first, and the capture's
+// flag is left for the pass at the end of the kept turn, long after the captured token came home.
+// That pass keeps the seat again, and the seat must get the die from it.
+TYPED_TEST(Token, CaptureAndFinishInOneTurnGiveTwoKeptTurnsEachWithTheDie) {
+    auto& f = this->f;
+    f.start_match();
+    f.put("RedPin1", 30);  // YELLOW's 4, no safe square
+    f.put("YellowPin1", 1);
+    f.put("YellowPin2", 50);
+    f.roll(6);
+    f.roll(3);
+    f.tap("YellowPin2");  // the six finishes
+    f.tap("YellowPin1");  // the three captures
+    f.run(3);
+    ASSERT_TRUE(f.pin("RedPin1").pinAtHome);
+    ASSERT_FALSE(f.pin("RedPin1").walking_home());
+    for (const char* kept : {"the finish", "the capture"}) {
+        EXPECT_EQ(f.current(), "YELLOW") << kept;
+        EXPECT_TRUE(f.active("Yellowhead")) << kept;
+        ASSERT_TRUE(f.dice().takes_roll()) << kept << " keeps the seat with the die";
+        f.roll(1);
+        f.tap("YellowPin1");
+        f.run(3);
+    }
+    EXPECT_NE(f.current(), "YELLOW") << "then the turn moves on";
+}
+
 }  // namespace
