@@ -37,6 +37,7 @@
 #include "game/match/seat_plate.hpp"
 #include "game/match/two_seat.hpp"
 #include "scenes/board_geometry.hpp"
+#include "scenes/match_panels.hpp"
 
 namespace scenes {
 
@@ -303,7 +304,7 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
     };
     GameObject* extra = notice("ExtraTurn", "notice/extra");
     GameObject* killed = notice("Pinkilled", "notice/killed");
-    refs.winning_panel = &add_end_panel(canvas, "WinningPanel", "panel/win", "", "+" + std::to_string(mode.prize) + " COINS");
+    refs.winning_panel = &add_end_panel(canvas, "WinningPanel", "panel/win", "", "+" + std::to_string(mode.prize) + " COINS", mode.prize);
     for (game::PinBase* pin : dice.all_tokens()) {
         pin->ExtraTurn = extra;
         pin->Pinkilled = killed;
@@ -312,19 +313,6 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
 }
 
 }  // namespace
-
-GameObject& add_end_panel(GameObject& canvas, const std::string& name, const std::string& picture, const std::string& title,
-                          const std::string& line) {
-    GameObject& panel = canvas.add_child(name);
-    panel.add<RectTransform>(RectTransform::Stretch{});
-    add_image(panel, picture, true);  // covers the board and takes its taps
-    // Under the picture's ribbon, in the panel's open middle.
-    Text& heading = screen_element(panel, "WinnerText", {0, -110}, {1200, 140}).add<Text>(title, 84, engine::Color{1.0f, 0.82f, 0.25f, 1});
-    heading.bold = true;
-    screen_element(panel, "PrizeText", {0, -220}, {800, 80}).add<Text>(line, 52).bold = true;
-    panel.set_active(false);
-    return panel;
-}
 
 GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const std::string& lose_title) {
     GameObject& blocker = board.canvas->add_child("DontClickPanel");

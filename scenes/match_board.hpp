@@ -54,9 +54,4 @@ BoardRefs build_board(engine::Scene& scene, const MatchMode& mode);
 // wired into the controller and its tokens. Returns the lose panel.
 engine::GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const std::string& lose_title);
 
-// An end panel over the whole board (it takes every tap): a picture, a title line "WinnerText"
-// under its ribbon and a line below it; inactive until the match ends.
-engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
-                                  const std::string& title, const std::string& line);
-
 }  // namespace scenes

@@ -1,17 +1,23 @@
 #include "scenes/match_panels.hpp"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/gfx/particle_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/match/end_panel.hpp"
 #include "game/match/panels_base.hpp"
 #include "scenes/hub_ui.hpp"
 
 namespace scenes {
+
+using engine::Color;
+using engine::Vec2;
 
 namespace {
 constexpr int kAvatars = 8;  // the same avatars, in the same order, as the hub's profile
@@ -56,10 +62,80 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
     panels.backgroundforinterstital = &ui::cover_panel(canvas);
 }
 
+// [SECTION] End panels
+//
+// The frame is centred a little low, so that its trophy and rays clear the corners' places; its
+// box starts a quarter of its height below its top. From the ribbon down: the title, the prize
+// line, the balance line and the row of ways out, each clear of the next and of the box's border.
+
+namespace {
+constexpr float kTitleY = -98, kPrizeY = -170, kBalanceY = -234, kExitsY = -336;
+constexpr Vec2 kExitSize{420, 100};
+const Color kFeeRed{1.0f, 0.5f, 0.45f, 1};
+
+void confetti(engine::GameObject& panel) {
+    engine::GameObject& from = ui::element(panel, "Confetti", {0, 30}, {1920, 10}, {0.5f, 1});
+    auto& rain = from.add<engine::ParticleSystem>(engine::Effect::Confetti);
+    rain.spread = {940, 0};
+    rain.colours = {{0.97f, 0.78f, 0.0f, 1}, {0.85f, 0.14f, 0.16f, 1}, {0.12f, 0.62f, 0.29f, 1},
+                    {0.12f, 0.44f, 0.82f, 1}, {1, 1, 1, 1},          {1.0f, 0.55f, 0.75f, 1}};
+    panel.require<game::EndPanelLook>().Confetti = &rain;
+}
+}  // namespace
+
+engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
+                                  const std::string& title, const std::string& line, int prize) {
+    engine::GameObject& panel = ui::stretch(canvas, name);
+    auto& look = panel.add<game::EndPanelLook>();
+    look.Dim = &panel.add<engine::Image>(engine::Sprite{}, Color{ui::kDim.r, ui::kDim.g, ui::kDim.b, 0});  // takes every tap
+    look.Prize = prize;
+
+    ui::image(panel, "Frame", picture, {0, kEndFrameY}, {kEndFrameWidth, kEndFrameHeight}).preserve_aspect = false;
+    ui::text(panel, "WinnerText", title, {0, kTitleY}, {1100, 100}, 76, Color{1.0f, 0.82f, 0.25f, 1}, true);
+    ui::text(panel, "PrizeText", line, {0, kPrizeY}, {900, 64}, 48, ui::kWhite, true);
+
+    engine::GameObject& balance = ui::element(panel, "Balance", {0, kBalanceY}, {1000, 70});
+    if (prize > 0) {
+        ui::image(balance, "CoinIcon", "icon/coin", {-285, 0}, {60, 60});
+        look.BalanceBefore = &ui::text(balance, "BalanceBefore", "", {-140, 0}, {220, 64}, 46, ui::kSoft, true);
+        ui::text(balance, "Arrow", "\u2192", {0, 0}, {80, 64}, 46, ui::kSoft, true);
+        look.BalanceAfter = &ui::text(balance, "BalanceAfter", "", {150, 0}, {240, 64}, 46, ui::kGold, true);
+        confetti(panel);
+    } else {
+        ui::image(balance, "CoinIcon", "icon/coin", {-270, 0}, {60, 60});
+        look.BalanceAfter = &ui::text(balance, "BalanceAfter", "", {-120, 0}, {220, 64}, 46, ui::kGold, true);
+        ui::text(balance, "Fee", "", {170, 0}, {360, 64}, 34, kFeeRed, true);
+    }
+    panel.set_active(false);
+    return panel;
+}
+
+void show_entry_fee(engine::GameObject& lose_panel, int fee) {
+    lose_panel.child("Balance")->child("Fee")->require<engine::Text>().text = "-" + std::to_string(fee) + " ENTRY FEE";
+}
+
+namespace {
+// Over the match panels' furniture (the player, the balance, the pause button and what a mode adds
+// beside the board), which it dims with the board, and under the panels that show now and then
+// (the quit panel, the cover, a mode's own panels: inactive while the scene is built), which may
+// open from it or over it and keep their order above.
+void lift_end_panel(engine::GameObject& end_panel, game::PanelsBase& panels) {
+    engine::GameObject& canvas = *panels.QuitPanel->parent();
+    end_panel.set_parent(&canvas);
+    std::vector<engine::GameObject*> above;
+    for (std::size_t i = 0; i < canvas.child_count(); ++i) {
+        engine::GameObject* o = canvas.child(i);
+        if (!o->active_self() && !o->get<game::EndPanelLook>()) above.push_back(o);
+    }
+    for (engine::GameObject* o : above) o->set_as_last_sibling();
+}
+}  // namespace
+
 void add_end_panel_exits(engine::GameObject& end_panel, game::PanelsBase& panels, const PanelNames& names) {
-    engine::GameObject& row = ui::element(end_panel, "Exits", {0, 90}, {900, 120}, {0.5f, 0});
-    ui::bind(ui::button(row, "Home", "ui/button", {-220, 0}, {400, 110}, "HOME", 44), panels, "SplashScene");
-    ui::bind(ui::button(row, "Restart", "ui/button/green", {220, 0}, {400, 110}, "PLAY AGAIN", 44), panels, names.restart);
+    lift_end_panel(end_panel, panels);
+    engine::GameObject& row = ui::element(end_panel, "Exits", {0, kExitsY}, {1100, kExitSize.y});
+    ui::bind(ui::button(row, "Home", "ui/button", {-240, 0}, kExitSize, "HOME", 44), panels, "SplashScene");
+    ui::bind(ui::button(row, "Restart", "ui/button/green", {240, 0}, kExitSize, "PLAY AGAIN", 44), panels, names.restart);
 }
 
 }  // namespace scenes

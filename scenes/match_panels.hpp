@@ -30,7 +30,23 @@ struct PanelNames {
 // The canvas "MatchPanels" (sort order 10), wired into `panels` (on its object "Panels").
 void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const PanelNames& names);
 
-// Puts the two ways out, home and a new match, at the bottom of an end panel (a canvas element).
+// An end panel over the whole screen, inactive until the match ends: a dimmed layer that takes
+// every tap, and on it a framed panel with the picture `picture`, a title line "WinnerText" under
+// its ribbon, the line "PrizeText" below it and the balance line "Balance" (game::EndPanelLook
+// brings it on). `prize` is what a win pays: its balance line shows the balance before the prize
+// and after it, and confetti falls. A lose panel (prize 0) shows the balance as it stands.
+engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
+                                  const std::string& title, const std::string& line, int prize = 0);
+
+// Beside a lose panel's balance: the entry fee the match cost, which the loss keeps.
+void show_entry_fee(engine::GameObject& lose_panel, int fee);
+
+// The panel's frame, in canvas units from the screen's centre (the buttons stay inside its box,
+// under the picture's top); exposed for the layout's tests.
+inline constexpr float kEndFrameWidth = 1240, kEndFrameHeight = 960, kEndFrameY = -20;
+
+// Puts the two ways out, home and a new match, in a row at the bottom of an end panel's frame, and
+// moves the panel onto the match panels' canvas: over its corners, under its own panels.
 void add_end_panel_exits(engine::GameObject& end_panel, game::PanelsBase& panels, const PanelNames& names);
 
 }  // namespace scenes

@@ -140,13 +140,15 @@ game::PanelsScriptOnline& add_online_panels(engine::Scene& scene) {
 
 void add_online_end_exits(engine::GameObject& end_panel, game::PanelsScriptOnline& panels) {
     add_end_panel_exits(end_panel, panels, kNames);
-    // Home, a new opponent and a rematch side by side.
+    // Home, a new opponent and a rematch side by side, inside the frame.
+    constexpr Vec2 kSize{330, 100};
+    constexpr float kStep = 370;
     GameObject& row = *end_panel.child("Exits");
-    row.require<engine::RectTransform>().set_size_delta({1300, 120});
-    move(*row.child("Home"), {-430, 0});
+    for (const char* name : {"Home", "Restart"}) row.child(name)->require<engine::RectTransform>().set_size_delta(kSize);
+    move(*row.child("Home"), {-kStep, 0});
     move(*row.child("Restart"), {0, 0});
     set_caption(*row.child("Restart"), "NEW OPPONENT", 34);
-    ui::bind(ui::button(row, "Rematch", "ui/button/green", {430, 0}, {400, 110}, "REMATCH", 44), panels, "GameEnterPanelActive");
+    ui::bind(ui::button(row, "Rematch", "ui/button/green", {kStep, 0}, kSize, "REMATCH", 44), panels, "GameEnterPanelActive");
 }
 
 }  // namespace scenes

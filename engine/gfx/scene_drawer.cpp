@@ -80,7 +80,9 @@ void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
             if (auto* sr = dynamic_cast<SpriteRenderer*>(b)) {
                 m_world.push_back({sr->sorting_order, static_cast<int>(m_world.size()), b});
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(b)) {
-                if (!ps->particles().empty()) m_world.push_back({ps->sorting_order, static_cast<int>(m_world.size()), b});
+                // One on a canvas element is drawn with its canvas.
+                if (!ps->particles().empty() && !o.get<RectTransform>())
+                    m_world.push_back({ps->sorting_order, static_cast<int>(m_world.size()), b});
             } else if (auto* text = dynamic_cast<Text*>(b)) {
                 if (!o.get<RectTransform>()) m_labels.push_back(text);
             } else if (auto* canvas = dynamic_cast<Canvas*>(b)) {
@@ -132,7 +134,7 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
             DrawItem& item = out.add(DrawOp::Picture);
             item.text = &kParticle;
             item.dst = {centre.x - d / 2, centre.y - d / 2, d, d};
-            item.color = ps->tint;
+            item.color = ps->colours.empty() ? ps->tint : p.color;
             item.color.a *= life;
         }
     }
@@ -210,6 +212,23 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         item.align = text->align;
         item.bold = text->bold;
         item.ellipsis = text->ellipsis;
+    }
+
+    if (auto* ps = enabled_component<ParticleSystem>(o)) {
+        // Confetti: small rectangles that turn and flutter (their height swings with their turn).
+        const float k = rt.canvas_scale();
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
+            if (life <= 0) continue;
+            float turn = p.spin * p.age;
+            Vec2 centre = vp.to_pixels(place.apply({r.center().x + p.position.x * k, r.center().y - p.position.y * k}));
+            float w = p.size * units, h = w * (0.3f + 0.35f * std::fabs(std::cos(deg_to_rad(turn * 0.7f))));
+            DrawItem& item = out.add(DrawOp::Solid);
+            item.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+            item.angle = place.degrees + turn;
+            item.color = p.color;
+            item.color.a *= std::min(1.0f, life * 4);
+        }
     }
 
     if (Slider* slider = enabled_component<Slider>(o)) {
