@@ -104,14 +104,10 @@ engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string&
     } else {
         ui::image(balance, "CoinIcon", "icon/coin", {-270, 0}, {60, 60});
         look.BalanceAfter = &ui::text(balance, "BalanceAfter", "", {-120, 0}, {220, 64}, 46, ui::kGold, true);
-        ui::text(balance, "Fee", "", {170, 0}, {360, 64}, 34, kFeeRed, true);
+        look.FeeText = &ui::text(balance, "Fee", "", {170, 0}, {380, 64}, 38, kFeeRed, true);
     }
     panel.set_active(false);
     return panel;
-}
-
-void show_entry_fee(engine::GameObject& lose_panel, int fee) {
-    lose_panel.child("Balance")->child("Fee")->require<engine::Text>().text = "-" + std::to_string(fee) + " ENTRY FEE";
 }
 
 namespace {

@@ -34,12 +34,10 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
 // every tap, and on it a framed panel with the picture `picture`, a title line "WinnerText" under
 // its ribbon, the line "PrizeText" below it and the balance line "Balance" (game::EndPanelLook
 // brings it on). `prize` is what a win pays: its balance line shows the balance before the prize
-// and after it, and confetti falls. A lose panel (prize 0) shows the balance as it stands.
+// and after it, and confetti falls. A lose panel (prize 0) shows the balance as it stands and the
+// entry fee the match cost.
 engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
                                   const std::string& title, const std::string& line, int prize = 0);
-
-// Beside a lose panel's balance: the entry fee the match cost, which the loss keeps.
-void show_entry_fee(engine::GameObject& lose_panel, int fee);
 
 // The panel's frame, in canvas units from the screen's centre (the buttons stay inside its box,
 // under the picture's top); exposed for the layout's tests.

@@ -18,7 +18,9 @@ engine::Routine LoadMatchScene(engine::Engine& engine, std::string scene, std::i
 void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int32_t fee, Seats seats) {
     engine.scenes().load(scene);
     if (seats == Seats::YellowAndRed) PlayerSelectionScript::EnableYellowAndRed();
-    if (coins::take_fee(engine.store(), fee))
+    const bool taken = coins::take_fee(engine.store(), fee);
+    EntryFee::paid = taken ? fee : 0;
+    if (taken)
         Toast(engine, std::to_string(fee) + " Coins Deducted");
     else
         Toast(engine, "Not Enough Coins");

@@ -13,13 +13,19 @@ class Engine;
 
 namespace game {
 
+// What the match being played cost to enter: the fee taken as its scene was requested, or 0 when
+// none was (the balance no longer covered it, a rematch, a scene loaded without the hub).
+struct EntryFee {
+    static inline std::int32_t paid = 0;
+};
+
 // A long on-screen message through the platform.
 void Toast(engine::Engine& engine, const std::string& text);
 
 enum class Seats { AsChosen, YellowAndRed };
 
 // Requests `scene`, then takes `fee` ("<fee> Coins Deducted") or, when the balance no longer
-// covers it, takes nothing ("Not Enough Coins"); the scene loads either way. YellowAndRed makes
+// covers it, takes nothing ("Not Enough Coins"); the scene loads either way. EntryFee says which. YellowAndRed makes
 // sure both seats of a two-seat match against an opponent are in play.
 void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int32_t fee, Seats seats);
 

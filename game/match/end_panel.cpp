@@ -10,6 +10,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/hub/match_entry.hpp"
 #include "game/hub/settings_keys.hpp"
 
 namespace game {
@@ -35,6 +36,7 @@ void EndPanelLook::on_enable() {
     }
     m_after = engine().has_store() ? engine().store().get_int(keys::Coins) : 0;
     if (BalanceBefore) BalanceBefore->text = std::to_string(balance_before());
+    if (FeeText) FeeText->text = EntryFee::paid > 0 ? "-" + std::to_string(EntryFee::paid) + " ENTRY FEE" : "NO ENTRY FEE";
     m_shown_at = engine().clock().real_time();
     m_settled = false;
     show(0);

@@ -2,7 +2,7 @@
 // How an end panel (`WinningPanel`, `LosePanel`) comes on: the board behind it dims, the panel's
 // contents grow into place, confetti falls over a win, and the balance line fills in: after a win
 // the stored balance before the prize and, counting up beside it, the balance after it; after a
-// loss the balance as it stands. It counts real time, since the two-seat matches freeze game time
+// loss the balance as it stands and the entry fee the match cost, which the loss keeps. It counts real time, since the two-seat matches freeze game time
 // the moment their panel shows, and it changes nothing the match times: the panel is shown (and
 // takes every tap) by the match's own routines, from its first frame on.
 
@@ -26,6 +26,7 @@ public:
     engine::Text* BalanceBefore = nullptr;  // a win's balance before the prize; none on a lose panel
     engine::Text* BalanceAfter = nullptr;   // the balance now, counted up from the one before after a win
     int Prize = 0;                          // what the win paid; 0 on a lose panel
+    engine::Text* FeeText = nullptr;        // a lose panel's: the entry fee lost, or that there was none
 
     static constexpr float kDimAlpha = 0.74f;
     static constexpr double kGrowSeconds = 0.35, kCountDelay = 0.15, kCountSeconds = 1.0;

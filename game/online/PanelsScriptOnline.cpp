@@ -8,6 +8,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
+#include "game/hub/match_entry.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/match/match_common.hpp"
 #include "game/online/opponents.hpp"
@@ -94,6 +95,7 @@ engine::Routine PanelsScriptOnline::ConnectingPanelActiveAndLoadOnlineScene() {
     }
     ConnectingPanel->set_active(false);
     GameEnterPanel->set_active(false);
+    EntryFee::paid = 0;
     engine().scenes().load("OnlinePlayer");
     engine().clock().set_time_scale(1);
 }

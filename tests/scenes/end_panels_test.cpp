@@ -14,10 +14,12 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/computer/DiceComputer.hpp"
 #include "game/hub/hub_fixture.hpp"
+#include "game/hub/match_entry.hpp"
 #include "game/match/Dice.hpp"
 #include "game/match/end_panel.hpp"
 #include "game/match/pin_base.hpp"
 #include "game/online/DiceOnline.hpp"
+#include "game/online/PanelsScriptOnline.hpp"
 #include "scenes/match_panels.hpp"
 #include "scenes/scenes.hpp"
 
@@ -197,19 +199,79 @@ TEST(EndPanels, AWinShowsTheStoredBalanceBeforeThePrizeAndCountsUpToTheBalanceAf
     }
 }
 
-TEST(EndPanels, ALoseShowsTheBalanceAsItStandsAndTheFeeTheMatchCost) {
+TEST(EndPanels, ALoseShowsTheBalanceAsItStandsAndTheEntryFeeTheMatchCost) {
+    const Mode& computer = modes()[1];
+    const Mode& online = modes()[2];
     const struct {
         const Mode* mode;
-        const char* fee;
-    } cases[] = {{&modes()[1], "-300 ENTRY FEE"}, {&modes()[2], "-500 ENTRY FEE"}};
+        int fee;
+        int coins;  // before the entry
+        bool rematch;
+        const char* balance;
+        const char* fee_line;
+    } cases[] = {
+        {&computer, 300, 1000, false, "700", "-300 ENTRY FEE"},
+        {&online, 500, 1000, false, "500", "-500 ENTRY FEE"},
+        {&online, 500, 400, false, "400", "NO ENTRY FEE"},  // the balance no longer covered it
+        {&online, 500, 1000, true, "500", "NO ENTRY FEE"},  // a rematch is free
+    };
     for (const auto& c : cases) {
-        Match g(*c.mode, 700);
+        Match g(*c.mode, c.coins);
+        game::EnterMatchScene(g.engine, c.mode->scene, c.fee, game::Seats::YellowAndRed);
+        g.frames(2);
+        if (c.rematch) {
+            g.get("Panels").require<game::PanelsScriptOnline>().PlayButton();
+            g.run(5.1);
+            g.frames(2);
+        }
         g.show("LosePanel");
         g.frames(2);
-        EXPECT_EQ(g.text("LosePanel/Balance/BalanceAfter"), "700") << c.mode->scene;
-        EXPECT_EQ(g.text("LosePanel/Balance/Fee"), c.fee) << c.mode->scene;
+        EXPECT_EQ(g.text("LosePanel/Balance/BalanceAfter"), c.balance) << c.mode->scene << " " << c.coins;
+        EXPECT_EQ(g.text("LosePanel/Balance/Fee"), c.fee_line) << c.mode->scene << " " << c.coins;
         EXPECT_EQ(g.find("LosePanel/Confetti"), nullptr) << "no confetti for a loss";
     }
+}
+
+// [SECTION] Seeded runs
+
+// A computer match played by the turn timer alone from `seed` until its end panel has stood for
+// three seconds: every frame's tokens and confetti, and the game's next draw after it.
+struct SeededEnd {
+    std::vector<std::string> frames;
+    int next_draw = 0;
+    bool won = false;
+};
+SeededEnd play_to_the_end(std::uint64_t seed, bool confetti) {
+    Match g(modes()[1]);
+    g.engine.random().seed(seed);
+    g.engine.scenes().load_now("ComputerPlay");
+    if (!confetti) g.get("WinningPanel/Confetti").require<engine::ParticleSystem>().set_enabled(false);
+    SeededEnd run;
+    const double dt = 0.1;
+    double ended_at = -1;
+    for (int i = 0; i < 30000 && (ended_at < 0 || g.engine.clock().real_time() < ended_at + 3); ++i) {
+        g.engine.frame(dt);
+        std::string state;
+        for (const char* name : {"YellowPin1", "YellowPin2", "YellowPin3", "YellowPin4", "RedPin1", "RedPin2", "RedPin3", "RedPin4"})
+            state += std::to_string(g.pin(name).PinCurrentNumber) + " ";
+        if (confetti)
+            for (const auto& p : g.get("WinningPanel/Confetti").require<engine::ParticleSystem>().particles())
+                state += std::to_string(p.position.x) + "," + std::to_string(p.position.y) + " ";
+        run.frames.push_back(state);
+        if (ended_at < 0 && g.engine.clock().time_scale() == 0) ended_at = g.engine.clock().real_time();
+    }
+    EXPECT_GE(ended_at, 0) << "the match ended";
+    run.won = g.shown("WinningPanel");
+    run.next_draw = g.engine.random().range_int(0, 1 << 30);
+    return run;
+}
+
+TEST(EndPanels, ASeededMatchRepeatsThroughItsEndPanelAndTheConfettiTakesNoneOfTheGamesDraws) {
+    SeededEnd a = play_to_the_end(1, true), b = play_to_the_end(1, true);
+    ASSERT_TRUE(a.won) << "the seed plays to a win, under confetti";
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.next_draw, b.next_draw);
+    EXPECT_EQ(play_to_the_end(1, false).next_draw, a.next_draw);
 }
 
 }  // namespace
