@@ -106,8 +106,9 @@ constexpr float kPlateRound = (kSeatPanelPivot.x - 0.5f) * kSeatPanelSize.x;  //
 void add_plate(GameObject& panel, const std::string& colour) {
     Image& picture = add_image(screen_element(panel, "SeatPicture", {kPlateRound, 0}, {100, 100}), "token/" + colour);
     picture.preserve_aspect = true;
-    GameObject& name_place = screen_element(panel, "SeatName", {67, 0}, {220, 64});
-    Text& name = name_place.add<Text>(colour, 36);
+    // Clear of the ring round the picture, up to the panel's right end.
+    GameObject& name_place = screen_element(panel, "SeatName", {82, 0}, {206, 64});
+    Text& name = name_place.add<Text>(colour, 32);
     name.bold = true;
     name.ellipsis = true;
     auto& plate = panel.add<game::SeatPlate>();
