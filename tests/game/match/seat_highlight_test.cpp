@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/ui/rect_transform.hpp"
 #include "game/match/match_common.hpp"
@@ -55,7 +57,9 @@ int check_panels(Find find, const std::string& current) {
 
 struct Plate {
     std::string name, picture;
+    bool operator==(const Plate&) const = default;
 };
+void PrintTo(const Plate& p, std::ostream* os) { *os << "\"" << p.name << "\" with " << p.picture; }
 Plate plate_of(engine::GameObject& panel) {
     auto& plate = panel.require<game::SeatPlate>();
     EXPECT_TRUE(plate.Name->object().active_in_scene() && plate.Picture->object().active_in_scene());
@@ -87,14 +91,8 @@ TEST(SeatHighlight, PanelRingAndPlateFollowThePassForEverySeating) {
         for (int turn = 0; turn < c.panels + 1; ++turn) {
             f.frames(30);  // the panels settle
             EXPECT_EQ(check_panels(find, f.current()), c.panels);
-            Plate p = plate_of(f.obj(game::match::title_case(f.current()) + "player"));
-            if (f.current() == "YELLOW") {
-                EXPECT_EQ(p.name, "Ada");
-                EXPECT_EQ(p.picture, "avatar/5");
-            } else {
-                EXPECT_EQ(p.name, f.current());
-                EXPECT_EQ(p.picture, "token/" + f.current());
-            }
+            const Plate expected = f.current() == "YELLOW" ? Plate{"Ada", "avatar/5"} : Plate{f.current(), "token/" + f.current()};
+            EXPECT_EQ(plate_of(f.obj(game::match::title_case(f.current()) + "player")), expected);
             std::string before = f.current();
             f.roll(3);  // nothing leaves the base on a 3: the turn passes
             f.run(3.0);
@@ -112,10 +110,8 @@ TEST(SeatHighlight, TheComputerAndTheOpponentHaveTheirPlatesAndTheRingInTheirTur
         f.start_match();
         f.run(3.2);
         auto find = [&f](const std::string& name) { return f.object(name); };
-        EXPECT_EQ(plate_of(f.obj("Yellowplayer")).name, "Ada");
-        EXPECT_EQ(plate_of(f.obj("Yellowplayer")).picture, "avatar/5");
-        EXPECT_EQ(plate_of(f.obj("Redplayer")).name, "COMPUTER");
-        EXPECT_EQ(plate_of(f.obj("Redplayer")).picture, "avatar/computer");
+        EXPECT_EQ(plate_of(f.obj("Yellowplayer")), (Plate{"Ada", "avatar/5"}));
+        EXPECT_EQ(plate_of(f.obj("Redplayer")), (Plate{"COMPUTER", "avatar/computer"}));
         f.frames(30);
         EXPECT_EQ(check_panels(find, "YELLOW"), 2);
         f.roll(3);
@@ -130,10 +126,8 @@ TEST(SeatHighlight, TheComputerAndTheOpponentHaveTheirPlatesAndTheRingInTheirTur
         f.start_match();
         f.run(3.2);
         auto find = [&f](const std::string& name) { return f.find(name); };
-        EXPECT_EQ(plate_of(f.get("Yellowplayer")).name, "Zed");
-        EXPECT_EQ(plate_of(f.get("Yellowplayer")).picture, "avatar/3");
-        EXPECT_EQ(plate_of(f.get("Redplayer")).name, "NeonKatana");
-        EXPECT_EQ(plate_of(f.get("Redplayer")).picture, "Pics/17");
+        EXPECT_EQ(plate_of(f.get("Yellowplayer")), (Plate{"Zed", "avatar/3"}));
+        EXPECT_EQ(plate_of(f.get("Redplayer")), (Plate{"NeonKatana", "Pics/17"}));
         EXPECT_EQ(f.get("Redplayer").child("OpponentPlace"), &f.get("OpponentPlace")) << "the opponent's place is the plate";
         f.frames(30);
         EXPECT_EQ(check_panels(find, "YELLOW"), 2);
