@@ -109,6 +109,53 @@ TEST_F(SceneDrawerTest, ParticlesFadeWithAgeAndDrawAtTheirSortingOrder) {
     EXPECT_EQ(names(), (std::vector<std::string>{"under", "over"}));
 }
 
+TEST_F(SceneDrawerTest, ConfettiOnACanvasElementFallInItsCanvasTurnInTheirOwnColoursAndThenStop) {
+    ParticleSystem* rain = nullptr;
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    load([&](Scene& s) {
+        s.create("Camera").add<Camera>(5.0f);
+        s.create("world").add<SpriteRenderer>(Sprite{"world"}, Vec2{1, 1}, 100);
+        GameObject& ui = s.create("ui");
+        ui.add<Canvas>(0);
+        ui.add<RectTransform>();
+        GameObject& back = ui.add_child("back");
+        back.add<RectTransform>(RectTransform::Stretch{});
+        back.add<Image>(Sprite{"back"});
+        GameObject& from = ui.add_child("rain");
+        from.add<RectTransform>(Vec2{0.5f, 1}, Vec2{0, 0}, Vec2{600, 10});  // along the top, centred
+        rain = &from.add<ParticleSystem>(Effect::Confetti);
+        rain->spread = {300, 0};
+        rain->colours = {red, blue};
+        GameObject& front = ui.add_child("front");
+        front.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, Vec2{100, 100});
+        front.add<Image>(Sprite{"front"});
+    });
+    frames(1);
+    rain->play();
+    run(1.2);  // the shower has stopped coming: every piece has fallen a while
+    draw();
+    ASSERT_GT(rain->particles().size(), 0u);
+    std::vector<std::string> n = names();
+    ASSERT_EQ(n.size(), 3 + rain->particles().size()) << "each piece once, none in the world's turn";
+    EXPECT_EQ(n[0], "world");
+    EXPECT_EQ(n[1], "back");
+    EXPECT_EQ(n.back(), "front");
+    // The top edge of the screen is at pixel 0; the spread and a second's sideways drift keep the
+    // pieces within the middle of the 1280 pixels across.
+    for (std::size_t i = 2; i + 1 < list.items.size(); ++i) {
+        const DrawItem& piece = list.items[i];
+        EXPECT_EQ(piece.op, DrawOp::Solid);
+        EXPECT_TRUE(piece.color.b == 1 || piece.color.r == 1) << "one of its colours";
+        const float cx = piece.dst.x + piece.dst.w / 2, cy = piece.dst.y + piece.dst.h / 2;
+        EXPECT_GT(cy, 0) << "fallen below where they were born";
+        EXPECT_GT(cx, 640 - (300 + 400) * vp.scale);
+        EXPECT_LT(cx, 640 + (300 + 400) * vp.scale);
+    }
+    run(6);
+    draw();
+    EXPECT_EQ(names(), (std::vector<std::string>{"world", "back", "front"})) << "a shower ends: nothing more to draw";
+}
+
 TEST_F(SceneDrawerTest, WorldOverCanvasesBySortOrderThenToast) {
     load([](Scene& s) {
         s.create("Camera").add<Camera>(5.0f);
