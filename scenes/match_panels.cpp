@@ -105,6 +105,8 @@ engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string&
         ui::image(balance, "CoinIcon", "icon/coin", {-270, 0}, {60, 60});
         look.BalanceAfter = &ui::text(balance, "BalanceAfter", "", {-120, 0}, {220, 64}, 46, ui::kGold, true);
         look.FeeText = &ui::text(balance, "Fee", "", {170, 0}, {380, 64}, 38, kFeeRed, true);
+        look.FeeColour = kFeeRed;
+        look.NoFeeColour = ui::kSoft;
     }
     panel.set_active(false);
     return panel;

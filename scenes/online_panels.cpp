@@ -147,7 +147,7 @@ void add_online_end_exits(engine::GameObject& end_panel, game::PanelsScriptOnlin
     for (const char* name : {"Home", "Restart"}) row.child(name)->require<engine::RectTransform>().set_size_delta(kSize);
     move(*row.child("Home"), {-kStep, 0});
     move(*row.child("Restart"), {0, 0});
-    set_caption(*row.child("Restart"), "NEW OPPONENT", 34);
+    set_caption(*row.child("Restart"), "NEW OPPONENT", 30);
     ui::bind(ui::button(row, "Rematch", "ui/button/green", {kStep, 0}, kSize, "REMATCH", 44), panels, "GameEnterPanelActive");
 }
 

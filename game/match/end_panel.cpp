@@ -36,7 +36,11 @@ void EndPanelLook::on_enable() {
     }
     m_after = engine().has_store() ? engine().store().get_int(keys::Coins) : 0;
     if (BalanceBefore) BalanceBefore->text = std::to_string(balance_before());
-    if (FeeText) FeeText->text = EntryFee::paid > 0 ? "-" + std::to_string(EntryFee::paid) + " ENTRY FEE" : "NO ENTRY FEE";
+    if (FeeText) {
+        const bool paid = EntryFee::paid > 0;
+        FeeText->text = paid ? "-" + std::to_string(EntryFee::paid) + " ENTRY FEE" : "NO ENTRY FEE";
+        FeeText->color = paid ? FeeColour : NoFeeColour;
+    }
     m_shown_at = engine().clock().real_time();
     m_settled = false;
     show(0);

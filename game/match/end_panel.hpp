@@ -27,6 +27,7 @@ public:
     engine::Text* BalanceAfter = nullptr;   // the balance now, counted up from the one before after a win
     int Prize = 0;                          // what the win paid; 0 on a lose panel
     engine::Text* FeeText = nullptr;        // a lose panel's: the entry fee lost, or that there was none
+    engine::Color FeeColour{}, NoFeeColour{};
 
     static constexpr float kDimAlpha = 0.74f;
     static constexpr double kGrowSeconds = 0.35, kCountDelay = 0.15, kCountSeconds = 1.0;

@@ -228,6 +228,8 @@ TEST(EndPanels, ALoseShowsTheBalanceAsItStandsAndTheEntryFeeTheMatchCost) {
         g.frames(2);
         EXPECT_EQ(g.text("LosePanel/Balance/BalanceAfter"), c.balance) << c.mode->scene << " " << c.coins;
         EXPECT_EQ(g.text("LosePanel/Balance/Fee"), c.fee_line) << c.mode->scene << " " << c.coins;
+        const engine::Color shade = g.get("LosePanel/Balance/Fee").require<engine::Text>().color;
+        EXPECT_EQ(shade.b < 0.6f, std::string(c.fee_line) != "NO ENTRY FEE") << "a fee lost shows in red, none softly";
         EXPECT_EQ(g.find("LosePanel/Confetti"), nullptr) << "no confetti for a loss";
     }
 }
