@@ -379,8 +379,10 @@ void profile_panel(GameObject& canvas, Hub& h) {
     bound(close_button(f, size), *h.bar, "ProfilePanelDeActiveCross");
 
     h.profile->ProfilePic1 = &ui::image(f, "ProfilePic1", "avatar/0", {-420, 170}, {230, 230});
-    h.profile->username1 = &ui::text(f, "username1", "", {-420, 20}, {400, 60}, 40, ui::kWhite, true);
+    // Under the avatar and inside the frame's inner edge: a wide name is drawn smaller, then cut.
+    h.profile->username1 = &ui::text(f, "username1", "", {-420, 20}, {280, 60}, 40, ui::kWhite, true);
     h.profile->username1->ellipsis = true;
+    h.profile->username1->min_font_size = 28;
     GameObject& field = ui::element(f, "Field", {180, 205}, {640, 96});
     field.add<engine::Image>(engine::Sprite{"ui/input"});
     auto& input = field.add<engine::InputField>();
@@ -388,6 +390,7 @@ void profile_panel(GameObject& canvas, Hub& h) {
     input.character_limit = game::ProfileImages::kNameLimit;
     input.cut_message = game::ProfileImages::kNameCutMessage;
     input.font_size = 44;
+    input.min_font_size = 28;  // twenty wide letters still show whole
     h.bar->Field = &input;
     ui::text(f, "NameLabel", "NAME", {180, 282}, {640, 44}, 30, ui::kSoft, true);
 

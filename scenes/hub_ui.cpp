@@ -111,6 +111,7 @@ Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos
     auto& pic = image(p, pic_name, "avatar/0", {-160, 0}, {104, 104});
     auto& name_text = text(p, text_name, "", {50, 20}, {300, 56}, 36, kWhite, true);
     name_text.ellipsis = true;
+    name_text.min_font_size = 26;
     return {&pic, &name_text, &p};
 }
 

@@ -35,6 +35,9 @@ struct DrawItem {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool ellipsis = false;  // Text: one line, ended with an ellipsis where it does not fit
+    // Text with the ellipsis, EditText: the smallest size a line too wide for the box is drawn at
+    // before it is cut or scrolled (0: never smaller than font_px).
+    float min_font_px = 0;
     int caret = -1;  // EditText: byte offset of the caret in the text, -1 when hidden
 };
 

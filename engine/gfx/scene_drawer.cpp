@@ -212,6 +212,7 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         item.align = text->align;
         item.bold = text->bold;
         item.ellipsis = text->ellipsis;
+        item.min_font_px = text->min_font_size * units;
     }
 
     if (auto* ps = enabled_component<ParticleSystem>(o)) {
@@ -282,6 +283,7 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         item.angle = place.degrees;
         item.color = show_placeholder ? field->placeholder_color : field->text_color;
         item.font_px = font;
+        item.min_font_px = field->min_font_size * units;
         item.align = TextAlign::Left;
         if (field->focused()) {
             m_text_input = true;

@@ -562,10 +562,33 @@ const std::string& Painter::fit_line(const std::string& s, int px, bool bold, in
     return m_fitted;
 }
 
+int Painter::shrunk_size(std::string_view s, int px, int min_px, bool bold, int width) {
+    min_px = std::max(2, min_px);
+    if (min_px >= px) return px;
+    m_scratch = sanitize_utf8(s);
+    auto fits = [&](int size) {
+        TTF_Font* f = font(size, bold);
+        int w = 0;
+        return !f || (TTF_SizeUTF8(f, m_scratch.c_str(), &w, nullptr) == 0 && w <= width);
+    };
+    if (fits(px)) return px;
+    int lo = min_px, hi = px - 1;  // the answer is lo when nothing fits
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
 void Painter::draw_text(const DrawItem& item) {
     int px = static_cast<int>(std::lround(item.font_px));
     int wrap = static_cast<int>(std::floor(item.dst.w));
     if (px < 2 || wrap < 1 || item.dst.h < 1) return;
+    if (item.ellipsis && item.min_font_px > 0) {
+        int min_px = static_cast<int>(std::lround(item.min_font_px));
+        px = shrunk_size(fitting(*item.text, std::max(2, min_px), item.bold, item.dst.w, 0), px, min_px, item.bold, wrap);
+    }
     // Cut to what the box can show first: a text of any length then costs only that.
     std::string_view shown = fitting(*item.text, px, item.bold, item.dst.w, item.ellipsis ? 0 : item.dst.h);
     const TextTexture* t = item.ellipsis ? text(fit_line(std::string(shown), px, item.bold, wrap), px, item.bold, 0, item.align)
@@ -610,6 +633,12 @@ void Painter::draw_edit_text(const DrawItem& item) {
     int px = static_cast<int>(std::lround(item.font_px));
     const Rect& b = item.dst;
     if (px < 2 || b.w < 1 || b.h < 1) return;
+    if (item.min_font_px > 0) {
+        int min_px = static_cast<int>(std::lround(item.min_font_px));
+        int caret_room = std::max(2, px / 14);
+        px = shrunk_size(first_code_points(*item.text, visible_code_points(std::max(2, min_px), b.w, 0, 0)), px, min_px,
+                         item.bold, static_cast<int>(b.w) - caret_room);
+    }
     TTF_Font* f = font(px, item.bold);
     if (!f) return;
     // One line: the part around the caret that the box can show.

@@ -113,6 +113,9 @@ private:
     TTF_Font* font(int px, bool bold);
     // One line of `s` that fits `width` pixels: all of it, or its longest start and an ellipsis.
     const std::string& fit_line(const std::string& s, int px, bool bold, int width);
+    // The size for one line of `s` in `width` pixels: `px`, or the largest size down to `min_px` at
+    // which the whole line fits (`min_px` when none does).
+    int shrunk_size(std::string_view s, int px, int min_px, bool bold, int width);
 
     // One item that shows, with its picture when it has one.
     struct Planned {

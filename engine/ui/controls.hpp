@@ -117,6 +117,9 @@ public:
     std::string cut_message;
     // Its look: its own Image as the box (else "ui/input"), its text or the placeholder inside.
     float font_size = 0;  // canvas units; 0: half its height
+    // A text too wide for the box is drawn smaller, down to this size (canvas units; 0: never
+    // smaller); past that the line scrolls to keep the caret in view.
+    float min_font_size = 0;
     Color text_color{0.12f, 0.12f, 0.14f, 1};
     Color placeholder_color{0.45f, 0.45f, 0.5f, 1};
 

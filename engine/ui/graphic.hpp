@@ -45,6 +45,9 @@ public:
     bool bold = false;
     // One line only: a text wider than its box ends with an ellipsis ("Player12345678…").
     bool ellipsis = false;
+    // With the ellipsis: a text too wide for its box is first drawn smaller, down to this size
+    // (canvas units; 0: never smaller), and cut only where even that does not fit.
+    float min_font_size = 0;
     bool raycast_target = false;
 
     bool takes_taps() const override { return raycast_target; }

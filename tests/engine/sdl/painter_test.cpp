@@ -19,28 +19,18 @@
 #include "engine/gfx/resources.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/screen_pixels.hpp"
 
 using namespace engine;
 
 namespace {
 
-// A frame read back from a screenshot.
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> argb;
-    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * w + x]; }
-    // Pixels inside [x0, x1) x [y0, y1) for which `pred` holds.
-    int count(int x0, int y0, int x1, int y1, const std::function<bool(std::uint32_t)>& pred) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += pred(at(x, y)) ? 1 : 0;
-        return n;
-    }
-};
+using testing_support::Pixels;
 
 int red(std::uint32_t p) { return (p >> 16) & 0xFF; }
 int green(std::uint32_t p) { return (p >> 8) & 0xFF; }
@@ -65,21 +55,7 @@ struct OffscreenTest : ::testing::Test, testing_support::EngineFixture {
     }
     void TearDown() override { std::filesystem::remove(shot); }
 
-    Pixels capture() {
-        backend->draw();
-        Pixels p;
-        EXPECT_TRUE(backend->screenshot(shot));
-        cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
-        EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-        p.w = cairo_image_surface_get_width(s);
-        p.h = cairo_image_surface_get_height(s);
-        int stride = cairo_image_surface_get_stride(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) p.argb.push_back(reinterpret_cast<std::uint32_t*>(data + y * stride)[x]);
-        cairo_surface_destroy(s);
-        return p;
-    }
+    Pixels capture() { return testing_support::capture(*backend, shot); }
 
     // A canvas with one element; returns the element's object.
     GameObject& element(Scene& s, Vec2 anchored, Vec2 size) {
@@ -210,6 +186,75 @@ TEST_F(OffscreenTest, AnEllipsisEndsATextThatDoesNotFit) {
     name->ellipsis = true;
     Pixels whole_too = capture();
     EXPECT_EQ(whole.argb, whole_too.argb) << "a name that fits is drawn as it is";
+}
+
+// With a smallest size, a text too wide for its box is drawn smaller until it fits whole, and cut
+// with the ellipsis only when even that size is too wide; a text that fits is drawn as it is.
+TEST_F(OffscreenTest, ATextTooWideIsDrawnSmallerBeforeItIsCut) {
+    Text* name = nullptr;
+    load([&](Scene& s) {
+        name = &element(s, {}, {300, 60}).add<Text>("", 36.0f, Color{1, 1, 1, 1});
+        name->bold = true;
+        name->ellipsis = true;
+    });
+    open(1920, 1080);
+    const int x0 = 960 - 150, y0 = 540 - 30, x1 = 960 + 150, y1 = 540 + 30;
+    auto rightmost = [](const Pixels& p) {
+        for (int x = p.w - 1; x >= 0; --x)
+            if (p.count(x, 0, x + 1, p.h, is_bright) > 0) return x;
+        return -1;
+    };
+    // The ellipsis is dots on the baseline: nothing in the upper half of the line's last glyph.
+    auto ends_with_ellipsis = [&](const Pixels& p) {
+        int right = rightmost(p);
+        return p.count(right - 8, y0, right + 1, 540 - 4, is_bright) == 0;
+    };
+    struct Case {
+        std::string text;
+        float min_font_size;
+        bool cut;
+    };
+    const Case cases[] = {
+        {std::string(10, 'W'), 0, true},    // too wide at 36
+        {std::string(10, 'W'), 24, false},  // fits at a size between 24 and 36
+        {std::string(20, 'W'), 24, true},   // too wide even at 24
+        {"Ann", 24, false},
+    };
+    for (const Case& c : cases) {
+        name->text = c.text;
+        name->min_font_size = c.min_font_size;
+        Pixels p = capture();
+        EXPECT_EQ(p.count(0, 0, p.w, p.h, is_bright), p.count(x0, y0, x1, y1, is_bright)) << c.text << ": inside its box";
+        EXPECT_EQ(ends_with_ellipsis(p), c.cut) << c.text << " down to " << c.min_font_size;
+        if (c.text == "Ann") {
+            name->min_font_size = 0;
+            EXPECT_EQ(capture().argb, p.argb) << "a text that fits is not made smaller";
+        }
+    }
+}
+
+// An input field's line too wide for the field is drawn smaller, down to its smallest size, rather
+// than running past its right edge; without a smallest size it is cut at the edge.
+TEST_F(OffscreenTest, AnInputFieldsLineTooWideIsDrawnSmaller) {
+    InputField* field = nullptr;
+    load([&](Scene& s) {
+        field = &element(s, {}, {640, 96}).add<InputField>();
+        field->font_size = 44;
+        field->text_color = {1, 1, 1, 1};
+    });
+    open(1920, 1080);
+    field->set_text_without_notify(std::string(20, 'W'));
+    const int right_edge = 960 + 320 - 22;  // the field's line ends half a font size from its edge
+    auto ink_right = [](const Pixels& p) {
+        for (int x = p.w - 1; x >= 0; --x)
+            if (p.count(x, 0, x + 1, p.h, is_bright) > 0) return x;
+        return -1;
+    };
+    EXPECT_GE(ink_right(capture()), right_edge - 2) << "cut at the edge";
+    field->min_font_size = 28;
+    Pixels p = capture();
+    EXPECT_LT(ink_right(p), right_edge - 2) << "whole, short of the edge";
+    EXPECT_GT(ink_right(p), 960) << "and not made smaller than it needs";
 }
 
 TEST_F(OffscreenTest, AnyBytesAsTextDrawWithoutCrashing) {

@@ -6,7 +6,14 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
+#include "art/art.hpp"
+#include "engine/gfx/backend.hpp"
+#include "engine/gfx/viewport.hpp"
 #include "hub_fixture.hpp"
+#include "support/screen_pixels.hpp"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -113,6 +120,100 @@ TEST_F(Profile, AStoredAvatarOutsideTheListLeavesTheFirstOneShown) {
 }  // namespace
 
 namespace {
+
+// The part of a frame where two captures differ, in pixels.
+struct Changed {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    long pixels = 0;
+};
+Changed changed(const testing_support::Pixels& a, const testing_support::Pixels& b) {
+    Changed c;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x), c.y1 = std::max(c.y1, y);
+                ++c.pixels;
+            }
+    return c;
+}
+
+// At the usual window sizes, names of twenty wide letters stay inside what shows them: the home
+// badge's plate, the profile frame's inner edge under the avatar, and the name field, which shows
+// them whole (smaller) instead of running past its edge. What a name draws is told apart by
+// drawing the same frame again with that one text empty.
+TEST_F(Profile, TwentyWideLettersStayInsideEveryBoxThatShowsThem) {
+    art::register_all_pictures();
+    const std::string names[] = {
+        std::string(20, 'W'),
+        [] {
+            std::string s;
+            for (int i = 0; i < 20; ++i) s += "\xE6\xBC\xA2";  // a CJK ideograph, a full em wide
+            return s;
+        }(),
+    };
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{640, 360}, Size{1280, 720}, Size{1920, 1080}}) {
+        auto backend = engine::make_offscreen_backend(size.w, size.h);
+        ASSERT_TRUE(backend && backend->open(engine));
+        testing_support::ShotFile shot("profile_name_fit");
+        const engine::Viewport vp = engine::letterbox(size.w, size.h, engine.screen_size());
+        auto pixels_of = [&](const std::string& path, float inset) {
+            engine::Rect r = vp.to_pixel_rect(get(path).require<engine::RectTransform>().screen_rect());
+            float d = inset * std::min(r.w, r.h);
+            return engine::Rect{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d};
+        };
+        // The whole frame painted anew, so that two frames differ only where what they show does.
+        // (The painter's very first paint may draw a picture shown at several sizes from another
+        // raster than later paints do: each test paints once before it compares.)
+        auto whole = [&] {
+            backend->repaint_all();
+            return testing_support::capture(*backend, shot.path);
+        };
+        // What `set` draws, against the same frame with it undone; it must lie within `box`.
+        auto expect_inside = [&](const std::string& what, engine::Rect box, const std::function<void(bool)>& set) -> Changed {
+            set(true);
+            whole();
+            testing_support::Pixels with = whole();
+            set(false);
+            testing_support::Pixels without = whole();
+            set(true);
+            Changed c = changed(with, without);
+            std::string where = what + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+            EXPECT_GT(c.pixels, 20) << where << ": the name is not drawn";
+            EXPECT_GE(c.x0, box.x - 1) << where;
+            EXPECT_GE(c.y0, box.y - 1) << where;
+            EXPECT_LE(c.x1, box.x + box.w + 1) << where;
+            EXPECT_LE(c.y1, box.y + box.h + 1) << where;
+            return c;
+        };
+        for (const std::string& name : names) {
+            store.set_string("username", name);
+            open_home();
+            run(3.5);  // the cover over the home panel is gone
+            engine::Text& badge = get("ProfileBadge/Name").require<engine::Text>();
+            expect_inside("the home badge", pixels_of("HomePanel/ProfileBadge", 0.04f),
+                          [&](bool on) { badge.text = on ? name : ""; });
+
+            tap("ProfileBadge");
+            run(1);
+            ASSERT_TRUE(shown("ProfilePanel"));
+            // The frame's rim lies within 8 % of its shorter side from its edge.
+            const engine::Rect inner = pixels_of("ProfilePanel/Frame", 0.08f);
+            engine::Text& under_avatar = get("username1").require<engine::Text>();
+            expect_inside("the profile panel", inner, [&](bool on) { under_avatar.text = on ? name : ""; });
+
+            engine::InputField& field = get("ProfilePanel/Frame/Field").require<engine::InputField>();
+            const engine::Rect field_box = pixels_of("ProfilePanel/Frame/Field", 0.0f);
+            Changed c = expect_inside("the name field", field_box,
+                                      [&](bool on) { field.set_text_without_notify(on ? name : "x"); });
+            // The line ends short of where the field cuts it (half its font size from the edge).
+            EXPECT_LT(c.x1, field_box.x + field_box.w - 22 * vp.scale - 2) << "the name field cuts the name at " << size.w;
+            back_key();
+        }
+    }
+}
 
 // Every text that shows the name ends a name too long for it with an ellipsis, on one line.
 TEST_F(Profile, EveryNameTextEndsALongNameWithAnEllipsis) {
