@@ -39,6 +39,13 @@ bool is_red(std::uint32_t p) { return red(p) > 200 && green(p) < 60 && blue(p) <
 bool is_black(std::uint32_t p) { return red(p) < 8 && green(p) < 8 && blue(p) < 8; }
 bool is_bright(std::uint32_t p) { return red(p) > 60 || green(p) > 60 || blue(p) > 60; }
 
+// The rightmost column with a bright pixel, or -1.
+int rightmost(const Pixels& p) {
+    for (int x = p.w - 1; x >= 0; --x)
+        if (p.count(x, 0, x + 1, p.h, is_bright) > 0) return x;
+    return -1;
+}
+
 struct OffscreenTest : ::testing::Test, testing_support::EngineFixture {
     std::unique_ptr<Backend> backend;
     std::string shot = (std::filesystem::temp_directory_path() / ("painter_test_" + std::to_string(getpid()) + ".png")).string();
@@ -56,6 +63,18 @@ struct OffscreenTest : ::testing::Test, testing_support::EngineFixture {
     void TearDown() override { std::filesystem::remove(shot); }
 
     Pixels capture() { return testing_support::capture(*backend, shot); }
+
+    // A bold white name in a 300x60 box with the ellipsis, in the middle of a 1920x1080 frame.
+    Text* name_plate() {
+        Text* name = nullptr;
+        load([&](Scene& s) {
+            name = &element(s, {}, {300, 60}).add<Text>("", 36.0f, Color{1, 1, 1, 1});
+            name->bold = true;
+            name->ellipsis = true;
+        });
+        open(1920, 1080);
+        return name;
+    }
 
     // A canvas with one element; returns the element's object.
     GameObject& element(Scene& s, Vec2 anchored, Vec2 size) {
@@ -154,19 +173,8 @@ TEST_F(OffscreenTest, LongTextsStayInTheirBox) {
 
 // A name too long for its plate ends with an ellipsis on one line; a name that fits is drawn whole.
 TEST_F(OffscreenTest, AnEllipsisEndsATextThatDoesNotFit) {
-    Text* name = nullptr;
-    load([&](Scene& s) {
-        name = &element(s, {}, {300, 60}).add<Text>("", 36.0f, Color{1, 1, 1, 1});
-        name->bold = true;
-        name->ellipsis = true;
-    });
-    open(1920, 1080);
+    Text* name = name_plate();
     const int x0 = 960 - 150, y0 = 540 - 30, x1 = 960 + 150, y1 = 540 + 30;
-    auto rightmost = [](const Pixels& p) {
-        for (int x = p.w - 1; x >= 0; --x)
-            if (p.count(x, 0, x + 1, p.h, is_bright) > 0) return x;
-        return -1;
-    };
 
     name->text = "PlayerABCDEFGHIJKLMNOP";
     Pixels cut = capture();
@@ -191,19 +199,8 @@ TEST_F(OffscreenTest, AnEllipsisEndsATextThatDoesNotFit) {
 // With a smallest size, a text too wide for its box is drawn smaller until it fits whole, and cut
 // with the ellipsis only when even that size is too wide; a text that fits is drawn as it is.
 TEST_F(OffscreenTest, ATextTooWideIsDrawnSmallerBeforeItIsCut) {
-    Text* name = nullptr;
-    load([&](Scene& s) {
-        name = &element(s, {}, {300, 60}).add<Text>("", 36.0f, Color{1, 1, 1, 1});
-        name->bold = true;
-        name->ellipsis = true;
-    });
-    open(1920, 1080);
+    Text* name = name_plate();
     const int x0 = 960 - 150, y0 = 540 - 30, x1 = 960 + 150, y1 = 540 + 30;
-    auto rightmost = [](const Pixels& p) {
-        for (int x = p.w - 1; x >= 0; --x)
-            if (p.count(x, 0, x + 1, p.h, is_bright) > 0) return x;
-        return -1;
-    };
     // The ellipsis is dots on the baseline: nothing in the upper half of the line's last glyph.
     auto ends_with_ellipsis = [&](const Pixels& p) {
         int right = rightmost(p);
@@ -245,16 +242,11 @@ TEST_F(OffscreenTest, AnInputFieldsLineTooWideIsDrawnSmaller) {
     open(1920, 1080);
     field->set_text_without_notify(std::string(20, 'W'));
     const int right_edge = 960 + 320 - 22;  // the field's line ends half a font size from its edge
-    auto ink_right = [](const Pixels& p) {
-        for (int x = p.w - 1; x >= 0; --x)
-            if (p.count(x, 0, x + 1, p.h, is_bright) > 0) return x;
-        return -1;
-    };
-    EXPECT_GE(ink_right(capture()), right_edge - 2) << "cut at the edge";
+    EXPECT_GE(rightmost(capture()), right_edge - 2) << "cut at the edge";
     field->min_font_size = 28;
     Pixels p = capture();
-    EXPECT_LT(ink_right(p), right_edge - 2) << "whole, short of the edge";
-    EXPECT_GT(ink_right(p), 960) << "and not made smaller than it needs";
+    EXPECT_LT(rightmost(p), right_edge - 2) << "whole, short of the edge";
+    EXPECT_GT(rightmost(p), 960) << "and not made smaller than it needs";
 }
 
 TEST_F(OffscreenTest, AnyBytesAsTextDrawWithoutCrashing) {

@@ -73,6 +73,45 @@ int wait_exit_code(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Another process that holds a file's write lock from construction until release().
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        if (pipe(m_locked) != 0 || pipe(m_release) != 0) return;
+        m_pid = spawn([&] {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(7);
+            char c = 1;
+            if (write(m_locked[1], &c, 1) != 1) _exit(8);
+            if (read(m_release[0], &c, 1) != 1) _exit(9);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        char c = 0;
+        m_holding = read(m_locked[0], &c, 1) == 1;
+    }
+    ~LockHolder() {
+        if (m_pid > 0) release();
+        for (int fd : {m_locked[0], m_locked[1], m_release[0], m_release[1]})
+            if (fd >= 0) close(fd);
+    }
+    bool holding() const { return m_holding; }
+    // Frees the lock; the holder's exit code (0 when it held and freed it).
+    int release() {
+        char c = 1;
+        if (write(m_release[1], &c, 1) != 1) return -1;
+        int code = wait_exit_code(m_pid);
+        m_pid = -1;
+        return code;
+    }
+
+private:
+    int m_locked[2] = {-1, -1}, m_release[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_holding = false;
+};
+
 std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -437,21 +476,8 @@ TEST(SqliteStore, ALockHeldByAnotherProcessDelaysTheWriteWithoutStallingOrLosing
     std::string path = dir.file("settings.db");
     SqliteStore::open(path)->set_int("Coins", 700);
 
-    int locked[2], release[2];
-    ASSERT_EQ(pipe(locked), 0);
-    ASSERT_EQ(pipe(release), 0);
-    pid_t holder = spawn([&] {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        char c = 1;
-        if (write(locked[1], &c, 1) != 1) _exit(8);
-        if (read(release[0], &c, 1) != 1) _exit(9);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    });
-    char c = 1;
-    ASSERT_EQ(read(locked[0], &c, 1), 1);
+    LockHolder holder(path);
+    ASSERT_TRUE(holder.holding());
 
     auto store = SqliteStore::open(path);
     std::vector<std::string> told;
@@ -462,8 +488,7 @@ TEST(SqliteStore, ALockHeldByAnotherProcessDelaysTheWriteWithoutStallingOrLosing
     EXPECT_EQ(sql_first_value(path, "SELECT value FROM settings WHERE key = 'Coins'"), "700");
     EXPECT_TRUE(engine::Log::instance().contains("warning store: settings file " + path + " is busy"));
 
-    ASSERT_EQ(write(release[1], &c, 1), 1);
-    EXPECT_EQ(wait_exit_code(holder), 0);
+    EXPECT_EQ(holder.release(), 0);
     store->retry_unsaved();
     EXPECT_TRUE(store->unsaved_keys().empty());
     EXPECT_EQ(sql_first_value(path, "SELECT value FROM settings WHERE key = 'Coins'"), "800");
@@ -471,7 +496,6 @@ TEST(SqliteStore, ALockHeldByAnotherProcessDelaysTheWriteWithoutStallingOrLosing
     EXPECT_TRUE(store->moved_aside_to().empty());
     EXPECT_TRUE(told.empty());  // a short wait is no trouble for the player
     EXPECT_FALSE(QuietLog::has_store_error());
-    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
 }
 
 // Another process keeps the lock for longer than kReportBusyAfter while the game goes on writing
@@ -484,21 +508,8 @@ TEST(SqliteStore, ALockHeldPastTheLimitIsToldOnceAndTheWritesLandOnceItIsFreed) 
     std::string path = dir.file("settings.db");
     SqliteStore::open(path)->set_int("Coins", 700);
 
-    int locked[2], release[2];
-    ASSERT_EQ(pipe(locked), 0);
-    ASSERT_EQ(pipe(release), 0);
-    pid_t holder = spawn([&] {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(7);
-        char c = 1;
-        if (write(locked[1], &c, 1) != 1) _exit(8);
-        if (read(release[0], &c, 1) != 1) _exit(9);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    });
-    char c = 1;
-    ASSERT_EQ(read(locked[0], &c, 1), 1);
+    LockHolder holder(path);
+    ASSERT_TRUE(holder.holding());
 
     auto store = SqliteStore::open(path);
     double now = 1000;
@@ -527,8 +538,7 @@ TEST(SqliteStore, ALockHeldPastTheLimitIsToldOnceAndTheWritesLandOnceItIsFreed) 
     EXPECT_EQ(store->get_int("Coins"), coins);
     EXPECT_EQ(sql_first_value(path, "SELECT value FROM settings WHERE key = 'Coins'"), "700");
 
-    ASSERT_EQ(write(release[1], &c, 1), 1);
-    EXPECT_EQ(wait_exit_code(holder), 0);
+    EXPECT_EQ(holder.release(), 0);
     now += SqliteStore::kRetryInterval;
     store->retry_unsaved();
     EXPECT_TRUE(store->unsaved_keys().empty());
@@ -539,7 +549,6 @@ TEST(SqliteStore, ALockHeldPastTheLimitIsToldOnceAndTheWritesLandOnceItIsFreed) 
     for (const auto& [key, text] : days) EXPECT_EQ(reopened->get_string(key), text) << key;
     EXPECT_EQ(told.size(), 1u);
     EXPECT_FALSE(QuietLog::has_store_error());
-    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
 }
 
 // A lock that is never released: closing the store tries once more, then names what was lost.
