@@ -111,6 +111,7 @@ void add_plate(GameObject& panel, const std::string& colour) {
     Text& name = name_place.add<Text>(colour, 32);
     name.bold = true;
     name.ellipsis = true;
+    name.min_font_size = 26;  // a long name is drawn smaller before it is cut
     auto& plate = panel.add<game::SeatPlate>();
     plate.Name = &name;
     plate.Picture = &picture;

@@ -51,6 +51,7 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
     *places[1].second = &ui::image(frame, names.pic2, "avatar/0", {-150, 130}, {150, 150});
     *places[1].first = &ui::text(frame, names.name2, "", {110, 130}, {360, 70}, 44, ui::kWhite, true);
     (*places[1].first)->ellipsis = true;
+    (*places[1].first)->min_font_size = 30;
     ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, -10}, {460, 110}, "RESUME", 48), panels,
              "QuitPanelDeActive");
     ui::bind(ui::button(frame, "Home", "ui/button", {-240, -165}, {420, 110}, "HOME", 44), panels, "SplashScene");

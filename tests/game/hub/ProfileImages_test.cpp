@@ -215,13 +215,16 @@ TEST_F(Profile, TwentyWideLettersStayInsideEveryBoxThatShowsThem) {
     }
 }
 
-// Every text that shows the name ends a name too long for it with an ellipsis, on one line.
+// Every text that shows the name draws a name too wide for it smaller, then ends it with an
+// ellipsis, on one line.
 TEST_F(Profile, EveryNameTextEndsALongNameWithAnEllipsis) {
     open_hub();
     game::ProfileImages& p = get("Profile").require<game::ProfileImages>();
     for (engine::Text* t : {p.username, p.username1, p.username2, p.username3, p.username4, p.username5, p.username6}) {
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->ellipsis) << t->object().name();
+        EXPECT_GT(t->min_font_size, 0) << t->object().name();
+        EXPECT_LT(t->min_font_size, t->font_size) << t->object().name();
     }
 }
 
