@@ -16,6 +16,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gfx/backend.hpp"
+#include "engine/gfx/frame_pacing.hpp"
 #include "engine/headless/headless_driver.hpp"
 #include "engine/platform/app_services.hpp"
 #include "engine/platform/data_dir.hpp"
@@ -67,9 +68,12 @@ std::optional<engine::script::SettingType> setting_type(const std::string& key) 
 
 constexpr double kWindowFps = 60;
 constexpr double kMaxRealDelta = 0.1;  // a long stall counts as a tenth of a second
+static_assert(engine::FramePacing::kLongestSleep < kMaxRealDelta, "a planned sleep must not lose time to the clamp");
 
 // Drives frames in a window at real speed: real deltas from the backend's clock, clamped; drawing
-// in the engine's draw step; the frame shown after it; frames paced to 60 a second.
+// in the engine's draw step; the frame shown after it; frames paced to 60 a second while the
+// screen changes, and to the next event or scheduled change once it stands still
+// (engine/gfx/frame_pacing.hpp).
 class WindowLoop {
 public:
     WindowLoop(engine::Engine& engine, engine::Backend& backend) : m_engine(engine), m_backend(backend) {
@@ -84,9 +88,13 @@ public:
         double now = m_backend.now_seconds();
         double dt = std::clamp(now - m_last, 0.0, kMaxRealDelta);
         m_last = now;
+        std::uint64_t painted = m_backend.draw_stats().painted;
         m_engine.frame(dt);
         m_backend.present();
-        double spare = 1.0 / kWindowFps - (m_backend.now_seconds() - now);
+        auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, m_engine.seconds_until_due());
+        double left = next.latest - m_backend.now_seconds();
+        if (next.latest > next.earliest && left > 0.001) m_backend.wait_for_event(left);
+        double spare = next.earliest - m_backend.now_seconds();
         if (spare > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
         return true;
     }
@@ -94,6 +102,7 @@ public:
 private:
     engine::Engine& m_engine;
     engine::Backend& m_backend;
+    engine::FramePacing m_pacing;
     double m_last = 0;
 };
 

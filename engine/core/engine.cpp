@@ -134,6 +134,17 @@ void Engine::route_tap(Vec2 screen) {
     m_world_taps->tap(screen);
 }
 
+double Engine::seconds_until_due() {
+    if (m_scenes->loading()) return 0;
+    {
+        std::lock_guard lock(m_posted_mutex);
+        if (!m_posted.empty()) return 0;
+    }
+    double due = m_routines.seconds_until_due();
+    if (!m_toasts->current().empty()) due = std::min(due, std::max(0.0, ToastQueue::kLongDuration - m_toasts->shown_for()));
+    return due;
+}
+
 void Engine::post(std::function<void()> fn) {
     std::lock_guard lock(m_posted_mutex);
     m_posted.push_back(std::move(fn));

@@ -90,6 +90,11 @@ public:
     bool pointer_held_on(const GameObject& object) const;
 
     void set_draw_callback(std::function<void()> draw) { m_draw = std::move(draw); }
+    // Real seconds from now until something scheduled changes by itself: a routine's or a
+    // delayed call's wait ends, the toast on screen goes; 0 while a scene loads or calls posted
+    // from other threads wait; infinity when nothing is scheduled. What changes in components'
+    // per-frame steps is not counted: a window that sleeps on this also wakes often enough for them.
+    double seconds_until_due();
     // Application pause and resume, as the platform reports them.
     void set_paused(bool paused);
 

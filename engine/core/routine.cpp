@@ -1,6 +1,7 @@
 #include "engine/core/routine.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/assert.hpp"
 #include "engine/core/clock.hpp"
@@ -149,6 +150,25 @@ bool RoutineScheduler::due(const WaitState& w, bool end_phase) const {
         case WaitKind::EndOfFrame: return end_phase;
     }
     return false;
+}
+
+double RoutineScheduler::seconds_until_due() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& e : m_entries) {
+        if (e.dead || !e.handle) continue;
+        const WaitState& w = e.handle.promise().wait;
+        switch (w.kind) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::EndOfFrame: return 0;
+            case WaitKind::GameTime:
+                if (m_clock.time_scale() > 0)
+                    soonest = std::min(soonest, (w.deadline - m_clock.game_time()) / m_clock.time_scale());
+                break;
+            case WaitKind::RealTime: soonest = std::min(soonest, w.deadline - m_clock.real_time()); break;
+        }
+    }
+    return std::max(soonest, 0.0);
 }
 
 void RoutineScheduler::resume_due() {

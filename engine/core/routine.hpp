@@ -113,6 +113,10 @@ public:
     void resume_due();
     // Resumes the routines waiting for the end of the frame.
     void resume_end_of_frame();
+    // Real seconds from now until the first waiting routine comes due: 0 when one waits for a
+    // frame (the next one, or its end), infinity when none waits on a time that runs (a game-time
+    // wait stands still while the time scale is 0). A window sleeps no longer than this.
+    double seconds_until_due() const;
 
     // The scheduler whose routine is being started or resumed: the awaitables read its clock.
     static RoutineScheduler* current();

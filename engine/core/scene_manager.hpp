@@ -43,6 +43,8 @@ public:
     Scene& persistent() { return *m_persistent; }
     std::string active_name() const { return m_active ? m_active->name() : std::string(); }
     bool swap_pending() const { return !m_pending.empty(); }
+    // A swap is requested or a background load is under way.
+    bool loading() const { return swap_pending() || m_async != nullptr; }
     // How many scenes were loaded so far: a drawer tells a new scene by it (what the old one had
     // on screen may go).
     std::uint64_t swaps() const { return m_swaps; }

@@ -46,6 +46,9 @@ public:
     virtual void repaint_all() {}
     // Seconds from a fixed point, for real-time frame pacing.
     virtual double now_seconds() = 0;
+    // Sleeps until an input or window event arrives or `seconds` have passed, whichever is first.
+    // The event stays queued for the next pump().
+    virtual void wait_for_event(double seconds) = 0;
     // The audio device, or nullptr when there is none (the engine keeps its recorder).
     virtual AudioOut* audio() = 0;
     // Keeps the screen from dimming or locking for inactivity (true) or lets the desktop's own

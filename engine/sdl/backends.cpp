@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -61,13 +62,15 @@ public:
         if (damage.empty()) {
             ++m_stats.skipped;
             // A screen that stood still for a second keeps only the textures of what it shows.
-            if (++m_still == kStillFrames) {
+            if (!m_still_released && m_engine->clock().real_time() - m_painted_at >= kStillSeconds - Clock::kEpsilon) {
                 m_painter->release_unused();
                 give_back_free_memory();
+                m_still_released = true;
             }
             return;
         }
-        m_still = 0;
+        m_still_released = false;
+        m_painted_at = m_engine->clock().real_time();
         if (!select_target(w, h)) damage = whole;  // a target that does not keep its pixels
         m_painter->paint(m_list, m_viewport, damage);
         std::uint64_t swaps = m_engine->scenes().swaps();
@@ -132,9 +135,10 @@ protected:
     Viewport m_viewport;
     ShownFrame m_shown;
     DrawStats m_stats;
-    static constexpr int kStillFrames = 60;
+    static constexpr double kStillSeconds = 1;
     std::uint64_t m_swaps = 0;
-    int m_still = 0;       // frames skipped in a row
+    double m_painted_at = 0;        // real time of the last frame that painted
+    bool m_still_released = false;  // what the screen does not show went since
     bool m_fresh = false;  // painted since last shown
 };
 
@@ -227,6 +231,11 @@ public:
 
     double now_seconds() override {
         return static_cast<double>(SDL_GetPerformanceCounter() - m_clock_start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void wait_for_event(double seconds) override {
+        int ms = static_cast<int>(seconds * 1000);
+        if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);  // a null event leaves it in the queue
     }
 
     AudioOut* audio() override { return m_audio.get(); }
@@ -476,6 +485,7 @@ public:
     double now_seconds() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     }
+    void wait_for_event(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
     AudioOut* audio() override { return nullptr; }
 
 private:

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/ui/toast.hpp"
 #include "support/engine_fixture.hpp"
 
 using namespace engine;
@@ -146,3 +149,72 @@ TEST(RoutineSceneSwap, SwapEndsRoutinesOfTheOldScene) {
 }
 
 }  // namespace
+
+// How long a window may sleep: until the first wait comes due, and a frame of exactly that long
+// resumes it while one a millisecond shorter does not.
+TEST_F(RoutineTest, SecondsUntilDueIsWhenTheFirstWaitEnds) {
+    const double never = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(engine.seconds_until_due(), never) << "nothing waits";
+    struct Case {
+        const char* what;
+        double scale;
+        std::function<void()> start;
+        double due;
+    };
+    std::vector<Case> cases = {
+        {"a game wait", 1, [&] { rec->start_routine(rec->game_wait(0.7)); }, 0.7},
+        {"a game wait at half speed", 0.5, [&] { rec->start_routine(rec->game_wait(0.4)); }, 0.8},
+        {"a scheduled call", 1, [&] { rec->invoke_after(0.3, [] {}); }, 0.3},
+        {"a real wait while time stands still", 0,
+         [&] {
+             rec->start_routine(rec->game_wait(0.1));
+             rec->start_routine(rec->real_wait(0.6));
+         },
+         0.6},
+        {"the sooner of two", 1,
+         [&] {
+             rec->start_routine(rec->real_wait(0.9));
+             rec->start_routine(rec->game_wait(0.2));
+         },
+         0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.routines().stop_all(rec);
+        engine.clock().set_time_scale(c.scale);
+        c.start();
+        EXPECT_NEAR(engine.seconds_until_due(), c.due, 1e-9);
+        std::size_t waiting = engine.routines().count(rec);
+        frames(1, c.due - 0.001);
+        EXPECT_EQ(engine.routines().count(rec), waiting) << "a frame short of it resumes nothing";
+        EXPECT_NEAR(engine.seconds_until_due(), 0.001, 1e-9);
+        frames(1, 0.001);
+        EXPECT_LT(engine.routines().count(rec), waiting) << "the frame that reaches it resumes it";
+    }
+    engine.routines().stop_all(rec);
+    engine.clock().set_time_scale(0);
+    rec->start_routine(rec->game_wait(0.1));
+    EXPECT_EQ(engine.seconds_until_due(), never) << "a game wait while time stands still";
+    engine.clock().set_time_scale(1);
+}
+
+// Whatever changes without a wait of its own comes due at once or when it ends.
+TEST_F(RoutineTest, SecondsUntilDueCountsFramesToastsLoadsAndPostedCalls) {
+    rec->start_routine(rec->frames());
+    EXPECT_EQ(engine.seconds_until_due(), 0) << "a routine waiting for the next frame";
+    frames(3);
+    ASSERT_EQ(engine.routines().count(rec), 0u);
+
+    engine.toasts().show("hello");
+    frames(1, 1.0);
+    EXPECT_NEAR(engine.seconds_until_due(), ToastQueue::kLongDuration - 1.0, 1e-9) << "the toast goes";
+    frames(1, ToastQueue::kLongDuration);
+    EXPECT_EQ(engine.seconds_until_due(), std::numeric_limits<double>::infinity());
+
+    engine.post([] {});
+    EXPECT_EQ(engine.seconds_until_due(), 0) << "a call posted from another thread";
+    frames(1);
+    engine.scenes().register_scene("Other", [](Scene&) {});
+    engine.scenes().load("Other");
+    EXPECT_EQ(engine.seconds_until_due(), 0) << "a scene swap";
+}
