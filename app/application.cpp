@@ -73,10 +73,13 @@ static_assert(engine::FramePacing::kLongestSleep < kMaxRealDelta, "a planned sle
 // Drives frames in a window at real speed: real deltas from the backend's clock, clamped; drawing
 // in the engine's draw step; the frame shown after it; frames paced to 60 a second while the
 // screen changes, and to the next event or scheduled change once it stands still
-// (engine/gfx/frame_pacing.hpp).
+// (engine/gfx/frame_pacing.hpp). A script's frames stay sixtieths of a second even on a still
+// screen: its frame counts mean what they always meant.
 class WindowLoop {
 public:
-    WindowLoop(engine::Engine& engine, engine::Backend& backend) : m_engine(engine), m_backend(backend) {
+    enum class Idle { Sleep, KeepRate };
+    WindowLoop(engine::Engine& engine, engine::Backend& backend, Idle idle)
+        : m_engine(engine), m_backend(backend), m_idle(idle) {
         m_engine.set_draw_callback([this] { m_backend.draw(); });
         m_last = m_backend.now_seconds();
     }
@@ -93,7 +96,7 @@ public:
         m_backend.present();
         auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, m_engine.seconds_until_due());
         double left = next.latest - m_backend.now_seconds();
-        if (next.latest > next.earliest && left > 0.001) m_backend.wait_for_event(left);
+        if (m_idle == Idle::Sleep && next.latest > next.earliest && left > 0.001) m_backend.wait_for_event(left);
         double spare = next.earliest - m_backend.now_seconds();
         if (spare > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
         return true;
@@ -102,6 +105,7 @@ public:
 private:
     engine::Engine& m_engine;
     engine::Backend& m_backend;
+    Idle m_idle;
     engine::FramePacing m_pacing;
     double m_last = 0;
 };
@@ -224,7 +228,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         window_has_audio = window && window->audio();
         if (window) platform->set_sleep_control([&window](bool never) { window->keep_screen_awake(never); });
     }
-    std::unique_ptr<WindowLoop> window_loop = window ? std::make_unique<WindowLoop>(engine, *window) : nullptr;
+    std::unique_ptr<WindowLoop> window_loop =
+        window ? std::make_unique<WindowLoop>(engine, *window, o.script.empty() ? WindowLoop::Idle::Sleep : WindowLoop::Idle::KeepRate)
+               : nullptr;
     engine::HeadlessDriver headless_driver(engine, o.fps, [] { return engine::make_offscreen_backend(1920, 1080); });
     std::unique_ptr<UndrawnLoop> undrawn;
 

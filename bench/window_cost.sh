@@ -8,8 +8,10 @@
 # resident size read at the end. The bare program is measured the same way over the same length.
 # Screens: the hub idle on its home panel, a match waiting for a roll (the turn timer's ring runs),
 # a match while a token walks, a match while the die tumbles, and the splash's loading bar (an
-# animated screen). Then start-up: spawn to exit of `ludo --frames 1` against `bare_sdl 1`, the
-# median of RUNS runs taken in turns.
+# animated screen); and the hub idle as a player starts the game, without a script (a script's
+# frames stay sixtieths of a second; a player's still screen sleeps until the next event). Then
+# start-up: spawn to exit of `ludo --frames 1` against `bare_sdl 1`, the median of RUNS runs taken
+# in turns.
 #
 # Usage: bench/window_cost.sh [BUILD_DIR] [SECONDS] [RUNS]   (default: build, 3 s, 7 runs)
 # LUDO_THREADS=1 also prints the game's CPU per thread for each screen.
@@ -102,6 +104,18 @@ MARK" ;; esac
   child=""
 }
 
+# played_cost SECONDS: the game as a player starts it (no script: a still screen sleeps until the
+# next event), on the hub once its loading bar is done, measured over the same window of time.
+played_cost() {
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$ludo" --scene SplashScreen --data-dir "$work/data-played" --fresh --seed 7 >"$work/played.out" 2>&1 &
+  child=$!
+  sleep 6
+  kill -0 "$child" 2>/dev/null || { echo "window_cost.sh: the game ended: $(tail -n 3 "$work/played.out")" >&2; exit 1; }
+  measure "$child" "$1"
+  kill "$child" 2>/dev/null; wait "$child" 2>/dev/null || true
+  child=""
+}
+
 # The screens: scripts that bring the game there in its window.
 hub_idle="until active HomePanel within 20
 wait 1"
@@ -139,15 +153,16 @@ frames 1"
 
 printf 'window cost (1280x720 window, %s s a screen, the walk and the splash 2 s, on %s):\n' "$secs" "$DISPLAY"
 printf '%-24s %8s %8s %8s %9s %9s %8s\n' screen cores bare ratio "RSS MB" "bare MB" ratio
-row() {  # name seconds script
+row() {  # name seconds script (no script: played_cost)
   local g b
-  g=$(game_cost "$1" "$2" "$3")
+  if [ -n "$3" ]; then g=$(game_cost "$1" "$2" "$3"); else g=$(played_cost "$2"); fi
   b=$(bare_cost "$2")
   awk -v n="$1" -v g="$g" -v b="$b" 'BEGIN { split(g, x, " "); split(b, y, " ");
     printf "%-24s %8.3f %8.3f %7.2fx %9.1f %9.1f %7.2fx\n", n, x[1], y[1], (y[1] > 0 ? x[1] / y[1] : 0),
       x[2], y[2], (y[2] > 0 ? x[2] / y[2] : 0) }'
 }
 row "hub idle" "$secs" "$hub_idle"
+row "hub idle, no script" "$secs" ""
 row "match waiting for roll" "$secs" "$match_waiting"
 row "match token walk" 2 "$match_walk"
 row "match die rolls" "$secs" "$match_roll"

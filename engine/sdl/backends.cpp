@@ -12,6 +12,8 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -143,6 +145,18 @@ protected:
 };
 
 // [SECTION] window: events, pointer, keys, text input
+// Whether GL may draw on a graphics processor: a DRM device or NVIDIA's is there, and software GL
+// is not asked for. Without one, Mesa can only rasterise in software.
+bool gl_can_use_a_gpu() {
+    const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (soft && *soft && std::strcmp(soft, "0") != 0) return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 || entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return std::filesystem::exists("/dev/nvidiactl", ec);
+}
+
 class WindowBackend final : public SdlBackend {
 public:
     explicit WindowBackend(BackendOptions options) : m_options(std::move(options)) {}
@@ -182,7 +196,15 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(m_window, 480, 270);
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!gl_can_use_a_gpu()) {
+            // GL would itself draw in software (Mesa's llvmpipe): SDL's own software renderer paints
+            // the same pictures into the window's buffer with a fraction of the memory (no shader
+            // code, no second copy of each texture) and of the start-up time. SDL_RENDER_DRIVER in
+            // the environment still chooses.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer) {
             log_error("window", std::string("cannot draw in the window: ") + SDL_GetError());
@@ -196,6 +218,8 @@ public:
         m_clock_start = SDL_GetPerformanceCounter();
         SDL_RendererInfo info;
         SDL_GetRendererInfo(m_renderer, &info);
+        // The software renderer paints into the window's own buffer, which keeps its pixels.
+        m_buffer_keeps = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         log_info("window", std::string("open, drawing with ") + info.name);
         return true;
     }
@@ -220,7 +244,7 @@ public:
         if (m_canvas) {
             SDL_SetRenderTarget(m_renderer, nullptr);
             SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr);
-        } else if (!m_fresh) {
+        } else if (!m_fresh && !m_buffer_keeps) {
             // Without a canvas the window's buffer is painted whole again before it is shown.
             picture_lost();
             draw();
@@ -248,9 +272,10 @@ public:
     bool screen_kept_awake() const override { return m_video && !SDL_IsScreenSaverEnabled(); }
 
 private:
-    bool keeps_picture() const override { return m_canvas != nullptr; }
+    bool keeps_picture() const override { return m_canvas != nullptr || m_buffer_keeps; }
 
     bool select_target(int w, int h) override {
+        if (m_buffer_keeps) return true;
         if (m_canvas_failed) return false;
         if (m_canvas) {
             int cw = 0, ch = 0;
@@ -319,6 +344,8 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     m_show_again = true;
+                // A new size is a new buffer.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_buffer_keeps) picture_lost();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m_engine->set_paused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) m_engine->set_paused(false);
                 break;
@@ -448,6 +475,7 @@ private:
     bool m_show_again = false;  // the window must show its picture again (exposed, resized)
     SDL_Rect m_windowed{};      // where the window was before it went full screen
     bool m_canvas_failed = false;
+    bool m_buffer_keeps = false;  // the window's buffer keeps its pixels between frames: no canvas
     bool m_text_input = false;
 };
 
