@@ -8,7 +8,7 @@
 # resident size read at the end. The bare program is measured the same way over the same length.
 # Screens: the hub idle on its home panel, a match waiting for a roll (the turn timer's ring runs),
 # a match while a token walks, a match while the die tumbles, and the splash's loading bar (an
-# animated screen); and the hub idle as a player starts the game, without a script (a script's
+# animated screen), the prize wheel standing and spinning; and the hub idle as a player starts the game, without a script (a script's
 # frames stay sixtieths of a second; a player's still screen sleeps until the next event). Then
 # start-up: spawn to exit of `ludo --frames 1` against `bare_sdl 1`, the median of RUNS runs taken
 # in turns.
@@ -170,6 +170,12 @@ row "splash loading bar" 2 "$splash"
 if "$ludo" --scene SpinWheel --frames 1 --data-dir "$work/probe" --fresh >/dev/null 2>&1; then
   row "prize wheel standing" "$secs" "load SpinWheel
 frames 1"
+  # A spin lasts about 4 s: measured over 3 s of it.
+  row "prize wheel spinning" 3 "load SpinWheel
+frames 1
+tap SpinButton
+expect WheelManager.WheelManager.busy == true
+MARK"
 fi
 
 # Start-up: spawn to exit, the two programs in turns.

@@ -250,6 +250,7 @@ public:
             draw();
         }
         SDL_RenderPresent(m_renderer);
+        ++m_stats.presented;
         m_fresh = m_show_again = false;
     }
 
