@@ -1,10 +1,18 @@
-// The matches headless: one frame of a four-seat match under way, a whole four-seat pass-and-play
-// match played by the turn timer's auto-play from the first roll to the winner, whole matches
+// The matches headless: one frame of a four-seat match under way, whole four-seat pass-and-play
+// matches played by the turn timer's auto-play from the first roll to the winner, whole matches
 // against the computer and whole online matches over 30 seeds, YELLOW played by the person's
 // timeout, each to its end panel; and the online match's connection gate, per frame.
+//
+// Every whole-match benchmark reports, besides the usual columns, the CPU of one whole match
+// (`match_cpu_s`, the median over its seeds: this thread's CPU from the first frame to the last,
+// the scene's load not counted, `load_cpu_ms` apart), `frames` per match and `cpu_per_frame_us`.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -54,36 +62,66 @@ void BM_MatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 
+// This thread's CPU time: the match's own, whatever else runs on the machine.
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
 // Whole matches, one seed each, in frames of 0.1 s (the turn timer acts every 10 s of game time),
-// each until `over`. Reports the frames and game seconds a match took, and "unfinished" for the
-// matches that hit the cap; `after` adds what a mode reports of each match.
+// each until `over`. Reports the CPU of a match (see the top of the file), the frames and game
+// seconds a match took, and "unfinished" for the matches that hit the cap; `after` adds what a
+// mode reports of each match. Returns the median CPU of a match.
 template <class Over, class After>
-void whole_matches(benchmark::State& state, const char* scene, Over over, After after) {
+double whole_matches(benchmark::State& state, const char* scene, Over over, After after) {
     constexpr int kFrameCap = 2'000'000;
     std::uint64_t seed = 1;
-    double frames = 0, unfinished = 0, game_seconds = 0;
+    double frames = 0, unfinished = 0, game_seconds = 0, cpu = 0;
+    std::vector<double> match_cpu, load_cpu;
     for (auto _ : state) {
+        double loading = thread_cpu_seconds();
         Match m(seed++, scene);
+        double playing = thread_cpu_seconds();
         int n = 0;
         while (!over(m) && n < kFrameCap) {
             m.engine.frame(0.1);
             ++n;
         }
+        double done = thread_cpu_seconds();
+        load_cpu.push_back(playing - loading);
+        match_cpu.push_back(done - playing);
+        cpu += done - playing;
         frames += n;
         game_seconds += m.engine.clock().game_time();
         unfinished += over(m) ? 0 : 1;
         after(m);
     }
+    double per_match = median(match_cpu);
+    state.counters["match_cpu_s"] = per_match;
+    state.counters["load_cpu_ms"] = median(load_cpu) * 1e3;
+    state.counters["cpu_per_frame_us"] = frames > 0 ? cpu / frames * 1e6 : 0;
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["game_s"] = benchmark::Counter(game_seconds, benchmark::Counter::kAvgIterations);
     state.counters["unfinished"] = unfinished;
+    return per_match;
 }
 
-// A whole four-seat pass-and-play match played by auto-play, to its winner.
+// A whole four-seat pass-and-play match played by auto-play, to its winner, over nine seeds; the
+// figure the headless budget (0.25 s of CPU a match) is held to is printed on a line of its own.
 void BM_WholeAutoPlayedMatch(benchmark::State& state) {
-    whole_matches(state, "PlayerScene", [](Match& m) { return m.won(); }, [](Match&) {});
+    double cpu = whole_matches(state, "PlayerScene", [](Match& m) { return m.won(); }, [](Match&) {});
+    std::printf("whole four-seat auto-played match: %.3f s of CPU (median of %lld seeds; budget 0.25 s)\n", cpu,
+                static_cast<long long>(state.iterations()));
 }
-BENCHMARK(BM_WholeAutoPlayedMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeAutoPlayedMatch)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // Whole matches of a mode against the device, YELLOW played by the person's timeout, each to its
 // end panel; also how many the person won (`yellow_finished`: the mode's YELLOW counter).

@@ -33,6 +33,7 @@ void Behaviour::set_enabled(bool enabled) {
     if (m_enabled == enabled) return;
     bool was = active_and_enabled();
     m_enabled = enabled;
+    if (m_object) m_object->engine().structure_changed();
     bool now = active_and_enabled();
     if (m_awoken && was != now) {
         if (now) on_enable();

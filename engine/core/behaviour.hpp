@@ -9,6 +9,8 @@
 //   on_pause     the application is paused (true) or resumed (false)
 //   on_destroy   just before it is destroyed; its routines have already been ended
 // Routines started on a component end with it (see routine.hpp).
+// The base's update, late_update and fixed_update do nothing but note that the component has none
+// of its own, and the frame calls them no more: an override never calls the base's.
 
 #include <functional>
 #include <string>
@@ -32,9 +34,9 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void late_update() {}
-    virtual void fixed_update() {}
+    virtual void update() { m_without |= kNoUpdate; }
+    virtual void late_update() { m_without |= kNoLateUpdate; }
+    virtual void fixed_update() { m_without |= kNoFixedUpdate; }
     virtual void on_tap() {}
     virtual void on_overlap_begin(Collider&) {}
     virtual void on_overlap_stay(Collider&) {}
@@ -59,6 +61,8 @@ public:
     bool active_and_enabled() const;
 
     GameObject& object() const { return *m_object; }
+    // Added to an object (components are made first, then added).
+    bool attached() const { return m_object != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
 
@@ -72,6 +76,9 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    // The per-frame steps it has been seen not to have (the base's own ran).
+    enum : unsigned char { kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4 };
+    unsigned char m_without = 0;
     GameObject* m_object = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;

@@ -82,21 +82,47 @@ void Engine::collect_behaviours(std::vector<Behaviour*>& out) const {
     });
 }
 
+void Engine::refresh_frame_lists() {
+    if (m_frame_version != m_structure_version) {
+        collect_behaviours(m_frame_behaviours);
+        m_frame_version = m_structure_version;
+        m_frame_lists_stale = true;
+    }
+    if (!m_frame_lists_stale) return;
+    m_frame_lists_stale = false;
+    m_updates.clear();
+    m_late_updates.clear();
+    m_fixed_updates.clear();
+    for (Behaviour* b : m_frame_behaviours) {
+        if (!b->m_started) continue;
+        if (!(b->m_without & Behaviour::kNoUpdate)) m_updates.push_back(b);
+        if (!(b->m_without & Behaviour::kNoLateUpdate)) m_late_updates.push_back(b);
+        if (!(b->m_without & Behaviour::kNoFixedUpdate)) m_fixed_updates.push_back(b);
+    }
+}
+
 void Engine::frame(double real_dt) {
     m_clock.begin_frame(real_dt);
     m_toasts->advance(real_dt);
     run_starts();
-    // One list serves the rest of the frame: objects are removed only at its end, and a component
-    // that becomes active during the frame has not started, so it would be skipped anyway.
-    collect_behaviours(m_frame_behaviours);
+    // One set of lists serves the rest of the frame: objects are removed only at its end, and a
+    // component that becomes active during the frame has not started, so it would be skipped
+    // anyway. A component is still asked whether it is active and enabled when its turn comes.
+    refresh_frame_lists();
     route_input();
     run_posted();
     run_physics();
-    for (Behaviour* b : m_frame_behaviours)
-        if (b->m_started && b->active_and_enabled()) b->update();
+    for (Behaviour* b : m_updates)
+        if (b->active_and_enabled()) {
+            b->update();
+            if (b->m_without & Behaviour::kNoUpdate) m_frame_lists_stale = true;
+        }
     m_routines.resume_due();
-    for (Behaviour* b : m_frame_behaviours)
-        if (b->m_started && b->active_and_enabled()) b->late_update();
+    for (Behaviour* b : m_late_updates)
+        if (b->active_and_enabled()) {
+            b->late_update();
+            if (b->m_without & Behaviour::kNoLateUpdate) m_frame_lists_stale = true;
+        }
     if (m_draw) m_draw();
     m_routines.resume_end_of_frame();
     bool swapping = m_scenes->swap_pending();
@@ -104,21 +130,26 @@ void Engine::frame(double real_dt) {
     if (swapping) m_physics->set_silent(true);
     m_scenes->end_of_frame();
     m_physics->set_silent(false);
-    m_frame_behaviours.clear();
 }
 
 void Engine::run_starts() {
+    // Nothing became active, enabled or awake since a pass found nothing to start.
+    if (m_starts_checked == m_structure_version) return;
     // A start may activate objects whose components then start in this same pass.
     for (int pass = 0; pass < 8; ++pass) {
         bool any = false;
-        collect_behaviours(m_frame_behaviours);
+        refresh_frame_lists();
         for (Behaviour* b : m_frame_behaviours) {
             if (!b->active_and_enabled() || b->m_started || !b->m_awoken) continue;
             b->m_started = true;
+            m_frame_lists_stale = true;
             any = true;
             b->start();
         }
-        if (!any) break;
+        if (!any) {
+            m_starts_checked = m_structure_version;
+            break;
+        }
     }
 }
 
@@ -170,8 +201,11 @@ void Engine::run_physics() {
             m_physics_accumulator = 0;
             break;
         }
-        for (Behaviour* b : m_frame_behaviours)
-            if (b->m_started && b->active_and_enabled()) b->fixed_update();
+        for (Behaviour* b : m_fixed_updates)
+            if (b->active_and_enabled()) {
+                b->fixed_update();
+                if (b->m_without & Behaviour::kNoFixedUpdate) m_frame_lists_stale = true;
+            }
         m_physics->step();
     }
 }

@@ -105,6 +105,14 @@ public:
     void request_quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
 
+    // Counters of change, for what is worked out once and kept until the next change: the
+    // structure (objects, parents, order, active and enabled flags, components, destroy requests,
+    // scene swaps) and the transforms (any local position, rotation or scale set to a new value).
+    void structure_changed() { ++m_structure_version; }
+    std::uint64_t structure_version() const { return m_structure_version; }
+    void transforms_changed() { ++m_transform_version; }
+    std::uint64_t transform_version() const { return m_transform_version; }
+
 private:
     void run_starts();
     void route_input();
@@ -113,6 +121,8 @@ private:
     void run_posted();
     std::vector<Behaviour*> active_behaviours() const;
     void collect_behaviours(std::vector<Behaviour*>& out) const;
+    // The frame's lists (see frame()), made again only after a change.
+    void refresh_frame_lists();
 
     Clock m_clock;
     Random m_random;
@@ -132,7 +142,16 @@ private:
     std::unique_ptr<PointerRouter> m_pointer;
     std::function<void()> m_draw;
     Vec2 m_screen{1920, 1080};
-    std::vector<Behaviour*> m_frame_behaviours;  // kept between frames for its capacity
+    // The enabled components of active objects in hierarchy order, as of the structure version
+    // `m_frame_version`; and of them, those started that have each per-frame step.
+    std::vector<Behaviour*> m_frame_behaviours;
+    std::vector<Behaviour*> m_updates, m_late_updates, m_fixed_updates;
+    std::uint64_t m_frame_version = ~std::uint64_t{0};
+    bool m_frame_lists_stale = true;  // a component started or was seen without a step
+    // No component can start until the structure changes from this version.
+    std::uint64_t m_starts_checked = ~std::uint64_t{0};
+    std::uint64_t m_structure_version = 0;
+    std::uint64_t m_transform_version = 0;
     std::mutex m_posted_mutex;
     std::vector<std::function<void()>> m_posted, m_running_posted;
     double m_physics_accumulator = 0;

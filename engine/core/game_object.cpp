@@ -25,16 +25,21 @@ GameObject::~GameObject() {
 
 Engine& GameObject::engine() const { return m_scene->engine(); }
 
-bool GameObject::active_in_scene() const {
-    for (const GameObject* o = this; o; o = o->m_parent)
-        if (!o->m_active) return false;
-    return true;
+void GameObject::structure_changed() const { m_scene->engine().structure_changed(); }
+
+void GameObject::refresh_active_in_scene() {
+    bool now = m_active && (!m_parent || m_parent->m_active_in_scene);
+    if (now == m_active_in_scene) return;  // so its subtree's are right too
+    m_active_in_scene = now;
+    for (auto& c : m_children) c->refresh_active_in_scene();
 }
 
 void GameObject::set_active(bool active) {
     if (m_active == active) return;
     bool was = active_in_scene();
     m_active = active;
+    refresh_active_in_scene();
+    structure_changed();
     bool now = active_in_scene();
     if (was != now) notify_active_change(now);
 }
@@ -77,7 +82,9 @@ GameObject* GameObject::child(const std::string& name) const {
 GameObject& GameObject::add_child(std::string name) {
     auto owned = std::make_unique<GameObject>(std::move(name), *m_scene);
     owned->m_parent = this;
+    owned->m_active_in_scene = m_active_in_scene;
     m_children.push_back(std::move(owned));
+    structure_changed();
     return *m_children.back();
 }
 
@@ -97,6 +104,7 @@ void GameObject::set_as_last_sibling() {
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     if (it == list.end()) return;
     std::rotate(it, it + 1, list.end());
+    structure_changed();
 }
 
 void GameObject::set_parent(GameObject* parent) {
@@ -112,6 +120,8 @@ void GameObject::set_parent(GameObject* parent) {
     m_parent = parent;
     auto& to = parent ? parent->m_children : m_scene->m_roots;
     to.push_back(std::move(self));
+    refresh_active_in_scene();
+    structure_changed();
 }
 
 Behaviour* GameObject::component(const std::string& type_name) const {
@@ -120,12 +130,19 @@ Behaviour* GameObject::component(const std::string& type_name) const {
     return nullptr;
 }
 
-void GameObject::destroy() { m_destroy_requested = true; }
+void GameObject::destroy() {
+    if (m_destroy_requested) return;
+    m_destroy_requested = true;
+    m_scene->m_destroy_requested = true;
+    structure_changed();
+}
 
 void GameObject::attach(std::unique_ptr<Behaviour> component) {
     component->m_object = this;
     Behaviour* c = component.get();
     m_components.push_back(std::move(component));
+    m_lookups.clear();
+    structure_changed();
     if (m_scene->live() && active_in_scene()) {
         c->m_awoken = true;
         c->awake();

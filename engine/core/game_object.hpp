@@ -2,9 +2,12 @@
 // A scene object: active flag, name, tag, parent, ordered children, transform and components.
 // Objects are owned by their scene (roots) or their parent (children); components by their object.
 // Destruction is a request, applied at the end of the frame.
+// Every change of the hierarchy, of an active flag or of the components is told to the engine
+// (Engine::structure_changed), which keeps what it works out from them until the next change.
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/assert.hpp"
@@ -28,8 +31,8 @@ public:
     void set_tag(std::string tag) { m_tag = std::move(tag); }
 
     bool active_self() const { return m_active; }
-    // It and all its parents are active.
-    bool active_in_scene() const;
+    // It and all its parents are active (kept up to date as flags and parents change).
+    bool active_in_scene() const { return m_active_in_scene; }
     void set_active(bool active);
 
     Transform& transform() { return m_transform; }
@@ -57,11 +60,21 @@ public:
         attach(std::move(owned));
         return ref;
     }
+    // The first component of type C, or nullptr. Each answer is kept until a component is added,
+    // so a lookup made every physics step costs a short search, not a cast per component.
     template <class C>
     C* get() const {
+        const std::type_info* type = &typeid(C);
+        for (const Lookup& l : m_lookups)
+            if (l.type == type) return static_cast<C*>(l.found);
+        C* found = nullptr;
         for (const auto& c : m_components)
-            if (auto p = dynamic_cast<C*>(c.get())) return p;
-        return nullptr;
+            if (auto p = dynamic_cast<C*>(c.get())) {
+                found = p;
+                break;
+            }
+        m_lookups.push_back({type, found});
+        return found;
     }
     template <class C>
     C& require() const {
@@ -96,16 +109,27 @@ private:
     // Awakes its components and its children's, where active; starts are left to the frame.
     void wake_tree();
     void notify_active_change(bool now_active);
+    // Works out active_in_scene() again for it and its subtree, after a flag or parent changed.
+    void refresh_active_in_scene();
+    void structure_changed() const;
+
+    // A component lookup by type: C's type and what get<C>() found (static_cast back to C).
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
 
     std::string m_name;
     std::string m_tag = "Untagged";
     bool m_active = true;
+    bool m_active_in_scene = true;
     bool m_destroy_requested = false;
     Scene* m_scene;
     GameObject* m_parent = nullptr;
     Transform m_transform;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Behaviour>> m_components;
+    mutable std::vector<Lookup> m_lookups;
 };
 
 }  // namespace engine

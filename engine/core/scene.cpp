@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.hpp"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,7 @@ Scene::~Scene() {
 
 GameObject& Scene::create(std::string name) {
     m_roots.push_back(std::make_unique<GameObject>(std::move(name), *this));
+    m_engine.structure_changed();
     return *m_roots.back();
 }
 
@@ -95,9 +98,14 @@ std::vector<GameObject*> Scene::find_all_with_tag(const std::string& tag) const 
 }
 
 void Scene::adopt(std::unique_ptr<GameObject> root) {
-    visit_tree(*root, [this](GameObject& o) { o.m_scene = this; });
+    visit_tree(*root, [this](GameObject& o) {
+        o.m_scene = this;
+        if (o.m_destroy_requested) m_destroy_requested = true;
+    });
     root->m_parent = nullptr;
+    root->refresh_active_in_scene();
     m_roots.push_back(std::move(root));
+    m_engine.structure_changed();
     // Moved out of a scene still being built: it wakes with its new scene.
     if (m_live) m_roots.back()->wake_tree();
 }
@@ -107,6 +115,7 @@ std::unique_ptr<GameObject> Scene::release_root(GameObject& root) {
     if (it == m_roots.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     m_roots.erase(it);
+    m_engine.structure_changed();
     return out;
 }
 
@@ -125,6 +134,9 @@ void Scene::go_live() {
 }
 
 void Scene::remove_destroyed() {
+    // Most frames destroy nothing: the tree is swept only after a destroy request.
+    if (!m_destroy_requested) return;
+    m_destroy_requested = false;
     // Children first, so that a destroyed parent's destroyed children are not visited twice.
     std::function<void(std::vector<std::unique_ptr<GameObject>>&)> sweep = [&](auto& list) {
         for (auto& o : list) sweep(o->m_children);
@@ -132,6 +144,7 @@ void Scene::remove_destroyed() {
                    list.end());
     };
     sweep(m_roots);
+    m_engine.structure_changed();
 }
 
 }  // namespace engine

@@ -72,6 +72,7 @@ private:
     std::string m_name;
     Engine& m_engine;
     bool m_live = false;
+    bool m_destroy_requested = false;  // an object of it asked to be destroyed since the last sweep
     std::vector<std::unique_ptr<GameObject>> m_roots;
 };
 

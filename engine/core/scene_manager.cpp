@@ -116,12 +116,14 @@ void SceneManager::end_of_frame() {
 void SceneManager::swap_to(const std::string& name) {
     // The old scene goes first: its components are destroyed and their routines ended.
     m_active.reset();
+    m_engine.structure_changed();
     ++m_swaps;
     auto scene = std::make_unique<Scene>(name, m_engine);
     Scene* raw = scene.get();
     m_active = std::move(scene);
     m_builders.at(name)(*raw);
     raw->go_live();
+    m_engine.structure_changed();
     log_debug("scene", "loaded \"" + name + "\"");
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/transform.hpp"
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {
@@ -12,6 +13,8 @@ Vec3 rotate_z(Vec3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace
+
+void Transform::moved() const { m_owner.engine().transforms_changed(); }
 
 Vec3 Transform::to_world(Vec3 local) const {
     Vec3 scaled{local.x * m_scale.x, local.y * m_scale.y, local.z * m_scale.z};
@@ -35,7 +38,7 @@ Vec3 Transform::position() const {
 
 void Transform::set_position(Vec3 world) {
     const GameObject* parent = m_owner.parent();
-    m_position = parent ? parent->transform().to_local(world) : world;
+    set_local_position(parent ? parent->transform().to_local(world) : world);
 }
 
 float Transform::rotation() const {
@@ -45,7 +48,7 @@ float Transform::rotation() const {
 
 void Transform::set_rotation(float world_degrees) {
     const GameObject* parent = m_owner.parent();
-    m_rotation = parent ? world_degrees - parent->transform().rotation() : world_degrees;
+    set_local_rotation(parent ? world_degrees - parent->transform().rotation() : world_degrees);
 }
 
 Vec3 Transform::lossy_scale() const {

@@ -6,6 +6,17 @@
 
 namespace engine {
 
+// A new size or offset moves the box as a move of its object would.
+void Collider::set_size(Vec2 size) {
+    m_size = size;
+    if (attached()) engine().transforms_changed();
+}
+
+void Collider::set_offset(Vec2 offset) {
+    m_offset = offset;
+    if (attached()) engine().transforms_changed();
+}
+
 Rect Collider::world_box() const {
     Vec3 p = transform().position();
     Vec3 s = transform().lossy_scale();

@@ -15,9 +15,9 @@ public:
     explicit Collider(Vec2 size = {1, 1}, Taps taps = Taps::Ignore) : m_size(size), m_taps(taps) {}
 
     Vec2 size() const { return m_size; }
-    void set_size(Vec2 size) { m_size = size; }
+    void set_size(Vec2 size);
     Vec2 offset() const { return m_offset; }
-    void set_offset(Vec2 offset) { m_offset = offset; }
+    void set_offset(Vec2 offset);
     bool receives_taps() const { return m_taps == Taps::Receive; }
     void set_taps(Taps taps) { m_taps = taps; }
 

@@ -17,11 +17,11 @@ bool boxes_overlap(const Rect& a, const Rect& b) {
 
 template <class Fn>
 void tell(Collider& self, Collider& other, Fn fn) {
-    // Copy the list: a report may add components to the object.
-    std::vector<Behaviour*> targets;
-    for (const auto& c : self.object().components()) targets.push_back(c.get());
-    for (Behaviour* b : targets)
-        if (b->enabled()) fn(*b, other);
+    // The components it has now: a report may add more (at the end; none goes before the frame's end).
+    const auto& components = self.object().components();
+    std::size_t n = components.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = components[i].get(); b->enabled()) fn(*b, other);
 }
 }  // namespace
 
@@ -29,6 +29,7 @@ void Physics::add(Collider* c) {
     if (std::find(m_colliders.begin(), m_colliders.end(), c) != m_colliders.end()) return;
     m_colliders.push_back(c);
     m_serials.push_back(m_next_serial++);
+    m_detected = false;
 }
 
 void Physics::remove(Collider* c) {
@@ -42,6 +43,7 @@ void Physics::remove(Collider* c) {
             Collider* other = p.first == c ? p.second : p.first;
             tell(*other, *c, [](Behaviour& b, Collider& o) { b.on_overlap_end(o); });
         }
+    m_detected = false;
     auto it = std::find(m_colliders.begin(), m_colliders.end(), c);
     if (it == m_colliders.end()) return;
     m_serials.erase(m_serials.begin() + (it - m_colliders.begin()));
@@ -65,11 +67,23 @@ void Physics::flush_ended() {
     for (const Pair& p : m_pairs)
         if (!p.first->live() || !p.second->live()) ended.push_back(p);
     std::erase_if(m_pairs, [](const Pair& p) { return !p.first->live() || !p.second->live(); });
+    m_detected = false;
     for (const Pair& p : ended) report_end(p);
+}
+
+bool Physics::unchanged_since_detection() const {
+    return m_detected && m_detected_structure == m_engine.structure_version() &&
+           m_detected_transforms == m_engine.transform_version();
 }
 
 void Physics::step() {
     m_dirty = false;
+    // Nothing moved, came or went since the last detection: the same pairs overlap, and stay.
+    if (unchanged_since_detection()) {
+        m_stayed = m_pairs;
+        report_stays();
+        return;
+    }
     // Detection first, reports after, so a report that moves an object does not change this step.
     // m_colliders is in registration order, so live[i] with i < j was registered first and the
     // pairs come out sorted. A pair whose collider is no longer live is not found: it ends.
@@ -101,12 +115,19 @@ void Physics::step() {
         }
     }
     m_pairs.swap(m_now);
+    m_detected = true;
+    m_detected_structure = m_engine.structure_version();
+    m_detected_transforms = m_engine.transform_version();
 
     for (const Pair& p : m_ended) report_end(p);
     for (const Pair& p : m_begun) {
         tell(*p.first, *p.second, [](Behaviour& b, Collider& o) { b.on_overlap_begin(o); });
         tell(*p.second, *p.first, [](Behaviour& b, Collider& o) { b.on_overlap_begin(o); });
     }
+    report_stays();
+}
+
+void Physics::report_stays() {
     for (const Pair& p : m_stayed) {
         tell(*p.first, *p.second, [](Behaviour& b, Collider& o) { b.on_overlap_stay(o); });
         tell(*p.second, *p.first, [](Behaviour& b, Collider& o) { b.on_overlap_stay(o); });

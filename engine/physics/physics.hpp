@@ -51,6 +51,10 @@ private:
         }
     };
     void report_end(const Pair& p);
+    void report_stays();
+    // The pairs found by the last detection still hold: no collider, flag, object or transform
+    // changed since (the engine's change counters).
+    bool unchanged_since_detection() const;
 
     Engine& m_engine;
     std::vector<Collider*> m_colliders;  // in the order they were added
@@ -63,6 +67,8 @@ private:
     std::vector<Pair> m_now, m_begun, m_stayed, m_ended;
     bool m_dirty = false;
     bool m_silent = false;
+    bool m_detected = false;  // m_pairs are the last detection's, as of these versions
+    std::uint64_t m_detected_structure = 0, m_detected_transforms = 0;
 };
 
 // Taps that no screen control took go to the topmost tappable collider under them.

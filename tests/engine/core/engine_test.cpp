@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider.hpp"
@@ -91,6 +93,71 @@ TEST(FrameOrder, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
     f.engine.clock().set_time_scale(1);
     f.run(0.1);
     EXPECT_EQ(steps, 55);
+}
+
+// The frame keeps its lists of components between frames until something changes: every kind of
+// change is seen by the next frame, a change made during a frame by the components after it.
+TEST(FrameLists, EachKindOfChangeIsSeenByTheNextFrame) {
+    std::vector<std::string> log;
+    struct Ticker : Behaviour {
+        std::vector<std::string>* log;
+        std::string id;
+        std::function<void()> on_update;
+        Ticker(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+        void update() override {
+            log->push_back(id);
+            if (on_update) std::exchange(on_update, nullptr)();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, std::vector<std::string>*)> change;
+        std::vector<std::string> next_frame, frame_after;
+    };
+    // The scene's roots: "a", "b", "c" (inactive) and "d" (its component disabled).
+    auto obj = [](Scene& s, const char* name) { return s.root(std::string("abcd").find(name[0])); };
+    const std::vector<Case> cases = {
+        {"nothing", [](Scene&, auto*) {}, {"a", "b"}, {"a", "b"}},
+        {"an object goes on", [&](Scene& s, auto*) { obj(s, "c")->set_active(true); }, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"an object goes off", [&](Scene& s, auto*) { obj(s, "a")->set_active(false); }, {"b"}, {"b"}},
+        {"a component is enabled", [&](Scene& s, auto*) { obj(s, "d")->get<Ticker>()->set_enabled(true); },
+         {"a", "b", "d"}, {"a", "b", "d"}},
+        {"a component is disabled", [&](Scene& s, auto*) { obj(s, "a")->get<Ticker>()->set_enabled(false); }, {"b"}, {"b"}},
+        {"a component is added", [&](Scene& s, auto* l) { obj(s, "b")->add<Ticker>(l, "b2"); }, {"a", "b", "b2"},
+         {"a", "b", "b2"}},
+        {"a child is added", [&](Scene& s, auto* l) { obj(s, "a")->add_child("a1").add<Ticker>(l, "a1"); },
+         {"a", "a1", "b"}, {"a", "a1", "b"}},
+        {"an object is brought to the front", [&](Scene& s, auto*) { obj(s, "a")->set_as_last_sibling(); }, {"b", "a"},
+         {"b", "a"}},
+        {"an object moves under another", [&](Scene& s, auto*) { obj(s, "a")->set_parent(obj(s, "b")); }, {"b", "a"},
+         {"b", "a"}},
+        {"an object is destroyed", [&](Scene& s, auto*) { obj(s, "a")->destroy(); }, {"a", "b"}, {"b"}},
+        {"a component switches the next one off during the frame",
+         [&](Scene& s, auto*) { obj(s, "a")->get<Ticker>()->on_update = [&s, obj] { obj(s, "b")->set_active(false); }; },
+         {"a"}, {"a"}},
+        {"a component switches one on during the frame",
+         [&](Scene& s, auto*) { obj(s, "a")->get<Ticker>()->on_update = [&s, obj] { obj(s, "c")->set_active(true); }; },
+         {"a", "b"}, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        Scene& s = f.load([&](Scene& s) {
+            s.create("a").add<Ticker>(&log, "a");
+            s.create("b").add<Ticker>(&log, "b");
+            auto& hidden = s.create("c");
+            hidden.add<Ticker>(&log, "c");
+            hidden.set_active(false);
+            s.create("d").add<Ticker>(&log, "d").set_enabled(false);
+        });
+        f.frames(2);
+        c.change(s, &log);
+        log.clear();
+        f.frames(1);
+        EXPECT_EQ(log, c.next_frame) << c.what;
+        log.clear();
+        f.frames(1);
+        EXPECT_EQ(log, c.frame_after) << c.what;
+    }
 }
 
 TEST(Lifecycle, InactiveObjectsAwakeAndStartOnlyOnceActivated) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/gfx/camera.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/ui/canvas.hpp"
@@ -55,6 +58,77 @@ TEST_F(OverlapTest, BeginStayEndReachBothObjects) {
     engine.frame(0.02);
     EXPECT_EQ(ca->ends, 1);
     EXPECT_EQ(cb->ends, 1);
+}
+
+// A step that finds nothing changed keeps the last step's pairs; every way a box can move is a
+// change that the next step sees.
+TEST(OverlapChanges, EveryWayOfMovingABoxIsSeenByTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& b, GameObject& holder)> move;
+    };
+    // "b" stands at x = 5, apart from "a" at 0 (boxes 1 wide); "holder" is an empty root at 0.
+    const std::vector<Case> cases = {
+        {"position", [](GameObject& b, GameObject&) { b.transform().set_position({0.5f, 0, 0}); }},
+        {"local position", [](GameObject& b, GameObject&) { b.transform().set_local_position({-0.5f, 0, 0}); }},
+        {"scale", [](GameObject& b, GameObject&) { b.transform().set_local_scale({20, 1, 1}); }},
+        {"collider size", [](GameObject& b, GameObject&) { b.get<Collider>()->set_size({20, 1}); }},
+        {"collider offset", [](GameObject& b, GameObject&) { b.get<Collider>()->set_offset({-4.8f, 0}); }},
+        {"a new parent that is then moved", [](GameObject& b, GameObject& holder) {
+             b.set_parent(&holder);
+             holder.transform().set_local_position({-4.5f, 0, 0});
+         }},
+        {"a parent's rotation", [](GameObject& b, GameObject& holder) {
+             holder.transform().set_local_position({2.5f, 0, 0});
+             b.set_parent(&holder);
+             b.transform().set_position({5, 0, 0});  // still at 5: 2.5 from the holder
+             holder.transform().set_local_rotation(180);  // half a turn brings it to 0
+         }},
+        {"a parent's scale", [](GameObject& b, GameObject& holder) {
+             b.set_parent(&holder);
+             holder.transform().set_local_scale({0.1f, 1, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        GameObject *a = nullptr, *b = nullptr, *holder = nullptr;
+        f.load([&](Scene& s) {
+            a = &s.create("a");
+            a->add<Collider>(Vec2{1, 1});
+            b = &s.create("b");
+            b->transform().set_position({5, 0, 0});
+            b->add<Collider>(Vec2{1, 1});
+            holder = &s.create("holder");
+        });
+        Counts& counts = a->add<Counts>();
+        f.engine.frame(0.06);  // steps that find nothing new
+        ASSERT_EQ(counts.begins, 0) << c.what;
+        c.move(*b, *holder);
+        f.engine.frame(0.02);
+        EXPECT_EQ(counts.begins, 1) << c.what;
+    }
+}
+
+// A report that moves an object is seen by the next step of the same frame.
+TEST(OverlapChanges, AMoveMadeInAReportIsSeenByTheNextStep) {
+    struct Leaves : Counts {
+        void on_overlap_begin(Collider& other) override {
+            Counts::on_overlap_begin(other);
+            transform().set_position({10, 0, 0});
+        }
+    };
+    EngineFixture f;
+    Leaves* leaves = nullptr;
+    f.load([&](Scene& s) {
+        s.create("a").add<Collider>(Vec2{1, 1});
+        auto& b = s.create("b");
+        b.add<Collider>(Vec2{1, 1});
+        leaves = &b.add<Leaves>();
+    });
+    f.engine.frame(0.06);  // three steps: begin, end, nothing
+    EXPECT_EQ(leaves->begins, 1);
+    EXPECT_EQ(leaves->stays, 0);
+    EXPECT_EQ(leaves->ends, 1);
 }
 
 TEST_F(OverlapTest, SwitchingAColliderOffEndsItsOverlaps) {
