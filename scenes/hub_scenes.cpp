@@ -39,6 +39,7 @@
 #include "game/rewards/RewardLink.hpp"
 #include "game/services/AdvertManager.hpp"
 #include "game/services/ServicesInitialization.hpp"
+#include "game/services/advert_ids.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/scenes.hpp"
 
@@ -100,7 +101,8 @@ void reward_button(GameObject& panel) {
     auto& b = ui::clicking(ui::icon_button(panel, "RewardButton", "icon/video", {-610, -80}, 110, "ui/button/green"));
     b.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
     b.object().add<game::RewardLink>();
-    ui::text(b.object(), "Caption", "+300", {0, -72}, {150, 40}, 30, ui::kGold, true);
+    const std::string reward = "+" + std::to_string(game::advert_ids::kRewardCoins);
+    ui::text(b.object(), "Caption", reward, {0, -72}, {150, 40}, 30, ui::kGold, true);
 }
 
 // A title across the top of a full screen, with a back button at its left.

@@ -89,12 +89,12 @@ int step_with_retry(sqlite3_stmt* stmt, int wait_ms = kOpenWaitMs) {
 }
 
 // Runs SQL that returns no rows we need; the result code of the first failure, or SQLITE_OK.
-int exec(sqlite3* db, const char* sql) {
+int exec(sqlite3* db, const char* sql, int wait_ms = kOpenWaitMs) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return rc;
     do {
-        rc = step_with_retry(stmt);
+        rc = step_with_retry(stmt, wait_ms);
     } while (rc == SQLITE_ROW);
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -403,8 +403,10 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::save_unsaved_now() {
-    if (writable() && !m_unsaved.empty() && save_unsaved_in_one_transaction()) m_unsaved.clear();
-    if (writable()) {
+    if (m_loss_logged || m_unsaved.empty()) return;  // a loss is waited for and told once
+    int rc = writable() ? save_unsaved_in_one_transaction() : SQLITE_READONLY;
+    if (rc == SQLITE_OK) m_unsaved.clear();
+    if (writable() && !is_busy(rc)) {
         // Key by key when the one transaction failed for another reason than the lock, so that
         // what can land does. One wait in all: once a write fails here, the file will not take the
         // others either.
@@ -423,27 +425,20 @@ void SqliteStore::save_unsaved_now() {
 
 // All that is unsaved in one transaction: the lock is won once (another process writing without a
 // pause rarely leaves it free for long) and the WAL is synced once.
-bool SqliteStore::save_unsaved_in_one_transaction() {
-    sqlite3_busy_timeout(m_db, kCloseWaitMs);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseWaitMs);
-    int rc = SQLITE_BUSY;
-    while (is_busy(rc) && std::chrono::steady_clock::now() < deadline) {
-        rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (is_busy(rc)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (rc != SQLITE_OK) return false;
+int SqliteStore::save_unsaved_in_one_transaction() {
+    if (int rc = exec(m_db, "BEGIN IMMEDIATE", kCloseWaitMs); rc != SQLITE_OK) return rc;
     for (const auto& [key, value] : m_unsaved) {
-        if (store_in_file(key, value, kCloseWaitMs) != SQLITE_DONE) {
+        if (int rc = store_in_file(key, value, kCloseWaitMs); rc != SQLITE_DONE) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
+            return rc;
         }
     }
     // The write lock is ours, so the commit waits for nobody; a failing sync is a failure.
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
+        return rc;
     }
-    return true;
+    return SQLITE_OK;
 }
 
 bool SqliteStore::open_file(const std::string& path, const char* vfs) {
@@ -605,14 +600,17 @@ void SqliteStore::note_failure(const std::string& key, int rc) {
 }
 
 void SqliteStore::write(const std::string& key, const std::optional<Value>& value) {
-    m_unsaved[key] = value;
-    if (!writable()) return;
+    if (!writable()) {
+        m_unsaved[key] = value;
+        return;
+    }
     int rc = store_in_file(key, value, kWriteWaitMs);
     if (rc == SQLITE_DONE) {
-        m_unsaved.erase(key);
+        m_unsaved.erase(key);  // an older unsaved value of the key is outdated now
         if (m_unsaved.empty()) m_busy_since = -1;
         retry_unsaved();  // the file takes writes again: the older unsaved ones may land too
     } else {
+        m_unsaved[key] = value;
         note_failure(key, rc);
     }
 }

@@ -82,7 +82,7 @@ private:
     SqliteStore() = default;
 
     bool open_file(const std::string& path, const char* vfs);
-    bool save_unsaved_in_one_transaction();
+    int save_unsaved_in_one_transaction();  // SQLITE_OK, or the first failure
     void close_file();
     bool read(const std::string& key, Value* out) const;
     void write(const std::string& key, const std::optional<Value>& value);

@@ -84,8 +84,6 @@ TokenSpot spot_of(const PinBase& pin) {
     return {home, pin.finished(), home ? 0 : pin.PinCurrentNumber};
 }
 
-bool same_place(engine::Vec3 a, engine::Vec3 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; }
-
 }  // namespace
 
 PinBase* hard_pick_token(const DiceBase& dice, const std::vector<PinBase*>& lit) {
@@ -93,27 +91,16 @@ PinBase* hard_pick_token(const DiceBase& dice, const std::vector<PinBase*>& lit)
     const std::string& colour = dice.current_player();
     Position p;
     std::vector<PinBase*> mine;
-    engine::GameObject* my_path = nullptr;
-    engine::GameObject* their_path = nullptr;
     for (PinBase* pin : dice.all_tokens()) {
         if (pin->DefinedColor == colour) {
             mine.push_back(pin);
             p.mine.push_back(spot_of(*pin));
-            my_path = pin->Path;
         } else {
             p.theirs.push_back(spot_of(*pin));
-            their_path = pin->Path;
         }
     }
-    p.their_to_mine.fill(-1);
-    if (my_path && their_path)
-        for (int j = 0; j < rules::kPathSquares; ++j)
-            for (int i = 0; i <= kLastRingSquare; ++i)
-                if (same_place(their_path->child(static_cast<std::size_t>(j))->transform().position(),
-                               my_path->child(static_cast<std::size_t>(i))->transform().position())) {
-                    p.their_to_mine[static_cast<std::size_t>(j)] = i;
-                    break;
-                }
+    // The computer match's two seats face each other; a test holds this table to the board.
+    p.their_to_mine = facing_seats();
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < mine.size(); ++i)
         for (PinBase* l : lit)

@@ -95,7 +95,11 @@ void AdvertManager::start() {
     engine::log_debug("adverts", "advert manager started on " + object().name());
 }
 
-void AdvertManager::late_update() { engine::log_debug("adverts", std::string("testads bool ") + (TestIds ? "True" : "False")); }
+void AdvertManager::late_update() {
+    // Every frame: built only when debug lines are kept at all.
+    if (engine::Log::instance().verbose())
+        engine::log_debug("adverts", std::string("testads bool ") + (TestIds ? "True" : "False"));
+}
 
 engine::Routine AdvertManager::InitializeAdsAll() {
     co_await engine::WaitGame{1.5};
