@@ -94,7 +94,9 @@ public:
         std::uint64_t painted = m_backend.draw_stats().painted;
         m_engine.frame(dt);
         m_backend.present();
-        auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, m_engine.seconds_until_due());
+        // What comes due next is asked only when the loop may sleep on it (it walks every routine).
+        auto due = [this] { return m_idle == Idle::Sleep ? m_engine.seconds_until_due() : 0.0; };
+        auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, due);
         double left = next.latest - m_backend.now_seconds();
         if (m_idle == Idle::Sleep && next.latest > next.earliest && left > 0.001) m_backend.wait_for_event(left);
         double spare = next.earliest - m_backend.now_seconds();
@@ -169,7 +171,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // One game per data folder: a second copy would fight the first over the settings file. A
     // folder where not even the lock file can be made is left to the store's read-only opening.
     engine::InstanceLock instance(dir);
-    if (!instance.held() && instance.error().find("already running") != std::string::npos) {
+    if (instance.held_elsewhere()) {
         err << "ludo: the game is already running with the data folder " << dir
             << " (close it first, or give another --data-dir)\n";
         return 1;
@@ -195,9 +197,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{.app_id = kAppId});
     video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config(platform->app_id()));
     video->set_clip_builder(scenes::build_advert_clip);
-    bool headless_run = !o.script.empty() && !o.window;
+    const bool headless = !o.script.empty() && !o.window;
     services = std::make_unique<engine::DesktopAppServices>(dependency_probes(
-        dir, settings_path, [headless_run, &window_has_audio] { return headless_run || window_has_audio; }));
+        dir, settings_path, [headless, &window_has_audio] { return headless || window_has_audio; }));
     platform->set_rewarded_video(video.get());
     platform->set_app_services(services.get());
     engine.set_store(store.get());
@@ -218,7 +220,6 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    bool headless = !o.script.empty() && !o.window;
     std::unique_ptr<engine::Backend> window;
     if (!headless) {
         window = engine::make_window_backend(engine::BackendOptions{.title = kWindowTitle});

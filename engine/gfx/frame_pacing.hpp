@@ -7,6 +7,7 @@
 // (pointer motion) do not make frames come faster.
 
 #include <algorithm>
+#include <concepts>
 #include <limits>
 
 namespace engine {
@@ -26,11 +27,16 @@ public:
 
     // After a frame that began at `start`: whether it painted, and the seconds from `start` until
     // something scheduled comes due (Engine::seconds_until_due).
-    Next after_frame(double start, bool painted, double due) {
+    // `due` is asked only when the screen has stood still long enough to sleep.
+    template <std::invocable Due>
+    Next after_frame(double start, bool painted, Due&& due) {
         if (painted) m_changed_at = start;
         double earliest = start + kFrame;
         if (start - m_changed_at < kStillBeforeSleep - 1e-9) return {earliest, earliest};
-        return {earliest, start + std::clamp(due, kFrame, kLongestSleep)};
+        return {earliest, start + std::clamp(static_cast<double>(due()), kFrame, kLongestSleep)};
+    }
+    Next after_frame(double start, bool painted, double due) {
+        return after_frame(start, painted, [due] { return due; });
     }
 
 private:

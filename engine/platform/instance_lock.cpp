@@ -20,7 +20,8 @@ InstanceLock::InstanceLock(const std::string& data_dir) {
         m_held = true;
         return;
     }
-    m_error = errno == EWOULDBLOCK ? "another copy of the game is already running on " + data_dir
+    m_held_elsewhere = errno == EWOULDBLOCK;
+    m_error = m_held_elsewhere ? "another copy of the game is already running on " + data_dir
                                    : "cannot lock " + path + ": " + std::strerror(errno);
     ::close(m_fd);
     m_fd = -1;

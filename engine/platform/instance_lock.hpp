@@ -18,12 +18,15 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     bool held() const { return m_held; }
+    // True when another process holds the lock (and not when the lock file failed us).
+    bool held_elsewhere() const { return m_held_elsewhere; }
     // Why it was not taken: another process holds it, or the lock file cannot be made.
     const std::string& error() const { return m_error; }
 
 private:
     int m_fd = -1;
     bool m_held = false;
+    bool m_held_elsewhere = false;
     std::string m_error;
 };
 

@@ -18,6 +18,7 @@ TEST(InstanceLock, OneHolderPerFolderUntilItIsGone) {
     ASSERT_TRUE(first->held()) << first->error();
     engine::InstanceLock second(dir.path + "/");
     EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.held_elsewhere());
     EXPECT_EQ(second.error(), "another copy of the game is already running on " + dir.path + "/");
     EXPECT_TRUE(engine::InstanceLock(other.path + "/").held());
 
