@@ -158,8 +158,20 @@ void draw_board(cairo_t* cr, int w, int h) {
     draw_frame(cr);
 }
 
+// The board as a view turned a quarter shows it: turned a quarter counter-clockwise, drawn upright
+// on the screen, so the match never turns its largest picture while it paints.
+void draw_turned_board(cairo_t* cr, int w, int h) {
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_rotate(cr, -kPi / 2);  // counter-clockwise on the pixels, whose y runs down
+    cairo_translate(cr, -w / 2.0, -h / 2.0);
+    draw_board(cr, w, h);
+}
+
 }  // namespace
 
-void register_board_pictures() { add_picture("board", draw_board); }
+void register_board_pictures() {
+    add_picture("board", draw_board);
+    add_picture("board/turned", draw_turned_board);
+}
 
 }  // namespace art

@@ -4,10 +4,19 @@
 // timer, the HUD with the record display, message panel, notices, winning panel); each part wires
 // what it creates into the turn controller and the tokens.
 //
-// World units: the board is centred at (0, 1) with cells of board::kCell; the camera (orthographic,
-// half-height 5) looks at it from (0, 1, -10). Screen: a 1920 x 1080 canvas; the record display is
-// anchored inside "MatchHud", centred and scaled so that its per-seat positions land beside the
-// die of their seat.
+// World units: the board is centred at (0, 1) with cells of board::kCell, and the seats' dice lie
+// below it (YELLOW, BLUE) and above it (GREEN, RED). The camera is turned a quarter clockwise, so
+// the screen shows the world turned a quarter the other way: the dice sit beside the board's left
+// and right edges by their seats' bases, and the board can fill most of the screen's height. What
+// should read upright (the backdrop, the tokens, the die, the arrows) is turned as the camera is;
+// the board is drawn from a picture turned the same quarter.
+//
+// Screen: a 1920 x 1080 canvas. The record display is anchored inside "MatchHud", which is turned
+// and scaled as the world is, so that its per-seat positions land beside the die of their seat; the
+// display itself is turned back upright. Each side of the board holds its two seats' panels in the
+// corners, their dice and record displays between, and a band across the middle for the rest (the
+// player's place and the auto-play switch or the emoji button on the left, the balance and the
+// pause button on the right).
 
 #include "scenes/match_board.hpp"
 
@@ -62,28 +71,45 @@ constexpr int kArrowOrder = 3;
 constexpr int kTokenOrder = 5;
 constexpr int kMarkerOrder = 6;
 
-constexpr float kHudScale = 0.71f;
+// The view: turned a quarter clockwise, half as high as 3.85 world units, so the board's 6.75 fill
+// 88 % of the screen's height.
+constexpr float kViewTurn = -90;
+constexpr float kViewHalfHeight = 3.85f;
+
+// The HUD turns with the world and is scaled so that the record display sits outside its die's
+// halo; the display is turned back and drawn at kRecordScale.
+constexpr float kHudTurn = -kViewTurn;
+constexpr float kHudScale = 1.45f;
+constexpr float kRecordScale = 0.71f;
+// The auto-play flash's anchors under a parent turned the same way and scaled to land on the
+// seat's base, in its corner of the board.
+constexpr float kFlashScale = 0.75f;
+
 constexpr float kDieScale = 0.58f;
 constexpr float kDieSize = 0.42f;  // world units across, at the die's scale
 
-// Turn arrows beside each seat's die position, pointing at it.
+// Turn arrows beside each seat's die position, on its side away from the screen's middle, pointing
+// at it: up at the lower seats' dice (YELLOW, GREEN), down at the upper ones'.
+bool arrow_points_up(const std::string& colour) { return colour == "YELLOW" || colour == "GREEN"; }
 Vec3 arrow_position(const std::string& colour) {
     if (colour == "YELLOW") return {-2.0f, -3.5f, 0};
     if (colour == "GREEN") return {-2.0f, 5.5f, 0};
     if (colour == "RED") return {1.98f, 5.5f, 0};
     return {2.0f, -3.5f, 0};
 }
-// Seat panels at the sides of the board, by the seat's corner.
+// Seat panels in the screen's corners, beside the seat's base: YELLOW bottom right, GREEN bottom
+// left, RED top left, BLUE top right.
 // A seat panel's position is its pivot, the round place at its left end where the turn timer
 // sits, so that the timer, which is moved to the panel's position, never covers the seat's name.
 constexpr Vec2 kSeatPanelSize{380, 170};
 constexpr Vec2 kSeatPanelPivot{0.23f, 0.5f};
+constexpr float kSeatPanelY = 437;
 Vec2 seat_panel_position(const std::string& colour) {
-    const float left = -790 + kSeatPanelPivot.x * kSeatPanelSize.x, right = 410 + kSeatPanelPivot.x * kSeatPanelSize.x;
-    if (colour == "YELLOW") return {left, -300};
-    if (colour == "GREEN") return {left, 330};
-    if (colour == "RED") return {right, 330};
-    return {right, -300};
+    const float left = -910 + kSeatPanelPivot.x * kSeatPanelSize.x, right = 530 + kSeatPanelPivot.x * kSeatPanelSize.x;
+    if (colour == "YELLOW") return {right, -kSeatPanelY};
+    if (colour == "GREEN") return {left, -kSeatPanelY};
+    if (colour == "RED") return {left, kSeatPanelY};
+    return {right, kSeatPanelY};
 }
 
 GameObject& screen_element(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
@@ -107,7 +133,7 @@ void add_plate(GameObject& panel, const std::string& colour) {
     Image& picture = add_image(screen_element(panel, "SeatPicture", {kPlateRound, 0}, {100, 100}), "token/" + colour);
     picture.preserve_aspect = true;
     // Clear of the ring round the picture, up to the panel's right end.
-    GameObject& name_place = screen_element(panel, "SeatName", {82, 0}, {206, 64});
+    GameObject& name_place = screen_element(panel, "SeatName", {76, 0}, {190, 64});
     Text& name = name_place.add<Text>(colour, 32);
     name.bold = true;
     name.ellipsis = true;
@@ -127,6 +153,7 @@ GameObject& add_token(GameObject& parent, const MatchMode& mode, const std::stri
     GameObject& token = parent.add_child(title_case(colour) + "Pin" + std::to_string(number));
     art::Cell spot = art::base_spots(c)[static_cast<std::size_t>(number - 1)];
     token.transform().set_local_position(board::to_world(spot, board::kTokenZ));
+    token.transform().set_local_rotation(kViewTurn);
     token.add<SpriteRenderer>(Sprite{"token/" + colour}, Vec2{board::kTokenSize, board::kTokenSize}, kTokenOrder);
     token.add<engine::Collider>(Vec2{board::kTokenCollider, board::kTokenCollider}, engine::Taps::Receive);
     auto& source = token.add<engine::AudioSource>();
@@ -176,25 +203,30 @@ struct World {
 World build_world(engine::Scene& scene, const MatchMode& mode) {
     World w;
     GameObject& camera = scene.create("Main Camera");
-    camera.add<engine::Camera>(5.0f);
+    camera.add<engine::Camera>(kViewHalfHeight);
     camera.transform().set_position({board::kCentre.x, board::kCentre.y, -10});
+    camera.transform().set_local_rotation(kViewTurn);
 
     // Behind the board, the hub's theme picture, dimmed, over the whole screen.
     GameObject& backdrop = scene.create("Backdrop");
     backdrop.transform().set_position({board::kCentre.x, board::kCentre.y, 0});
+    backdrop.transform().set_local_rotation(kViewTurn);
     int theme = scene.engine().has_store() ? scene.engine().store().get_int("Theme") : 0;
+    const float view_height = 2 * kViewHalfHeight;
     auto& picture = backdrop.add<SpriteRenderer>(Sprite{"bg/" + std::to_string(std::clamp(theme, 0, 7))},
-                                                 Vec2{10.0f * 16 / 9, 10.0f}, kBackdropOrder);
+                                                 Vec2{view_height * 16 / 9, view_height}, kBackdropOrder);
     picture.color = {0.42f, 0.42f, 0.5f, 1};
 
     GameObject& board_object = scene.create("Board");
     board_object.transform().set_position(board::kCentre);
-    board_object.add<SpriteRenderer>(Sprite{"board"}, Vec2{board::kBoardSize, board::kBoardSize}, kBoardOrder);
+    board_object.transform().set_local_rotation(kViewTurn);
+    board_object.add<SpriteRenderer>(Sprite{"board/turned"}, Vec2{board::kBoardSize, board::kBoardSize}, kBoardOrder);
 
     // The die and its turn controller, where the first seat rolls; the tokens are wired to it.
     GameObject& die = scene.create("Dice");
     die.transform().set_position(mode.seats.front().die);
     die.transform().set_local_scale({kDieScale, kDieScale, kDieScale});
+    die.transform().set_local_rotation(kViewTurn);
     auto& face = die.add<SpriteRenderer>(Sprite{"dice/1"}, Vec2{kDieSize / kDieScale, kDieSize / kDieScale}, kDieOrder);
     die.add<engine::Collider>(Vec2{1, 1}, engine::Taps::Receive);
     auto& tumble = die.add<engine::Animator>();
@@ -237,12 +269,14 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
         GameObject& path = board::add_path(scene, title_case(colour) + "Path", board::colour_of(colour));
 
         GameObject& deco = die.add_child(title_case(colour) + "Dice");
-        deco.add<SpriteRenderer>(Sprite{"dicedeco/" + colour}, Vec2{halo * 1.25f, halo * 1.25f}, kDecorationOrder);
+        deco.add<SpriteRenderer>(Sprite{"dicedeco/" + colour}, Vec2{halo * 1.1f, halo * 1.1f}, kDecorationOrder);
         deco.set_active(false);
         *seat.decoration = &deco;
 
         GameObject& head = scene.create(title_case(colour) + "head");
         head.transform().set_position(arrow_position(colour));
+        head.transform().set_local_rotation(kViewTurn);
+        if (arrow_points_up(colour)) head.transform().set_local_scale({1, -1, 1});
         head.add<SpriteRenderer>(Sprite{"arrow/" + colour}, Vec2{0.45f, 0.45f}, kArrowOrder);
         head.set_active(false);
         *seat.head = &head;
@@ -280,8 +314,11 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
 
     GameObject& hud = screen_element(canvas, "MatchHud", {0, 0}, {1920, 1080});
     hud.transform().set_local_scale({kHudScale, kHudScale, 1});
+    hud.transform().set_local_rotation(kHudTurn);
     refs.hud = &hud;
     GameObject& record = screen_element(hud, "DatabaseImage", mode.seats.front().record, {300, 110});
+    record.transform().set_local_rotation(-kHudTurn);
+    record.transform().set_local_scale({kRecordScale / kHudScale, kRecordScale / kHudScale, 1});
     add_image(record, "record/back");
     GameObject** slots[] = {&dice.DiceImage1, &dice.DiceImage2, &dice.DiceImage3};
     for (int s = 0; s < 3; ++s) {
@@ -291,6 +328,11 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
         *slots[s] = &slot;
     }
     dice.DatabaseImage = &record;
+
+    GameObject& corners = screen_element(canvas, "MatchCorners", {0, 0}, {1920, 1080});
+    corners.transform().set_local_scale({kFlashScale, kFlashScale, 1});
+    corners.transform().set_local_rotation(kHudTurn);
+    refs.corners = &corners;
 
     GameObject& quick = screen_element(canvas, "QuickPanel", {0, 0}, {760, 170});
     add_image(quick, "panel/message");
@@ -329,6 +371,8 @@ GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, 
     for (game::PinBase* pin : dice.all_tokens()) static_cast<game::TwoSeatPin*>(pin)->LosePanel = &lose;
     return lose;
 }
+
+void upright_in_corners(GameObject& element) { element.transform().set_local_rotation(-kHudTurn); }
 
 BoardRefs build_board(engine::Scene& scene, const MatchMode& mode) {
     World world = build_world(scene, mode);

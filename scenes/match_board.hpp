@@ -23,6 +23,13 @@ class TwoSeatDice;
 
 namespace scenes {
 
+// The bands across the middle of the board's two sides, between the seats' dice, where the match's
+// furniture goes: an upper and a lower place on each side, in canvas units from the screen's centre.
+inline constexpr engine::Vec2 kLeftBandHigh{-716, 58}, kLeftBandLow{-716, -58};
+inline constexpr engine::Vec2 kRightBandHigh{716, 58}, kRightBandLow{716, -58};
+// What goes in a band is at most this high, in canvas units, and is scaled to fit.
+inline constexpr float kBandPlaceHeight = 104;
+
 // What makes one mode's board: its seats (the controller's table), its classes, its prize.
 struct MatchMode {
     game::match::SeatTable seats;
@@ -41,12 +48,18 @@ MatchMode match_mode(int prize) {
 struct BoardRefs {
     engine::GameObject* canvas = nullptr;         // "MatchCanvas", sort order 0: the match's displays
     engine::GameObject* hud = nullptr;            // "MatchHud": the record display, beside the die
+    // "MatchCorners": turned as the world is, so that a seat's corner anchor lands on its base (the
+    // auto-play flash). What it holds is turned back upright with `upright_in_corners`.
+    engine::GameObject* corners = nullptr;
     engine::GameObject* winning_panel = nullptr;  // "WinningPanel" on the canvas, inactive until a win
     engine::GameObject* die = nullptr;            // "Dice"
     game::DiceBase* controller = nullptr;
 };
 
 BoardRefs build_board(engine::Scene& scene, const MatchMode& mode);
+
+// Turns an element of "MatchCorners" back upright.
+void upright_in_corners(engine::GameObject& element);
 
 // What the two matches against the device add to their board: the input blocker "DontClickPanel"
 // over the board and its displays during the device's turn (the match panels above it stay

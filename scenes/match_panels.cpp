@@ -13,6 +13,7 @@
 #include "game/match/end_panel.hpp"
 #include "game/match/panels_base.hpp"
 #include "scenes/hub_ui.hpp"
+#include "scenes/match_board.hpp"
 
 namespace scenes {
 
@@ -22,6 +23,13 @@ using engine::Vec2;
 namespace {
 constexpr int kAvatars = 8;  // the same avatars, in the same order, as the hub's profile
 constexpr int kPanelsSortOrder = 10;
+
+// Anchors `o` at the screen's centre, at `position` from it.
+void centre_at(engine::GameObject& o, Vec2 position) {
+    auto& rect = o.require<engine::RectTransform>();
+    rect.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.set_anchored_position(position);
+}
 }  // namespace
 
 void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const PanelNames& names) {
@@ -32,17 +40,20 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
     canvas.add<engine::Canvas>(kPanelsSortOrder);
     canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
 
-    // The player, top left; the balance and the pause button, top right. Both lie in the corners
-    // above the seat panels and let taps through.
-    ui::Place me = ui::player_place(canvas, "PlayerPlace", {250, -70}, {0, 1}, names.pic1, names.name1);
+    // The player in the band left of the board; the balance and the pause button in the band on
+    // its right. The places let taps through.
+    ui::Place me = ui::player_place(canvas, "PlayerPlace", kLeftBandHigh, {0.5f, 0.5f}, names.pic1, names.name1);
     *places[0].first = me.name;
     *places[0].second = me.pic;
     me.root->require<engine::Image>().raycast_target = false;
+    const float fit = kBandPlaceHeight / me.root->require<engine::RectTransform>().size_delta().y;
+    me.root->transform().set_local_scale({fit, fit, 1});
     panels.coinstext = ui::coin_badge(canvas, "coinstext");
-    panels.coinstext->object().parent()->require<engine::Image>().raycast_target = false;
+    engine::GameObject& badge = *panels.coinstext->object().parent();
+    badge.require<engine::Image>().raycast_target = false;
+    centre_at(badge, kRightBandHigh);
 
-    auto& pause = ui::icon_button(canvas, "PauseButton", "icon/home", {-80, -70}, 110, "ui/button/red");
-    pause.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
+    auto& pause = ui::icon_button(canvas, "PauseButton", "icon/home", kRightBandLow, 110, "ui/button/red");
     ui::bind(pause, panels, "QuitPanelActive");
 
     // The quit panel pauses the match; every way out of it sets time running again.

@@ -24,14 +24,15 @@ void build_player_scene(engine::Scene& scene) {
     BoardRefs board = build_board(scene, match_mode<game::Dice, game::Pins>(game::Pins::kWinCoins));
     auto& dice = static_cast<game::Dice&>(*board.controller);
 
-    // One auto-play control, the switch beside the board. When a countdown has run out the flash
+    // One auto-play control, the switch in the band across the left of the board. When a countdown has run out the flash
     // "AutoButtonPosition" shows for a moment in the seat's corner, lit like the switch: it tells
     // that auto-play acted and takes no tap.
-    engine::GameObject& flash = ui::element(*board.hud, "AutoButtonPosition", game::Dice::kSeats[0].auto_button, {150, 150});
+    engine::GameObject& flash = ui::element(*board.corners, "AutoButtonPosition", game::Dice::kSeats[0].auto_button, {150, 150});
+    upright_in_corners(flash);
     flash.add<engine::Image>(engine::Sprite{"button/auto"});
     flash.set_active(false);
     dice.AutoButtonPosition = &flash;
-    auto& toggle = ui::button(*board.canvas, "AutoPlayToggle", "button/auto/on", {-790, 0}, {280, 100},
+    auto& toggle = ui::button(*board.canvas, "AutoPlayToggle", "button/auto/on", kLeftBandLow, {280, 100},
                               game::AutoPlaySwitch::kOnCaption, 30);
     ui::bind(toggle, dice, "AutoButtonClick");
     auto& look = toggle.object().add<game::AutoPlaySwitch>();

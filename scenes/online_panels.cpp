@@ -10,11 +10,14 @@
 #include "game/online/PanelsScriptOnline.hpp"
 #include "game/online/opponents.hpp"
 #include "scenes/hub_ui.hpp"
+#include "scenes/match_board.hpp"
 #include "scenes/match_panels.hpp"
 
 namespace scenes {
 
 namespace {
+
+constexpr engine::Vec2 kPersonsBubble{390, -300};
 
 using engine::GameObject;
 using engine::Vec2;
@@ -56,12 +59,11 @@ void opponent_and_emoji(GameObject& canvas, PanelsScriptOnline& panels) {
         &ui::text(opponent.object(), "onlineOtherplayername1", "", {50, 0}, {300, 60}, 34, ui::kWhite, true);
     ui::bind(opponent, panels, "MiniprofilePanelActive");
 
-    auto& chat = ui::icon_button(canvas, "EmojiButton", "emoji/0", {160, 90}, 120);
-    chat.object().require<engine::RectTransform>().set_anchors({0, 0.5f}, {0, 0.5f});
+    auto& chat = ui::icon_button(canvas, "EmojiButton", "emoji/0", kLeftBandLow, 120);
     ui::bind(chat, panels, "EmojiPanelActive");
 
-    // The bubble beside the person's seat panel (bottom left).
-    GameObject& bubble = ui::element(canvas, "EmojiBubble", {330, 330}, {240, 200}, {0, 0});
+    // The bubble beside the person's seat panel (bottom right), over the corner of the board.
+    GameObject& bubble = ui::element(canvas, "EmojiBubble", kPersonsBubble, {240, 200});
     bubble.add<engine::Image>(engine::Sprite{"emoji/bubble"}).raycast_target = false;
     panels.emoji_in_bubble = &ui::image(bubble, "Emoji", "emoji/0", {0, 18}, {130, 130});
     bubble.set_active(false);

@@ -1,6 +1,8 @@
 #pragma once
 // An orthographic camera looking at the world from its object's position. `ortho_size` is half the
-// height of the view in world units; the width follows the screen's aspect.
+// height of the view in world units; the width follows the screen's aspect. The camera's turn (its
+// object's rotation about z) turns the view: a camera turned by 90 degrees shows the world turned
+// by -90, and a sprite turned as the camera is drawn upright.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
@@ -16,6 +18,8 @@ public:
     Color background() const { return m_background; }
     void set_background(Color c) { m_background = c; }
 
+    // Degrees, counter-clockwise in the world.
+    float turn() const;
     // Screen points are in the logical screen: origin top left, y down.
     Vec2 world_to_screen(Vec3 world, Vec2 screen) const;
     Vec3 screen_to_world(Vec2 point, Vec2 screen) const;

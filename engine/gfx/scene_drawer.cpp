@@ -118,7 +118,7 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
             DrawItem& item = out.add(DrawOp::Picture);
             item.text = &sr->sprite.name;
             item.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
-            item.angle = -t.rotation();
+            item.angle = camera.turn() - t.rotation();
             item.flip_x = scale.x < 0;
             item.flip_y = scale.y < 0;
             item.color = sr->color;
@@ -147,7 +147,7 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
         DrawItem& item = out.add(DrawOp::Label);
         item.text = &text->text;
         item.dst = {centre.x, centre.y, 0, 0};
-        item.angle = -t.rotation();
+        item.angle = camera.turn() - t.rotation();
         item.color = text->color;
         item.font_px = text->font_size * std::fabs(t.lossy_scale().x) * vp.scale;
         item.bold = text->bold;

@@ -102,6 +102,7 @@ void DiceBase::start_match() {
     }
 
     countertotalvaluesblink = 0;
+    m_rest_turn = transform().local_rotation();
     const match::SeatPlace& first = seat_table().front();
     transform().set_position(first.die);
     CurrentPlayer = first.colour;
@@ -136,7 +137,7 @@ void DiceBase::begin_tumble() {
 void DiceBase::end_tumble() {
     m_rolling = false;
     animator->set_enabled(false);
-    transform().set_local_rotation(0);
+    transform().set_local_rotation(m_rest_turn);
     transform().set_local_scale({kDieScale, kDieScale, kDieScale});
 }
 

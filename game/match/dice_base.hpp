@@ -162,6 +162,8 @@ protected:
     // Counts the activations and passes: a quick move offered before a later one has nothing to play.
     int m_activations = 0;
     bool m_rolling = false;
+    // The die's turn at rest, as the scene set it (upright on the screen); a tumble ends there.
+    float m_rest_turn = 0;
     // Passes waiting out their pause: the die takes no tap meanwhile.
     int m_passing = 0;
 

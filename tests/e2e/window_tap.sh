@@ -4,7 +4,7 @@
 # other than 16:9 (so the screen is letterboxed) and clicks:
 #   1. on the bar above the letterboxed screen: no tap may reach the game;
 #   2. at the logical point (480, 270): the game must log a tap there;
-#   3. on the pause button (top right, logical (1840, 70)): the quit panel must open; once its
+#   3. on the pause button (right of the board, logical (1676, 612)): the quit panel must open; once its
 #      cover is gone, a screenshot a second later (frames that drew nothing) shows the same picture.
 # Usage: window_tap.sh LUDO_BINARY OUT_DIR. Skips (exit 0) only when no X server can be had.
 set -euo pipefail
@@ -56,7 +56,7 @@ read_letterbox
 xdotool mousemove --window "$wid" 500 40 click 1   # on the bar above the screen
 sleep 0.5
 click_logical 480 270
-click_logical 1840 70
+click_logical 1676 612
 
 status=0
 for _ in $(seq 1 300); do
@@ -82,5 +82,5 @@ check_tap() {  # seen expected_x expected_y
     exit (dx * dx + dy * dy <= 9) ? 0 : 1 }' || fail "a tap at $1, expected near $2,$3"
 }
 check_tap "${taps[0]}" 480 270
-check_tap "${taps[1]}" 1840 70
+check_tap "${taps[1]}" 1676 612
 echo "window_tap: ok (taps at ${taps[*]})"

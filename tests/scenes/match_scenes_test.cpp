@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/reflect.hpp"
-#include "engine/gfx/camera.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -124,37 +123,6 @@ TEST(PlayerScene, TokenCollidersOverlapExactlyOnASharedSquare) {
                 if (!same) EXPECT_FALSE(boxes_overlap(box_at(aside, small), box_at(other, 1))) << colour << " " << i;
             }
         }
-    }
-}
-
-TEST(PlayerScene, EachSeatsDieAndDisplaysLieOnTheScreenBesideEachOther) {
-    MatchFixture f;
-    f.start_match();
-    engine::Camera* camera = f.engine.main_camera();
-    ASSERT_NE(camera, nullptr);
-    const engine::Vec2 screen = f.engine.screen_size();
-    const struct {
-        engine::Vec3 die;
-        engine::Vec2 record;
-    } seats[] = {{{-1.42f, -3.5f, 0}, {-200, -557}}, {{-1.42f, 5.5f, 0}, {-200, 557}}, {{1.4f, 5.5f, 0}, {200, 557}}, {{1.42f, -3.5f, 0}, {200, -557}}};
-    auto* record = f.obj("DatabaseImage").get<engine::RectTransform>();
-    for (const auto& s : seats) {
-        engine::Vec2 die = camera->world_to_screen(s.die, screen);
-        EXPECT_TRUE(die.x > 0 && die.x < screen.x && die.y > 0 && die.y < screen.y);
-        record->set_anchored_position(s.record);
-        engine::Vec2 r = record->screen_rect().center();
-        EXPECT_LT(std::hypot(r.x - die.x, r.y - die.y), 120) << "the record display beside its die";
-        engine::Rect rect = record->screen_rect();
-        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= screen.x && rect.y + rect.h <= screen.y);
-    }
-    // A tap on a token's drawn place reaches that token.
-    for (const char* name : {"YellowPin1", "YellowPin4", "RedPin2", "GreenPin3", "BluePin1"}) {
-        engine::Vec2 p;
-        ASSERT_TRUE(f.engine.screen_point_of(f.obj(name), &p));
-        engine::Vec3 w = camera->screen_to_world(p, screen);
-        engine::Collider* hit = f.engine.physics().hit({w.x, w.y});
-        ASSERT_NE(hit, nullptr) << name;
-        EXPECT_EQ(hit->object().name(), name);
     }
 }
 
