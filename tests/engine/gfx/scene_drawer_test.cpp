@@ -81,6 +81,44 @@ TEST_F(SceneDrawerTest, SpritesAreMappedThroughTheCameraWithScaleRotationAndFlip
     EXPECT_FALSE(item->flip_y);
 }
 
+// A turned camera turns the view: the world turns the other way on the screen, a sprite turned as
+// the camera is draws upright, and a screen point maps back to the world point drawn there.
+TEST_F(SceneDrawerTest, ATurnedCameraTurnsTheWorldTheOtherWayAndTapsFollowIt) {
+    GameObject* cam = nullptr;
+    GameObject* token = nullptr;
+    load([&](Scene& s) {
+        cam = &s.create("Camera");
+        cam->add<Camera>(5.0f);
+        cam->transform().set_position({0, 1, -10});
+        token = &s.create("token");
+        token->add<SpriteRenderer>(Sprite{"token"}, Vec2{0.5f, 0.25f});
+    });
+    const Camera& camera = cam->require<Camera>();
+    const struct {
+        float turn;
+        Vec2 right_of_eye;  // where world (1, 1), a unit right of the eye, is drawn
+    } cases[] = {{0, {712, 360}}, {-90, {640, 288}}, {90, {640, 432}}, {180, {568, 360}}};
+    for (const auto& c : cases) {
+        cam->transform().set_local_rotation(c.turn);
+        for (float token_turn : {0.0f, c.turn}) {
+            token->transform().set_position({1, 1, 0});
+            token->transform().set_local_rotation(token_turn);
+            draw();
+            const DrawItem* item = find("token");
+            ASSERT_NE(item, nullptr);
+            EXPECT_NEAR(item->dst.x + item->dst.w / 2, c.right_of_eye.x, 0.01f) << c.turn;
+            EXPECT_NEAR(item->dst.y + item->dst.h / 2, c.right_of_eye.y, 0.01f) << c.turn;
+            EXPECT_NEAR(item->angle, c.turn - token_turn, 1e-4f) << c.turn << " " << token_turn;
+        }
+        // Logical points map back to the world under the turn, both ways.
+        for (Vec3 w : {Vec3{1, 1, 0}, Vec3{-2.5f, 3, 0}, Vec3{0.25f, -4, 0}}) {
+            Vec3 back = camera.screen_to_world(camera.world_to_screen(w, {1920, 1080}), {1920, 1080});
+            EXPECT_NEAR(back.x, w.x, 1e-4f) << c.turn;
+            EXPECT_NEAR(back.y, w.y, 1e-4f) << c.turn;
+        }
+    }
+}
+
 TEST_F(SceneDrawerTest, ParticlesFadeWithAgeAndDrawAtTheirSortingOrder) {
     ParticleSystem* ps = nullptr;
     load([&](Scene& s) {
