@@ -56,7 +56,6 @@ using game::PlayerSelectionScript;
 using game::ProfileImages;
 namespace ui = scenes::ui;
 
-constexpr int kAvatars = 8;
 constexpr int kThemes = 8;
 constexpr int kFlags = 8;
 
@@ -409,7 +408,7 @@ void profile_panel(GameObject& canvas, Hub& h) {
 
     ui::text(f, "AvatarLabel", "CHOOSE YOUR AVATAR", {0, -55}, {800, 50}, 32, ui::kSoft, true);
     GameObject& content = ui::element(f, "content_all", {0, -170}, {1160, 170});
-    for (int i = 0; i < kAvatars; ++i) {
+    for (int i = 0; i < ui::kAvatars; ++i) {
         auto& b = ui::button(content, "Avatar" + std::to_string(i), "avatar/" + std::to_string(i),
                              {(i - 3.5f) * 142, 0}, {128, 128}, "");
         ui::bind(ui::clicking(b), *h.profile, "Avatar", engine::Value(i));
@@ -587,7 +586,7 @@ void build_hub(engine::Scene& s) {
     auto& music_controller = music.add<game::MusicController>();
 
     h.profile = &s.create("Profile").add<ProfileImages>();
-    for (int i = 0; i < kAvatars; ++i) h.profile->AllAvatar.push_back({"avatar/" + std::to_string(i)});
+    h.profile->AllAvatar = ui::avatar_sprites();
     h.share = &s.create("Share").add<game::ShareChooser>();
     h.dice_statistics = &s.create("DiceStatistics").add<game::DiceStatistics>();
     h.options = &s.create("GameOptions").add<game::GameOptions>();

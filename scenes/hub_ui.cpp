@@ -104,6 +104,12 @@ engine::Text* coin_badge(engine::GameObject& panel, const std::string& text_name
     return &text(badge, text_name, "0", {40, 0}, {250, 70}, 46, kGold, true);
 }
 
+std::vector<engine::Sprite> avatar_sprites() {
+    std::vector<engine::Sprite> out;
+    for (int i = 0; i < kAvatars; ++i) out.push_back(engine::Sprite{"avatar/" + std::to_string(i)});
+    return out;
+}
+
 Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos, Vec2 anchor, const std::string& pic_name,
                    const std::string& text_name) {
     engine::GameObject& p = element(parent, name, pos, {440, 120}, anchor);

@@ -5,9 +5,11 @@
 // anchor is given.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/value.hpp"
+#include "engine/gfx/resources.hpp"
 
 namespace engine {
 class Behaviour;
@@ -55,6 +57,10 @@ engine::GameObject& modal(engine::GameObject& parent, const std::string& name, V
 // The coin badge in the top right corner of a screen, the hub's and the match's; returns its text
 // (named `text_name`).
 engine::Text* coin_badge(engine::GameObject& panel, const std::string& text_name = "CoinText");
+
+// The profile's avatars, in the order of the stored "userpic", for every list that shows them.
+inline constexpr int kAvatars = 8;
+std::vector<engine::Sprite> avatar_sprites();
 
 // The player's avatar and name on a plate, the hub's and the match's.
 struct Place {

@@ -46,6 +46,7 @@
 #include "game/match/seat_plate.hpp"
 #include "game/match/two_seat.hpp"
 #include "scenes/board_geometry.hpp"
+#include "scenes/hub_ui.hpp"
 #include "scenes/match_panels.hpp"
 
 namespace scenes {
@@ -127,7 +128,6 @@ Image& add_image(GameObject& o, const std::string& sprite, bool blocks_taps = fa
 // The seat's plate on its panel: the picture in the round place at the panel's left end, where the
 // turn timer's ring goes round it, and the name beside it. The scene's look is the colour's name
 // and its token; the person's own seat, YELLOW, shows the profile.
-constexpr int kAvatars = 8;  // the hub profile's avatars, in its order
 constexpr float kPlateRound = (kSeatPanelPivot.x - 0.5f) * kSeatPanelSize.x;  // from the panel's centre
 void add_plate(GameObject& panel, const std::string& colour) {
     Image& picture = add_image(screen_element(panel, "SeatPicture", {kPlateRound, 0}, {100, 100}), "token/" + colour);
@@ -142,7 +142,7 @@ void add_plate(GameObject& panel, const std::string& colour) {
     plate.Name = &name;
     plate.Picture = &picture;
     plate.Profile = colour == "YELLOW";
-    for (int i = 0; i < kAvatars; ++i) plate.Avatars.push_back(Sprite{"avatar/" + std::to_string(i)});
+    plate.Avatars = ui::avatar_sprites();
 }
 
 // [SECTION] World

@@ -21,7 +21,6 @@ using engine::Color;
 using engine::Vec2;
 
 namespace {
-constexpr int kAvatars = 8;  // the same avatars, in the same order, as the hub's profile
 constexpr int kPanelsSortOrder = 10;
 
 // Anchors `o` at the screen's centre, at `position` from it.
@@ -33,7 +32,7 @@ void centre_at(engine::GameObject& o, Vec2 position) {
 }  // namespace
 
 void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const PanelNames& names) {
-    for (int i = 0; i < kAvatars; ++i) panels.Allpics.push_back({"avatar/" + std::to_string(i)});
+    panels.Allpics = ui::avatar_sprites();
     auto places = panels.places();
 
     engine::GameObject& canvas = scene.create("MatchPanels");
