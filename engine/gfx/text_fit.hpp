@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/gfx/utf8.hpp"
+
 namespace engine {
 
 inline constexpr float kNarrowestAdvance = 0.1f;  // of the font size
@@ -17,9 +19,6 @@ inline constexpr float kNarrowestAdvance = 0.1f;  // of the font size
 // The most code points that a box of width x height pixels can show at font size `px`, with
 // lines `line_skip` pixels apart (at least one line).
 std::size_t visible_code_points(int px, float width, float height, int line_skip);
-
-// The first `n` code points of the text (all of it when it has fewer).
-std::string_view first_code_points(std::string_view text, std::size_t n);
 
 // A window of the text around a byte offset (a caret): at most `n` code points before it and `n`
 // after it. `*offset` becomes the caret's offset within the window.

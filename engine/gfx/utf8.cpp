@@ -1,5 +1,6 @@
 #include "engine/gfx/utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -56,6 +57,32 @@ std::string sanitize_utf8(std::string_view text) {
         i += len;
     }
     return out;
+}
+
+std::size_t next_code_point(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    std::size_t i = at + 1;
+    while (i < text.size() && is_continuation(text[i])) ++i;
+    return i;
+}
+
+std::size_t prev_code_point(std::string_view text, std::size_t at) {
+    std::size_t i = std::min(at, text.size());
+    if (i-- == 0) return 0;
+    while (i > 0 && is_continuation(text[i])) --i;
+    return i;
+}
+
+std::size_t code_point_count(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !is_continuation(c); }));
+}
+
+std::string_view first_code_points(std::string_view text, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at) {
+        if (!is_continuation(text[at]) && seen++ == n) break;
+    }
+    return text.substr(0, at);
 }
 
 }  // namespace engine

@@ -27,6 +27,8 @@ constexpr int kMaxRaster = 8192;
 // kAnimatedFor frames.
 constexpr std::uint64_t kAnimatedWithin = 30;
 constexpr std::uint64_t kAnimatedFor = 60;
+// Text measures kept; past this many, those the paint at hand has not used are let go.
+constexpr std::size_t kMaxFits = 512;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 SDL_Color sdl_color(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
@@ -80,6 +82,11 @@ std::size_t Painter::KeyHash::operator()(const TextKey& k) const {
     h = mix(h, static_cast<std::size_t>(k.px));
     h = mix(h, static_cast<std::size_t>(k.wrap));
     return mix(h, static_cast<std::size_t>(k.bold) * 4 + static_cast<std::size_t>(k.align));
+}
+std::size_t Painter::KeyHash::operator()(const FitKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    for (int v : {k.px, k.a, k.b}) h = mix(h, static_cast<std::size_t>(v));
+    return mix(h, static_cast<std::size_t>(k.bold) * 4 + static_cast<std::size_t>(k.kind));
 }
 
 int Painter::raster_size(float pixels) {
@@ -178,6 +185,7 @@ Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h
             return made;
         }
     }
+    ++m_rasterised;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         log_error("gfx", "cannot rasterise \"" + name + "\" at " + std::to_string(w) + "x" + std::to_string(h));
@@ -223,9 +231,13 @@ TTF_Font* Painter::font(int px, bool bold) {
     return face.font;
 }
 
-std::string_view Painter::fitting(const std::string& s, int px, bool bold, float width, float height) {
-    TTF_Font* f = font(px, bold);
-    return first_code_points(s, visible_code_points(px, width, height, f ? TTF_FontLineSkip(f) : px));
+std::string_view Painter::fitting(std::string_view s, int px, bool bold, float width, float height) {
+    int line_skip = 0;  // one line whatever its height: the font is not needed
+    if (height > 0) {
+        TTF_Font* f = font(px, bold);
+        line_skip = f ? TTF_FontLineSkip(f) : px;
+    }
+    return first_code_points(s, visible_code_points(px, width, height, line_skip));
 }
 
 const Painter::TextTexture* Painter::text(std::string_view s, int px, bool bold, int wrap, TextAlign align, Make make) {
@@ -255,6 +267,7 @@ const Painter::TextTexture* Painter::text(std::string_view s, int px, bool bold,
                                                                                   static_cast<Uint32>(std::max(0, wrap)));
             made.line_skip = TTF_FontLineSkip(f);
             if (surface) {
+                ++m_rasterised;
                 made.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
                 made.w = surface->w;
                 made.h = surface->h;
@@ -286,6 +299,7 @@ void Painter::evict() {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = m_texts.erase(it);
     }
+    std::erase_if(m_fits, [&](const auto& entry) { return stale(entry.second.used); });
 }
 
 void Painter::release_unused() {
@@ -301,6 +315,7 @@ void Painter::release_unused() {
     };
     release(m_pictures);
     release(m_texts);
+    std::erase_if(m_fits, [this](const auto& entry) { return entry.second.used != m_frame; });
 }
 
 bool Painter::settle() {
@@ -325,30 +340,23 @@ void Painter::count(float x, float y, float w, float h) {
     if (x1 > x0 && y1 > y0) m_filled += std::lround((x1 - x0) * (y1 - y0));
 }
 
-bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip) {
+bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip, PixelRect screen) {
     m_plan.clear();
     m_covers.clear();
     bool ground_covered = false;
     for (std::size_t i = list.items.size(); i-- > 0;) {
         const DrawItem& item = list.items[i];
         if (item.op == DrawOp::Picture && !item.text) continue;
-        PixelRect bounds = bounds_of(item, vp);
+        PixelRect bounds = bounds_of(item, vp).intersected(screen);
+        if (bounds.empty()) continue;  // it shows nowhere
         PixelRect shown = bounds.intersected(clip);
-        if (shown.empty()) {
-            // On screen but outside this paint: its texture is still in use.
-            if (bounds.empty()) continue;
-            if (item.op == DrawOp::Picture) picture_for(*item.text, item.dst, Make::No);
-            if (item.op == DrawOp::Text) {
-                int px = static_cast<int>(std::lround(item.font_px));
-                text(fitting(*item.text, px, item.bold, item.dst.w, item.dst.h), px, item.bold,
-                     static_cast<int>(std::floor(item.dst.w)), item.align, Make::No);
-            }
+        bool hidden = ground_covered || shown.empty();
+        for (std::size_t c = 0; !hidden && c < m_covers.size(); ++c) hidden = m_covers[c].contains(shown);
+        if (hidden) {
+            // Outside this paint it may show: its textures are still in use.
+            if (!(shown == bounds)) keep(item);
             continue;
         }
-        bool covered = false;
-        for (const PixelRect& cover : m_covers)
-            if ((covered = cover.contains(shown))) break;
-        if (covered) continue;
         const PictureTexture* picture = nullptr;
         if (item.op == DrawOp::Picture && !(picture = picture_for(*item.text, item.dst))) continue;
         m_plan.push_back({&item, picture});
@@ -365,7 +373,7 @@ bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip) {
             if (!cover.empty()) m_covers.push_back(cover);
             if (cover == clip) {
                 ground_covered = true;
-                break;
+                if (clip == screen) break;  // all that is behind shows nowhere
             }
         }
     }
@@ -415,7 +423,7 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
     SDL_Rect sdl_clip{clip.x, clip.y, clip.w, clip.h};
     SDL_RenderSetClipRect(m_renderer, &sdl_clip);
 
-    if (!plan(list, vp, clip)) {
+    if (!plan(list, vp, clip, screen)) {
         SDL_Color ground = sdl_color(list.background);
         SDL_SetRenderDrawColor(m_renderer, ground.r, ground.g, ground.b, 255);
         SDL_RenderFillRect(m_renderer, &sdl_clip);
@@ -534,65 +542,159 @@ void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color c
         SDL_RenderCopyExF(m_renderer, t.texture, &src, &dst, item.angle, &centre, SDL_FLIP_NONE);
 }
 
-const std::string& Painter::fit_line(const std::string& s, int px, bool bold, int width) {
-    static const std::string kEllipsis = "\xE2\x80\xA6";
-    m_fitted = sanitize_utf8(s);
-    TTF_Font* f = font(px, bold);
-    auto fits = [&](const std::string& line) {
-        int w = 0;
-        return TTF_SizeUTF8(f, line.c_str(), &w, nullptr) == 0 && w <= width;
-    };
-    if (!f || fits(m_fitted)) return m_fitted;
-    std::vector<std::size_t> starts;  // where each code point begins
-    for (std::size_t i = 0; i < m_fitted.size(); ++i)
-        if ((static_cast<unsigned char>(m_fitted[i]) & 0xC0) != 0x80) starts.push_back(i);
-    // The most code points that still fit with the ellipsis after them.
-    std::size_t lo = 0, hi = starts.size();
-    auto with_ellipsis = [&](std::size_t n) {
-        std::string line = m_fitted.substr(0, n < starts.size() ? starts[n] : m_fitted.size());
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        return line + kEllipsis;
-    };
-    while (lo < hi) {
-        std::size_t mid = (lo + hi + 1) / 2;
-        if (fits(with_ellipsis(mid))) lo = mid;
-        else hi = mid - 1;
+template <class Work>
+const Painter::Fit& Painter::measured(FitKind kind, std::string_view s, int px, int a, int b, bool bold, Work work) {
+    m_fit_probe.text.assign(s);
+    m_fit_probe.px = px;
+    m_fit_probe.a = a;
+    m_fit_probe.b = b;
+    m_fit_probe.bold = bold;
+    m_fit_probe.kind = kind;
+    auto it = m_fits.find(m_fit_probe);
+    if (it == m_fits.end()) {
+        if (m_fits.size() >= kMaxFits) std::erase_if(m_fits, [this](const auto& entry) { return entry.second.used != m_frame; });
+        Fit made;
+        work(made);
+        it = m_fits.emplace(m_fit_probe, std::move(made)).first;
     }
-    m_fitted = with_ellipsis(lo);
-    return m_fitted;
+    it->second.used = m_frame;
+    return it->second;
+}
+
+const std::string& Painter::fit_line(std::string_view s, int px, bool bold, int width) {
+    return measured(FitKind::Ellipsis, s, px, width, 0, bold, [&](Fit& fit) {
+        static const std::string kEllipsis = "\xE2\x80\xA6";
+        std::string& line = fit.line;
+        line = sanitize_utf8(s);
+        TTF_Font* f = font(px, bold);
+        auto fits = [&](const std::string& l) {
+            int w = 0;
+            return TTF_SizeUTF8(f, l.c_str(), &w, nullptr) == 0 && w <= width;
+        };
+        if (!f || fits(line)) return;
+        std::vector<std::size_t> starts;  // where each code point begins
+        for (std::size_t i = 0; i < line.size(); i = next_code_point(line, i)) starts.push_back(i);
+        // The most code points that still fit with the ellipsis after them.
+        std::size_t lo = 0, hi = starts.size();
+        auto with_ellipsis = [&](std::size_t n) {
+            std::string l = line.substr(0, n < starts.size() ? starts[n] : line.size());
+            while (!l.empty() && l.back() == ' ') l.pop_back();
+            return l + kEllipsis;
+        };
+        while (lo < hi) {
+            std::size_t mid = (lo + hi + 1) / 2;
+            if (fits(with_ellipsis(mid))) lo = mid;
+            else hi = mid - 1;
+        }
+        line = with_ellipsis(lo);
+    }).line;
 }
 
 int Painter::shrunk_size(std::string_view s, int px, int min_px, bool bold, int width) {
     min_px = std::max(2, min_px);
     if (min_px >= px) return px;
-    m_scratch = sanitize_utf8(s);
-    auto fits = [&](int size) {
-        TTF_Font* f = font(size, bold);
-        int w = 0;
-        return !f || (TTF_SizeUTF8(f, m_scratch.c_str(), &w, nullptr) == 0 && w <= width);
-    };
-    if (fits(px)) return px;
-    int lo = min_px, hi = px - 1;  // the answer is lo when nothing fits
-    while (lo < hi) {
-        int mid = (lo + hi + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+    return measured(FitKind::Shrink, s, px, min_px, width, bold, [&](Fit& fit) {
+        std::string clean = sanitize_utf8(s);
+        auto fits = [&](int size) {
+            TTF_Font* f = font(size, bold);
+            int w = 0;
+            return !f || (TTF_SizeUTF8(f, clean.c_str(), &w, nullptr) == 0 && w <= width);
+        };
+        fit.value = px;
+        if (fits(px)) return;
+        int lo = min_px, hi = px - 1;  // the answer is lo when nothing fits
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (fits(mid)) lo = mid;
+            else hi = mid - 1;
+        }
+        fit.value = lo;
+    }).value;
+}
+
+int Painter::line_width(std::string_view s, int px, bool bold) {
+    return measured(FitKind::Width, s, px, 0, 0, bold, [&](Fit& fit) {
+        if (TTF_Font* f = font(px, bold)) TTF_SizeUTF8(f, sanitize_utf8(s).c_str(), &fit.value, nullptr);
+    }).value;
+}
+
+Painter::ShownText Painter::text_of(const DrawItem& item, Make make) {
+    ShownText shown;
+    int px = static_cast<int>(std::lround(item.font_px));
+    if (px < 2 || !item.text) return shown;
+    const std::string& s = *item.text;
+    const Rect& b = item.dst;
+    int screen_w = 0, screen_h = 0;
+    switch (item.op) {
+        case DrawOp::Text: {
+            int wrap = static_cast<int>(std::floor(b.w));
+            if (wrap < 1 || b.h < 1) return shown;
+            if (item.ellipsis && item.min_font_px > 0) {
+                int min_px = static_cast<int>(std::lround(item.min_font_px));
+                px = shrunk_size(fitting(s, std::max(2, min_px), item.bold, b.w, 0), px, min_px, item.bold, wrap);
+            }
+            // Cut to what the box can show first: a text of any length then costs only that.
+            std::string_view cut = fitting(s, px, item.bold, b.w, item.ellipsis ? 0 : b.h);
+            shown.texture = item.ellipsis ? text(fit_line(cut, px, item.bold, wrap), px, item.bold, 0, item.align, make)
+                                          : text(cut, px, item.bold, wrap, item.align, make);
+            break;
+        }
+        case DrawOp::Label:
+            SDL_GetRendererOutputSize(m_renderer, &screen_w, &screen_h);
+            shown.texture = text(fitting(s, px, item.bold, static_cast<float>(screen_w), static_cast<float>(screen_h)), px,
+                                 item.bold, 0, TextAlign::Center, make);
+            break;
+        case DrawOp::EditText:
+            if (b.w < 1 || b.h < 1) return shown;
+            if (item.min_font_px > 0) {
+                int min_px = static_cast<int>(std::lround(item.min_font_px));
+                int caret_room = std::max(2, px / 14);
+                px = shrunk_size(fitting(s, std::max(2, min_px), item.bold, b.w, 0), px, min_px, item.bold,
+                                 static_cast<int>(b.w) - caret_room);
+            }
+            // One line: the part around the caret that the box can show.
+            shown.caret = item.caret > 0 ? static_cast<std::size_t>(item.caret) : 0;
+            shown.line = code_points_around(s, &shown.caret, visible_code_points(px, b.w, 0, 0));
+            if (!shown.line.empty()) shown.texture = text(shown.line, px, item.bold, 0, TextAlign::Left, make);
+            break;
+        case DrawOp::Toast: {
+            // A toast grows upward and downward from its centre line, up to the screen's height.
+            int wrap = std::max(1, static_cast<int>(b.w) - 2 * px);
+            SDL_GetRendererOutputSize(m_renderer, &screen_w, &screen_h);
+            shown.texture = text(fitting(s, px, false, static_cast<float>(wrap), static_cast<float>(screen_h)), px, false,
+                                 wrap, TextAlign::Center, make);
+            break;
+        }
+        case DrawOp::Picture:
+        case DrawOp::Solid: return shown;
     }
-    return lo;
+    shown.px = px;
+    return shown;
+}
+
+Rect Painter::toast_box(const DrawItem& item, const TextTexture& t) const {
+    int px = static_cast<int>(std::lround(item.font_px));
+    int pad_x = px, pad_y = px * 5 / 8;
+    float cx = item.dst.x + item.dst.w / 2, cy = item.dst.y;
+    float bw = static_cast<float>(t.w + 2 * pad_x), bh = static_cast<float>(t.h + 2 * pad_y);
+    return {std::round(cx - bw / 2), std::round(cy - bh / 2), bw, bh};
+}
+
+void Painter::keep(const DrawItem& item) {
+    switch (item.op) {
+        case DrawOp::Picture: picture_for(*item.text, item.dst, Make::No); break;
+        case DrawOp::Solid: break;
+        case DrawOp::Toast:
+            if (const TextTexture* t = text_of(item, Make::No).texture) picture_for(kToastBox, toast_box(item, *t), Make::No);
+            break;
+        case DrawOp::Text:
+        case DrawOp::Label:
+        case DrawOp::EditText: text_of(item, Make::No); break;
+    }
 }
 
 void Painter::draw_text(const DrawItem& item) {
-    int px = static_cast<int>(std::lround(item.font_px));
-    int wrap = static_cast<int>(std::floor(item.dst.w));
-    if (px < 2 || wrap < 1 || item.dst.h < 1) return;
-    if (item.ellipsis && item.min_font_px > 0) {
-        int min_px = static_cast<int>(std::lround(item.min_font_px));
-        px = shrunk_size(fitting(*item.text, std::max(2, min_px), item.bold, item.dst.w, 0), px, min_px, item.bold, wrap);
-    }
-    // Cut to what the box can show first: a text of any length then costs only that.
-    std::string_view shown = fitting(*item.text, px, item.bold, item.dst.w, item.ellipsis ? 0 : item.dst.h);
-    const TextTexture* t = item.ellipsis ? text(fit_line(std::string(shown), px, item.bold, wrap), px, item.bold, 0, item.align)
-                                         : text(shown, px, item.bold, wrap, item.align);
+    const TextTexture* t = text_of(item, Make::Yes).texture;
     if (!t) return;
     const Rect& b = item.dst;
     float x = item.align == TextAlign::Left    ? b.x
@@ -612,12 +714,7 @@ void Painter::draw_text(const DrawItem& item) {
 }
 
 void Painter::draw_label(const DrawItem& item) {
-    int px = static_cast<int>(std::lround(item.font_px));
-    if (px < 2) return;
-    int screen_w = 0, screen_h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &screen_w, &screen_h);
-    const TextTexture* t = text(fitting(*item.text, px, item.bold, static_cast<float>(screen_w), static_cast<float>(screen_h)),
-                                px, item.bold, 0, TextAlign::Center);
+    const TextTexture* t = text_of(item, Make::Yes).texture;
     if (!t) return;
     SDL_FRect dst{std::round(item.dst.x - t->w / 2.0f), std::round(item.dst.y - t->h / 2.0f), static_cast<float>(t->w),
                   static_cast<float>(t->h)};
@@ -630,31 +727,18 @@ void Painter::draw_label(const DrawItem& item) {
 }
 
 void Painter::draw_edit_text(const DrawItem& item) {
-    int px = static_cast<int>(std::lround(item.font_px));
+    ShownText shown = text_of(item, Make::Yes);
+    const int px = shown.px;
     const Rect& b = item.dst;
-    if (px < 2 || b.w < 1 || b.h < 1) return;
-    if (item.min_font_px > 0) {
-        int min_px = static_cast<int>(std::lround(item.min_font_px));
-        int caret_room = std::max(2, px / 14);
-        px = shrunk_size(first_code_points(*item.text, visible_code_points(std::max(2, min_px), b.w, 0, 0)), px, min_px,
-                         item.bold, static_cast<int>(b.w) - caret_room);
-    }
-    TTF_Font* f = font(px, item.bold);
+    TTF_Font* f = px > 0 ? font(px, item.bold) : nullptr;
     if (!f) return;
-    // One line: the part around the caret that the box can show.
-    std::size_t caret = item.caret > 0 ? static_cast<std::size_t>(item.caret) : 0;
-    std::string_view shown = code_points_around(*item.text, &caret, visible_code_points(px, b.w, 0, 0));
-    const TextTexture* t = shown.empty() ? nullptr : text(shown, px, item.bold, 0, TextAlign::Left);
-    int caret_x = 0;
-    if (caret > 0) {
-        m_scratch = sanitize_utf8(shown.substr(0, caret));
-        TTF_SizeUTF8(f, m_scratch.c_str(), &caret_x, nullptr);
-    }
+    const TextTexture* t = shown.texture;
+    int line_h = TTF_FontHeight(f);
+    int caret_x = shown.caret > 0 ? line_width(shown.line.substr(0, shown.caret), px, item.bold) : 0;
     // The line scrolls left just enough to keep the caret inside the box.
     int caret_w = std::max(2, px / 14);
     int scroll = std::max(0, caret_x + caret_w - static_cast<int>(b.w));
     int x = static_cast<int>(std::lround(b.x)) - scroll;
-    int line_h = TTF_FontHeight(f);
     int y = static_cast<int>(std::lround(b.y + (b.h - line_h) / 2));
     if (t) blit_clipped(*t, x, y, b, item.color, item);
     if (item.caret >= 0) {
@@ -668,19 +752,11 @@ void Painter::draw_edit_text(const DrawItem& item) {
 }
 
 void Painter::draw_toast(const DrawItem& item) {
-    int px = static_cast<int>(std::lround(item.font_px));
-    if (px < 2) return;
-    int pad_x = px, pad_y = px * 5 / 8;
-    int wrap = std::max(1, static_cast<int>(item.dst.w) - 2 * pad_x);
-    int screen_w = 0, screen_h = 0;  // a toast grows upward and downward from its centre line
-    SDL_GetRendererOutputSize(m_renderer, &screen_w, &screen_h);
-    const TextTexture* t = text(fitting(*item.text, px, false, static_cast<float>(wrap), static_cast<float>(screen_h)),
-                                px, false, wrap, TextAlign::Center);
+    const TextTexture* t = text_of(item, Make::Yes).texture;
     if (!t) return;
     float cx = item.dst.x + item.dst.w / 2, cy = item.dst.y;
-    float bw = static_cast<float>(t->w + 2 * pad_x), bh = static_cast<float>(t->h + 2 * pad_y);
     DrawItem back;
-    back.dst = {std::round(cx - bw / 2), std::round(cy - bh / 2), bw, bh};
+    back.dst = toast_box(item, *t);
     back.color = {0.08f, 0.08f, 0.1f, 0.88f * item.color.a};
     if (const PictureTexture* box = picture_for(kToastBox, back.dst)) draw_picture(back, box->texture);
     SDL_FRect dst{std::round(cx - t->w / 2.0f), std::round(cy - t->h / 2.0f), static_cast<float>(t->w), static_cast<float>(t->h)};

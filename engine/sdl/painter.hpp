@@ -14,7 +14,13 @@
 // engine/gfx/shown_frame.hpp): the rest is left as it is. Within the region, what nothing shows is
 // not drawn: items outside it, and items under a later opaque one (an opaque picture or fill,
 // unturned, untinted) are left out before their textures are even made, and so is the ground
-// under a full-screen opaque layer. The pixels each paint fills are counted.
+// under a full-screen opaque layer. The pixels each paint fills are counted. What the rest of the
+// target may show keeps its textures: an item outside the region, or hidden within it but reaching
+// past it, is looked up just as drawing it would, without making anything.
+//
+// Fitting a text to its box (drawn smaller, cut with an ellipsis, the caret's place in a field)
+// measures it with the font; the answers are kept, a bounded number of them, so a screen that
+// shows the same texts does not measure them again.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +63,8 @@ public:
     // The raster size a picture shown `pixels` wide (or tall) is drawn from.
     static int raster_size(float pixels);
     std::size_t texture_count() const { return m_pictures.size() + m_texts.size(); }
+    // Pictures and texts rasterised into textures since the painter was made.
+    std::uint64_t rasterised() const { return m_rasterised; }
     bool has_font() const;
 
 private:
@@ -72,9 +80,25 @@ private:
         TextAlign align;
         bool operator==(const TextKey&) const = default;
     };
+    // A measure of a text with the font, kept between paints: the size a line is drawn smaller to
+    // (Shrink), the line cut with an ellipsis (Ellipsis), the width of a line (Width).
+    enum class FitKind : std::uint8_t { Shrink, Ellipsis, Width };
+    struct FitKey {
+        std::string text;
+        int px, a, b;  // Shrink: the smallest size and the width; Ellipsis: the width
+        bool bold;
+        FitKind kind;
+        bool operator==(const FitKey&) const = default;
+    };
+    struct Fit {
+        int value = 0;     // Shrink: the size; Width: the pixels
+        std::string line;  // Ellipsis: the line to draw
+        std::uint64_t used = 0;
+    };
     struct KeyHash {
         std::size_t operator()(const PictureKey& k) const;
         std::size_t operator()(const TextKey& k) const;
+        std::size_t operator()(const FitKey& k) const;
     };
     struct PictureTexture {
         SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture
@@ -94,6 +118,13 @@ private:
         int line_skip = 0;
         std::uint64_t used = 0;
     };
+    // A text item as it is drawn: the texture it is copied from, and the size it is set in.
+    struct ShownText {
+        const TextTexture* texture = nullptr;
+        int px = 0;               // 0: the item shows no text
+        std::string_view line;    // EditText: the part of the text around the caret
+        std::size_t caret = 0;    // EditText: the caret's byte offset within `line`
+    };
     // One face per style, set to the size of the text at hand (texts are rendered once and kept).
     struct FontFace {
         TTF_Font* font = nullptr;
@@ -108,23 +139,36 @@ private:
     PictureTexture rasterise(const std::string& name, int w, int h);
     // wrap: the width at which lines break (0: only at line breaks).
     const TextTexture* text(std::string_view text, int px, bool bold, int wrap, TextAlign align, Make make = Make::Yes);
+    // The texture a text item (Text, Label, EditText, Toast) is drawn from, found just as drawing
+    // it finds it; with Make::No nothing is made. Drawing and the check of what is still in use
+    // both ask here, so they always agree.
+    ShownText text_of(const DrawItem& item, Make make);
+    // The dark box behind a toast whose text is `t`.
+    Rect toast_box(const DrawItem& item, const TextTexture& t) const;
+    // Marks the textures an item is drawn from as in use, making none.
+    void keep(const DrawItem& item);
     // The part of a text that a box of width x height pixels can show (see text_fit.hpp).
-    std::string_view fitting(const std::string& text, int px, bool bold, float width, float height);
+    std::string_view fitting(std::string_view text, int px, bool bold, float width, float height);
     TTF_Font* font(int px, bool bold);
     // One line of `s` that fits `width` pixels: all of it, or its longest start and an ellipsis.
-    const std::string& fit_line(const std::string& s, int px, bool bold, int width);
+    const std::string& fit_line(std::string_view s, int px, bool bold, int width);
     // The size for one line of `s` in `width` pixels: `px`, or the largest size down to `min_px` at
     // which the whole line fits (`min_px` when none does).
     int shrunk_size(std::string_view s, int px, int min_px, bool bold, int width);
+    // The width of one line of `s` in pixels.
+    int line_width(std::string_view s, int px, bool bold);
+    // The kept measure of `s`, worked out by `work(Fit&)` when there is none.
+    template <class Work>
+    const Fit& measured(FitKind kind, std::string_view s, int px, int a, int b, bool bold, Work work);
 
     // One item that shows, with its picture when it has one.
     struct Planned {
         const DrawItem* item;
         const PictureTexture* picture;
     };
-    // What shows of `list` inside `clip`, back to front, into m_plan; true when an opaque item
-    // covers the whole clip (so the ground needs no fill).
-    bool plan(const DrawList& list, const Viewport& vp, PixelRect clip);
+    // What shows of `list` inside `clip` (a part of `screen`), back to front, into m_plan; true when
+    // an opaque item covers the whole clip (so the ground needs no fill).
+    bool plan(const DrawList& list, const Viewport& vp, PixelRect clip, PixelRect screen);
     // Counts the pixels of `r` inside the clip.
     void count(float x, float y, float w, float h);
 
@@ -144,13 +188,14 @@ private:
     std::unordered_map<PictureKey, PictureTexture, KeyHash> m_pictures;
     std::unordered_map<std::string, SizeHistory> m_sizes;
     std::unordered_map<TextKey, TextTexture, KeyHash> m_texts;
+    std::unordered_map<FitKey, Fit, KeyHash> m_fits;
+    std::uint64_t m_rasterised = 0;
     FontFace m_faces[2];  // regular, bold
     std::set<std::string> m_missing;
     // Reused lookup keys and buffers, so a steady frame does not allocate.
     PictureKey m_picture_probe;
     TextKey m_text_probe;
-    std::string m_scratch;
-    std::string m_fitted;
+    FitKey m_fit_probe;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<Planned> m_plan;
     std::vector<PixelRect> m_covers;

@@ -4,32 +4,11 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/gfx/utf8.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 
 namespace engine {
-
-namespace {
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-std::size_t prev_code_point(const std::string& s, std::size_t at) {
-    if (at == 0) return 0;
-    std::size_t i = at - 1;
-    while (i > 0 && is_continuation(static_cast<unsigned char>(s[i]))) --i;
-    return i;
-}
-
-std::size_t next_code_point(const std::string& s, std::size_t at) {
-    if (at >= s.size()) return s.size();
-    std::size_t i = at + 1;
-    while (i < s.size() && is_continuation(static_cast<unsigned char>(s[i]))) ++i;
-    return i;
-}
-
-std::size_t code_points(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !is_continuation(static_cast<unsigned char>(c)); }));
-}
-}  // namespace
 
 void Button::click() {
     if (!interactable || !active_and_enabled()) return;
@@ -125,7 +104,7 @@ void InputField::update() {
             // A paste longer than the room left goes in as far as it fits.
             std::string typed = ev.text;
             if (character_limit > 0) {
-                std::size_t used = code_points(m_text), limit = static_cast<std::size_t>(character_limit);
+                std::size_t used = code_point_count(m_text), limit = static_cast<std::size_t>(character_limit);
                 if (cut_to(typed, used < limit ? limit - used : 0)) tell_cut();
             }
             if (typed.empty()) continue;

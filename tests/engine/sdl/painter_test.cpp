@@ -1,5 +1,6 @@
 // Pixels of the offscreen backend: fills, texts that stay in their boxes, any bytes as text,
-// missing pictures, the bars around the logical screen and the raster size ladder.
+// missing pictures, the bars around the logical screen and the raster size ladder; the textures
+// kept for what shows outside a paint's region, and fitted texts drawn alike by any painter.
 #include "engine/sdl/painter.hpp"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/gfx/backend.hpp"
@@ -508,6 +510,101 @@ TEST_F(PainterTest, CoveredAndOffTargetPicturesAreNotPaintedNorMade) {
             EXPECT_GT(painter->pixels_filled(), 400 * 300 + 100 * 100 - 1);
         }
     }
+}
+
+// One text item of each kind, for the tests of how texts are fitted and kept.
+struct TextCase {
+    const char* what;
+    DrawOp op;
+    std::string text;
+    Rect dst;
+    float font_px, min_font_px = 0;
+    int caret = -1;
+};
+void add_text(DrawList& list, const TextCase& c) {
+    DrawItem& item = list.add(c.op);
+    item.text = &c.text;
+    item.dst = c.dst;
+    item.font_px = c.font_px;
+    item.min_font_px = c.min_font_px;
+    item.caret = c.caret;
+    item.ellipsis = c.op == DrawOp::Text;
+    item.bold = c.op == DrawOp::Text;
+    item.align = c.op == DrawOp::EditText ? TextAlign::Left : TextAlign::Center;
+}
+
+// A text that shows outside the part of the screen a paint covers keeps its textures, whether the
+// paint's region lies beside it or under a panel that it shows beside: after such a paint and the
+// release of what the last paint did not use, showing the text again makes nothing new.
+TEST_F(PainterTest, TextsOutsideAPaintedRegionKeepTheirTextures) {
+    ASSERT_TRUE(painter->has_font());
+    const TextCase cases[] = {
+        {"a name cut with an ellipsis", DrawOp::Text, std::string(24, 'W'), {20, 20, 120, 40}, 24, 0},
+        {"a name drawn smaller, then cut", DrawOp::Text, std::string(24, 'W'), {20, 20, 120, 40}, 24, 16},
+        {"an input field's line", DrawOp::EditText, "A typed name that runs long", {20, 80, 120, 40}, 24, 16, 5},
+        {"a world label", DrawOp::Label, "3", {80, 160, 0, 0}, 24},
+        {"a toast", DrawOp::Toast, "Not enough coins", {20, 230, 200, 0}, 20},
+    };
+    const std::string opaque = "test/opaque";
+    struct Arrangement {
+        const char* what;
+        bool panel;  // an opaque panel on the right, over the region
+        PixelRect region;
+    };
+    const Arrangement arrangements[] = {{"a region beside it", false, {300, 200, 80, 80}},
+                                        {"a region under a panel beside it", true, {300, 50, 50, 50}}};
+    for (const TextCase& c : cases)
+        for (const Arrangement& a : arrangements) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << a.what);
+            painter = std::make_unique<Painter>(renderer);
+            list.clear();
+            add_text(list, c);
+            if (a.panel) {
+                DrawItem& panel = list.add(DrawOp::Picture);
+                panel.text = &opaque;
+                panel.dst = {250, 0, 150, 300};
+            }
+            painter->paint(list, vp);
+            const std::uint64_t made = painter->rasterised();
+            const std::size_t textures = painter->texture_count();
+            EXPECT_GE(made, 1u + a.panel);
+            painter->paint(list, vp, a.region);
+            painter->release_unused();
+            EXPECT_EQ(painter->texture_count(), textures) << "nothing that shows is let go";
+            painter->paint(list, vp);
+            EXPECT_EQ(painter->rasterised(), made) << "nothing is made again";
+        }
+}
+
+// Fitted texts draw the same whatever the painter measured before: each look painted after all
+// the others shows what a new painter shows for it.
+TEST_F(PainterTest, FittedTextsDrawAsANewPainterDrawsThem) {
+    ASSERT_TRUE(painter->has_font());
+    const std::string name(16, 'W');
+    const TextCase looks[] = {
+        {"cut at its size", DrawOp::Text, name, {20, 20, 200, 40}, 30, 0},
+        {"smaller down to 18", DrawOp::Text, name, {20, 20, 200, 40}, 30, 18},
+        {"smaller down to 24", DrawOp::Text, name, {20, 20, 200, 40}, 30, 24},
+        {"in a narrower box", DrawOp::Text, name, {20, 20, 150, 40}, 30, 18},
+        {"from a larger size", DrawOp::Text, name, {20, 20, 200, 40}, 34, 24},
+        {"a field's line, smaller", DrawOp::EditText, name, {20, 20, 200, 40}, 30, 18, 4},
+        {"a field's line, caret further on", DrawOp::EditText, name, {20, 20, 200, 40}, 30, 18, 9},
+        {"a field's line, its own size", DrawOp::EditText, name, {20, 20, 200, 40}, 30, 0, 9},
+    };
+    auto paint = [&](Painter& p, const TextCase& look) {
+        list.clear();
+        add_text(list, look);
+        p.paint(list, vp);
+        return std::vector<std::uint32_t>(static_cast<const std::uint32_t*>(surface->pixels),
+                                          static_cast<const std::uint32_t*>(surface->pixels) + 400 * 300);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const TextCase& look : looks) {
+            SCOPED_TRACE(testing::Message() << look.what << ", round " << round);
+            std::vector<std::uint32_t> kept = paint(*painter, look);
+            Painter fresh(renderer);
+            EXPECT_EQ(kept, paint(fresh, look));
+        }
 }
 
 TEST(RasterSize, RoundsUpByLessThanAStep) {
