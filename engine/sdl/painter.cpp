@@ -343,6 +343,7 @@ void Painter::count(float x, float y, float w, float h) {
 bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip, PixelRect screen) {
     m_plan.clear();
     m_covers.clear();
+    m_hiders.clear();
     bool ground_covered = false;
     for (std::size_t i = list.items.size(); i-- > 0;) {
         const DrawItem& item = list.items[i];
@@ -353,8 +354,11 @@ bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip, Pix
         bool hidden = ground_covered || shown.empty();
         for (std::size_t c = 0; !hidden && c < m_covers.size(); ++c) hidden = m_covers[c].contains(shown);
         if (hidden) {
-            // Outside this paint it may show: its textures are still in use.
-            if (!(shown == bounds)) keep(item);
+            // Unless it lies inside this paint or under an opaque item in front of it, it may show
+            // outside the paint: its textures are still in use.
+            bool nowhere = shown == bounds;
+            for (std::size_t c = 0; !nowhere && c < m_hiders.size(); ++c) nowhere = m_hiders[c].contains(bounds);
+            if (!nowhere) keep(item);
             continue;
         }
         const PictureTexture* picture = nullptr;
@@ -362,19 +366,23 @@ bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip, Pix
         m_plan.push_back({&item, picture});
         bool opaque = item.op == DrawOp::Solid || (picture && picture->opaque);
         if (opaque && item.angle == 0 && item.fill == FillMethod::None && channel(item.color.a) == 255) {
-            // The pixels it surely paints: a pixel in from each edge, whatever the rounding, but
-            // up to an edge of the clip that it reaches (so a full-screen layer covers it all).
+            // The pixels of `area` it surely paints: a pixel in from each edge, whatever the
+            // rounding, but up to an edge of the area that it reaches (so a full-screen layer
+            // covers it all). In this paint's clip they hide what is behind; on the whole screen
+            // they tell what behind them shows nowhere.
             const Rect& r = item.dst;
-            auto from = [](float v, int edge) { return v <= edge ? edge : static_cast<int>(std::ceil(v)) + 1; };
-            auto to = [](float v, int edge) { return v >= edge ? edge : static_cast<int>(std::floor(v)) - 1; };
-            int x0 = from(r.x, clip.x), y0 = from(r.y, clip.y);
-            int x1 = to(r.x + r.w, clip.x + clip.w), y1 = to(r.y + r.h, clip.y + clip.h);
-            PixelRect cover = PixelRect{x0, y0, x1 - x0, y1 - y0}.intersected(clip);
+            auto surely_painted = [&r](PixelRect area) {
+                auto from = [](float v, int edge) { return v <= edge ? edge : static_cast<int>(std::ceil(v)) + 1; };
+                auto to = [](float v, int edge) { return v >= edge ? edge : static_cast<int>(std::floor(v)) - 1; };
+                int x0 = from(r.x, area.x), y0 = from(r.y, area.y);
+                int x1 = to(r.x + r.w, area.x + area.w), y1 = to(r.y + r.h, area.y + area.h);
+                return PixelRect{x0, y0, x1 - x0, y1 - y0}.intersected(area);
+            };
+            PixelRect cover = surely_painted(clip), hider = surely_painted(screen);
             if (!cover.empty()) m_covers.push_back(cover);
-            if (cover == clip) {
-                ground_covered = true;
-                if (clip == screen) break;  // all that is behind shows nowhere
-            }
+            if (!hider.empty()) m_hiders.push_back(hider);
+            ground_covered = ground_covered || cover == clip;
+            if (hider == screen) break;  // all that is behind shows nowhere
         }
     }
     return ground_covered;

@@ -15,8 +15,9 @@
 // not drawn: items outside it, and items under a later opaque one (an opaque picture or fill,
 // unturned, untinted) are left out before their textures are even made, and so is the ground
 // under a full-screen opaque layer. The pixels each paint fills are counted. What the rest of the
-// target may show keeps its textures: an item outside the region, or hidden within it but reaching
-// past it, is looked up just as drawing it would, without making anything.
+// screen may show keeps its textures: an item outside the region, or hidden within it but reaching
+// past it, is looked up just as drawing it would, without making anything, unless an opaque item
+// in front of it hides all of it.
 //
 // Fitting a text to its box (drawn smaller, cut with an ellipsis, the caret's place in a field)
 // measures it with the font; the answers are kept, a bounded number of them, so a screen that
@@ -198,7 +199,8 @@ private:
     FitKey m_fit_probe;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<Planned> m_plan;
-    std::vector<PixelRect> m_covers;
+    std::vector<PixelRect> m_covers;  // what the planned opaque items paint in the clip
+    std::vector<PixelRect> m_hiders;  // and on the whole screen
     std::vector<SizeHistory*> m_laddered;  // pictures the last paint drew from a ladder raster
     PixelRect m_clip;
     long long m_filled = 0;

@@ -535,7 +535,9 @@ void add_text(DrawList& list, const TextCase& c) {
 
 // A text that shows outside the part of the screen a paint covers keeps its textures, whether the
 // paint's region lies beside it or under a panel that it shows beside: after such a paint and the
-// release of what the last paint did not use, showing the text again makes nothing new.
+// release of what the last paint did not use, showing the text again makes nothing new. Under a
+// panel over all of it, it shows nowhere and its textures go (a text in a box: a world label, a
+// field's line and a toast may reach anywhere, so only a full-screen panel hides them).
 TEST_F(PainterTest, TextsOutsideAPaintedRegionKeepTheirTextures) {
     ASSERT_TRUE(painter->has_font());
     const TextCase cases[] = {
@@ -546,30 +548,41 @@ TEST_F(PainterTest, TextsOutsideAPaintedRegionKeepTheirTextures) {
         {"a toast", DrawOp::Toast, "Not enough coins", {20, 230, 200, 0}, 20},
     };
     const std::string opaque = "test/opaque";
+    enum class Hides { Nothing, BoxedTexts, Everything };
     struct Arrangement {
         const char* what;
-        bool panel;  // an opaque panel on the right, over the region
+        Rect panel;  // an opaque panel in front of the text (none when empty)
         PixelRect region;
+        Hides hides;
     };
-    const Arrangement arrangements[] = {{"a region beside it", false, {300, 200, 80, 80}},
-                                        {"a region under a panel beside it", true, {300, 50, 50, 50}}};
+    const Arrangement arrangements[] = {
+        {"a region beside it", {}, {300, 200, 80, 80}, Hides::Nothing},
+        {"a region under a panel beside it", {250, 0, 150, 300}, {300, 50, 50, 50}, Hides::Nothing},
+        {"a region under a panel over it", {0, 0, 320, 300}, {250, 50, 50, 50}, Hides::BoxedTexts},
+        {"a region under a full-screen panel", {0, 0, 400, 300}, {300, 50, 50, 50}, Hides::Everything},
+    };
     for (const TextCase& c : cases)
         for (const Arrangement& a : arrangements) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << a.what);
             painter = std::make_unique<Painter>(renderer);
             list.clear();
             add_text(list, c);
-            if (a.panel) {
+            painter->paint(list, vp);
+            ASSERT_GE(painter->rasterised(), 1u);
+            if (a.panel.w > 0) {
                 DrawItem& panel = list.add(DrawOp::Picture);
                 panel.text = &opaque;
-                panel.dst = {250, 0, 150, 300};
+                panel.dst = a.panel;
+                painter->paint(list, vp);
             }
-            painter->paint(list, vp);
             const std::uint64_t made = painter->rasterised();
             const std::size_t textures = painter->texture_count();
-            EXPECT_GE(made, 1u + a.panel);
             painter->paint(list, vp, a.region);
             painter->release_unused();
+            if (a.hides == Hides::Everything || (a.hides == Hides::BoxedTexts && c.op == DrawOp::Text)) {
+                EXPECT_EQ(painter->texture_count(), 1u) << "only the panel's";
+                continue;
+            }
             EXPECT_EQ(painter->texture_count(), textures) << "nothing that shows is let go";
             painter->paint(list, vp);
             EXPECT_EQ(painter->rasterised(), made) << "nothing is made again";
