@@ -3,7 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/text_fit.hpp"
+#include "engine/gfx/utf8.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"

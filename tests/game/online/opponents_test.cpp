@@ -13,12 +13,6 @@ namespace {
 
 namespace online = game::online;
 
-std::size_t code_points(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 template <class List>
 void expect_distinct_display_names(const List& names) {
     std::set<std::string_view> seen;
@@ -27,7 +21,7 @@ void expect_distinct_display_names(const List& names) {
         EXPECT_TRUE(seen.insert(name).second) << "twice";
         EXPECT_FALSE(name.empty());
         // Short enough for the name labels, and nothing that a label would draw as a gap.
-        EXPECT_LE(code_points(name), online::kLongestName);
+        EXPECT_LE(engine::code_point_count(name), online::kLongestName);
         EXPECT_EQ(name.find(' '), std::string_view::npos);
         EXPECT_EQ(engine::sanitize_utf8(name), name);
     }
