@@ -23,6 +23,8 @@ frames 2
 expect settings.Coins == 700
 expect text coinstext == "700"
 expect Dice.DiceComputer.CurrentPlayer == "YELLOW"
+# YELLOW's turn timer out of the way: only the click on the die rolls for YELLOW.
+set DiceComputer.timeLeft 1000
 # YELLOW's roll (the click on the die), then the computer's reactions, rolls and choices.
 random int 2
 random float 9
@@ -45,7 +47,7 @@ launch_to_home "$out/computer_play.ludo" 5
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 960 580 3.8    # mode selection: VS COMPUTER (its entry's cover stays 3 s)
 click_logical 960 710 2      # the entry: PLAY, the fee and the match
-click_logical 800 1026 0.5   # YELLOW's die
+click_logical 1591 739 0.5   # YELLOW's die, right of the board by its base
 
 wait_for_script 30 "RED did not move"
 [ -s "$out/red_moved.png" ] || fail "no screenshot of the match"

@@ -32,6 +32,9 @@ expect CarouselScrollbar.Scrollbar.value > 0.49
 expect CarouselScrollbar.Scrollbar.value < 0.51
 screenshot $out/settings.png
 until scene == "PlayerScene" within 60
+# Auto-play off (once the match has started): only the clicks on the die roll.
+frames 2
+set Dice.Dice.AutoClick false
 random int 3 3 3
 until Dice.Dice.CurrentPlayer == "GREEN" within 60
 until Dice.Dice.CurrentPlayer == "RED" within 60
@@ -50,12 +53,13 @@ click_logical 890 845 1.5         # 3. the first indicator: back to the PLAY car
 click_logical 960 550 0.8         #    PLAY
 click_logical 380 580 0.8         #    PASS & PLAY
 click_logical 1195 710 2          #    QUICK PLAY: four seats
-# The die of each seat (the camera shows 10 world units over the 1080 of the screen, centred on
-# the board at (0, 1)): YELLOW at (-1.42, -3.5), GREEN at (-1.42, 5.5), RED at (1.4, 5.5). A 3
-# moves nothing from the base, so the turn passes about 2.5 s after the roll.
-click_logical 807 1026 4
-click_logical 807 54 4
-click_logical 1111 54 4
+# The die of each seat. The camera, turned a quarter clockwise, shows 7.7 world units over the
+# 1080 of the screen, centred on the board at (0, 1): YELLOW's die at (-1.42, -3.5) lies right of
+# the board, low; GREEN's at (-1.42, 5.5) left, low; RED's at (1.4, 5.5) left, high. A 3 moves
+# nothing from the base, so the turn passes about 2.5 s after the roll.
+click_logical 1591 739 4
+click_logical 329 739 4
+click_logical 329 344 4
 
 wait_for_script 30 "the script did not end"
 [ -s "$out/match.png" ] || fail "no screenshot of the match"

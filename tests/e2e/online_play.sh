@@ -32,6 +32,8 @@ expect settings.Coins == 500
 expect settings.oppname == "SeisSeguidos"
 expect text onlineOtherplayername1 == "SeisSeguidos"
 expect Dice.DiceOnline.CurrentPlayer == "YELLOW"
+# YELLOW's turn timer out of the way: only the click on the die rolls for YELLOW.
+set DiceOnline.timeLeft 1000
 # YELLOW's roll (the click on the die), then RED's reactions, rolls and choices: a six takes
 # RedPin1 out, a three walks it.
 random int 2
@@ -53,7 +55,7 @@ launch_to_home "$out/online_play.ludo" 5
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 1540 580 3.8   # mode selection: ONLINE (its entry's cover stays 3 s)
 click_logical 960 710 7      # the entry: PLAY; the search, the opponent, the fee and the match
-click_logical 800 1026 0.5   # YELLOW's die
+click_logical 1591 739 0.5   # YELLOW's die, right of the board by its base
 wait_for_script 30 "RED did not move"
 [ -s "$out/search.png" ] || fail "no screenshot of the search"
 [ -s "$out/red_moved.png" ] || fail "no screenshot of the match"
