@@ -24,12 +24,13 @@ void build_player_scene(engine::Scene& scene) {
     BoardRefs board = build_board(scene, match_mode<game::Dice, game::Pins>(game::Pins::kWinCoins));
     auto& dice = static_cast<game::Dice&>(*board.controller);
 
-    // One auto-play control, the switch in the band across the left of the board. When a countdown has run out the flash
-    // "AutoButtonPosition" shows for a moment in the seat's corner, lit like the switch: it tells
-    // that auto-play acted and takes no tap.
+    // One auto-play control, the switch in the band across the left of the board. When a countdown
+    // has run out the flash "AutoButtonPosition" shows for a moment in the seat's corner, lit like
+    // the switch: it tells that auto-play acted and takes no tap (taps would find it where it lay
+    // unturned, over another seat's base).
     engine::GameObject& flash = ui::element(*board.corners, "AutoButtonPosition", game::Dice::kSeats[0].auto_button, {150, 150});
     upright_in_corners(flash);
-    flash.add<engine::Image>(engine::Sprite{"button/auto"});
+    flash.add<engine::Image>(engine::Sprite{"button/auto"}).raycast_target = false;
     flash.set_active(false);
     dice.AutoButtonPosition = &flash;
     auto& toggle = ui::button(*board.canvas, "AutoPlayToggle", "button/auto/on", kLeftBandLow, {280, 100},

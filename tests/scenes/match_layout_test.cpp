@@ -224,6 +224,22 @@ TEST(MatchLayout, TheTurnedBoardLiesAsTheWorldDoesAndReadsUpright) {
     }
 }
 
+// Taps find a screen element by its unturned rectangle, so what the parents turned with the world
+// hold (the record display, the auto-play flash) takes none: it would swallow taps where it is not
+// drawn, over another seat's base.
+TEST(MatchLayout, NothingTurnedWithTheWorldTakesTaps) {
+    for (const Mode& mode : kModes) {
+        Layout f(mode);
+        for (const char* turned : {"MatchHud", "MatchCorners"}) {
+            auto check = [&](auto& self, engine::GameObject& o) -> void {
+                for (const auto& c : o.components()) EXPECT_FALSE(c->takes_taps()) << mode.scene << ": " << o.name() << " in " << turned;
+                for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i));
+            };
+            check(check, f.get(turned));
+        }
+    }
+}
+
 // A tap where a token or the die is drawn reaches it, in every mode, through the turned view.
 TEST(MatchLayout, ATapWhereATokenOrTheDieIsDrawnReachesIt) {
     for (const Mode& mode : kModes) {
