@@ -8,8 +8,9 @@
 // below it (YELLOW, BLUE) and above it (GREEN, RED). The camera is turned a quarter clockwise, so
 // the screen shows the world turned a quarter the other way: the dice sit beside the board's left
 // and right edges by their seats' bases, and the board can fill most of the screen's height. What
-// should read upright (the backdrop, the tokens, the die, the arrows) is turned as the camera is;
-// the board is drawn from a picture turned the same quarter.
+// should read upright (the backdrop, the tokens, the die, the arrows) and the effects, whose
+// particles fall or rise, are turned as the camera is; the board is drawn from a picture turned
+// the same quarter.
 //
 // Screen: a 1920 x 1080 canvas. The record display is anchored inside "MatchHud", which is turned
 // and scaled as the world is, so that its per-seat positions land beside the die of their seat; the
@@ -249,16 +250,21 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
     real_deco.add<SpriteRenderer>(Sprite{"dicedeco/real"}, Vec2{halo, halo}, kDecorationOrder);
     dice.RealDice = &real_deco;
 
+    // The effects are turned as the camera is, so the capture's debris falls and the finish's
+    // sparkles rise on the screen.
     GameObject& six = scene.create("explode_2");
     w.six = &six.add<engine::ParticleSystem>(engine::Effect::SixBurst);
     six.transform().set_position(die.transform().position());
+    six.transform().set_local_rotation(kViewTurn);
     dice.particlesfor6 = w.six;
 
     GameObject& explosion_object = scene.create("explosion");
     w.explosion = &explosion_object.add<engine::ParticleSystem>(engine::Effect::Explosion);
+    explosion_object.transform().set_local_rotation(kViewTurn);
     explosion_object.set_active(false);
     GameObject& finish_object = scene.create("PinClearPartical");
     finish_object.transform().set_position(board::kCentre);
+    finish_object.transform().set_local_rotation(kViewTurn);
     w.finish = &finish_object.add<engine::ParticleSystem>(engine::Effect::Sparkle);
     finish_object.set_active(false);
 

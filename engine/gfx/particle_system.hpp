@@ -3,7 +3,8 @@
 // randomness from the engine's effects source, never from the game's draws, so an effect changes
 // nothing of a seeded run.
 //
-// On a world object, positions and sizes are world units from the object's position. On a canvas
+// On a world object, positions and sizes are world units from the object's position, in the
+// object's turn: an effect turned as the camera is falls down the screen. On a canvas
 // element (an object with a RectTransform) they are the element's own units from its centre, y up,
 // and the particles are drawn in the canvas's turn, over the elements before it: confetti falls
 // over a panel. Confetti are rectangles that turn and flutter as they fall, each of one colour of

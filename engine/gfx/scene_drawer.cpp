@@ -126,10 +126,14 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
         }
         auto* ps = static_cast<ParticleSystem*>(entry.component);
         Vec3 origin = t.position();
+        // Particles move in their object's turn, so an effect turned as the camera is falls down
+        // the screen.
+        const float turn = deg_to_rad(t.rotation()), c = std::cos(turn), s = std::sin(turn);
         for (const ParticleSystem::Particle& p : ps->particles()) {
             float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
             if (life <= 0) continue;
-            Vec2 centre = vp.to_pixels(camera.world_to_screen({origin.x + p.position.x, origin.y + p.position.y, 0}, screen));
+            Vec2 at{origin.x + p.position.x * c - p.position.y * s, origin.y + p.position.x * s + p.position.y * c};
+            Vec2 centre = vp.to_pixels(camera.world_to_screen({at.x, at.y, 0}, screen));
             float d = p.size * std::fabs(scale.x) * units * (0.5f + 0.5f * life);
             DrawItem& item = out.add(DrawOp::Picture);
             item.text = &kParticle;

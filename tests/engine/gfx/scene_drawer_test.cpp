@@ -147,6 +147,41 @@ TEST_F(SceneDrawerTest, ParticlesFadeWithAgeAndDrawAtTheirSortingOrder) {
     EXPECT_EQ(names(), (std::vector<std::string>{"under", "over"}));
 }
 
+// An effect moves in its object's turn: turned as a turned camera is, its debris falls down the
+// screen just as an unturned effect's does under an unturned camera, not sideways.
+TEST_F(SceneDrawerTest, AWorldEffectTurnedAsTheCameraIsFallsDownTheScreen) {
+    GameObject* cam = nullptr;
+    GameObject* fx = nullptr;
+    ParticleSystem* ps = nullptr;
+    load([&](Scene& s) {
+        cam = &s.create("Camera");
+        cam->add<Camera>(5.0f);
+        cam->transform().set_position({0, 1, -10});
+        fx = &s.create("fx");
+        fx->transform().set_position({0, 1, 0});  // at the eye: drawn about the screen's centre
+        ps = &fx->add<ParticleSystem>(Effect::Explosion);
+    });
+    frames(1);
+    ps->play();
+    frames(15);  // gravity has pulled the debris a while
+    auto offsets = [&] {
+        draw();
+        std::vector<Vec2> out;
+        for (const DrawItem& i : list.items) out.push_back(i.dst.center() - Vec2{640, 360});
+        return out;
+    };
+    const std::vector<Vec2> upright = offsets();
+    ASSERT_GT(upright.size(), 10u);
+    cam->transform().set_local_rotation(-90);
+    fx->transform().set_local_rotation(-90);
+    const std::vector<Vec2> turned = offsets();
+    ASSERT_EQ(turned.size(), upright.size());
+    for (std::size_t i = 0; i < upright.size(); ++i) {
+        EXPECT_NEAR(turned[i].x, upright[i].x, 0.01f) << i;
+        EXPECT_NEAR(turned[i].y, upright[i].y, 0.01f) << i;
+    }
+}
+
 TEST_F(SceneDrawerTest, ConfettiOnACanvasElementFallInItsCanvasTurnInTheirOwnColoursAndThenStop) {
     ParticleSystem* rain = nullptr;
     const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
