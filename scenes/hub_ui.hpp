@@ -54,8 +54,8 @@ engine::Button& icon_button(engine::GameObject& parent, const std::string& name,
 // with a title; returns the framed panel, where the content goes. The layer starts inactive.
 engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const std::string& title);
 
-// The coin badge in the top right corner of a screen, the hub's and the match's; returns its text
-// (named `text_name`).
+// The coin badge in the top right corner of a screen (the match moves it into the band right of
+// its board); returns its text (named `text_name`).
 engine::Text* coin_badge(engine::GameObject& panel, const std::string& text_name = "CoinText");
 
 // The profile's avatars, in the order of the stored "userpic", for every list that shows them.

@@ -49,7 +49,8 @@ struct BoardRefs {
     engine::GameObject* canvas = nullptr;         // "MatchCanvas", sort order 0: the match's displays
     engine::GameObject* hud = nullptr;            // "MatchHud": the record display, beside the die
     // "MatchCorners": turned as the world is, so that a seat's corner anchor lands on its base (the
-    // auto-play flash). What it holds is turned back upright with `upright_in_corners`.
+    // auto-play flash). What it holds is turned back upright with `upright_in_corners`. Taps find
+    // screen elements where they would lie unturned, so nothing in it or in "MatchHud" takes taps.
     engine::GameObject* corners = nullptr;
     engine::GameObject* winning_panel = nullptr;  // "WinningPanel" on the canvas, inactive until a win
     engine::GameObject* die = nullptr;            // "Dice"

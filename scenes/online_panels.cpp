@@ -50,7 +50,8 @@ void quit_panel(PanelsScriptOnline& panels) {
 }
 
 void opponent_and_emoji(GameObject& canvas, PanelsScriptOnline& panels) {
-    // The opponent's place, beside its seat, opens the mini-profile.
+    // The opponent's place opens the mini-profile; the scene lays it over the red seat's panel as
+    // that seat's plate.
     auto& opponent = ui::button(canvas, "OpponentPlace", "ui/input", {-250, 90}, {440, 120}, "");
     opponent.object().require<engine::RectTransform>().set_anchors({1, 0.5f}, {1, 0.5f});
     opponent.object().require<engine::Image>().color = {0.2f, 0.2f, 0.45f, 0.9f};
