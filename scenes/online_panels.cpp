@@ -17,7 +17,10 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Vec2 kPersonsBubble{390, -300};
+// A sent emoji's bubble, under the emoji button in the band left of the board: the lower left
+// corner, which holds no seat in the match of two, so the bubble covers none of the person's
+// tokens.
+constexpr engine::Vec2 kPersonsBubble{kLeftBandLow.x, kLeftBandLow.y - 182};
 
 using engine::GameObject;
 using engine::Vec2;
@@ -63,7 +66,7 @@ void opponent_and_emoji(GameObject& canvas, PanelsScriptOnline& panels) {
     auto& chat = ui::icon_button(canvas, "EmojiButton", "emoji/0", kLeftBandLow, 120);
     ui::bind(chat, panels, "EmojiPanelActive");
 
-    // The bubble beside the person's seat panel (bottom right), over the corner of the board.
+    // The bubble of the person's emoji, below the person's place and the button it came from.
     GameObject& bubble = ui::element(canvas, "EmojiBubble", kPersonsBubble, {240, 200});
     bubble.add<engine::Image>(engine::Sprite{"emoji/bubble"}).raycast_target = false;
     panels.emoji_in_bubble = &ui::image(bubble, "Emoji", "emoji/0", {0, 18}, {130, 130});

@@ -40,12 +40,12 @@ constexpr Size kSizes[] = {{640, 360}, {1280, 720}, {1920, 1080}};
 
 struct Mode {
     const char* scene;
-    std::vector<const char*> furniture;  // screen elements that must stay off the board and the dice
+    std::vector<const char*> furniture;  // screen elements that must stay off the board and the dice (shown or not)
 };
 const Mode kModes[] = {
     {"PlayerScene", {"PlayerPlace", "Coins", "PauseButton", "AutoPlayToggle"}},
     {"ComputerPlay", {"PlayerPlace", "Coins", "PauseButton"}},
-    {"OnlinePlayer", {"PlayerPlace", "Coins", "PauseButton", "EmojiButton"}},
+    {"OnlinePlayer", {"PlayerPlace", "Coins", "PauseButton", "EmojiButton", "EmojiBubble"}},
 };
 
 bool overlap(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
