@@ -112,6 +112,26 @@ private:
     bool m_holding = false;
 };
 
+// A settings file holding Coins 700, whose write lock another process holds, and the game's store
+// opened on it, with what the store tells the player.
+struct LockedSettings {
+    static std::string seeded(const std::string& path) {
+        SqliteStore::open(path)->set_int("Coins", 700);
+        return path;
+    }
+
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = seeded(dir.file("settings.db"));
+    LockHolder holder{path};
+    std::vector<std::string> told;  // before the store, which may still tell as it closes
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(path);
+
+    LockedSettings() {
+        store->set_trouble_reporter([this](const std::string& m) { told.push_back(m); });
+    }
+};
+
 std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -471,17 +491,12 @@ TEST(SqliteStore, TwoProcessesWritingAtOnceBothLand) {
 // Another process holding the write lock: the write is not waited for past a few milliseconds
 // (a frame must not stall), reads in this run see it, and it lands once the lock is free.
 TEST(SqliteStore, ALockHeldByAnotherProcessDelaysTheWriteWithoutStallingOrLosingIt) {
-    QuietLog quiet;
-    TempDir dir;
-    std::string path = dir.file("settings.db");
-    SqliteStore::open(path)->set_int("Coins", 700);
-
-    LockHolder holder(path);
-    ASSERT_TRUE(holder.holding());
-
-    auto store = SqliteStore::open(path);
-    std::vector<std::string> told;
-    store->set_trouble_reporter([&](const std::string& m) { told.push_back(m); });
+    LockedSettings locked;
+    ASSERT_TRUE(locked.holder.holding());
+    const std::string& path = locked.path;
+    auto& holder = locked.holder;
+    auto& store = locked.store;
+    auto& told = locked.told;
     store->set_int("Coins", 800);
     EXPECT_EQ(store->unsaved_keys(), std::vector<std::string>{"Coins"});
     EXPECT_EQ(store->get_int("Coins"), 800);
@@ -503,19 +518,14 @@ TEST(SqliteStore, ALockHeldByAnotherProcessDelaysTheWriteWithoutStallingOrLosing
 // as soon as the first write still unsaved is that old, and every write lands once the lock is
 // free. The store's clock is the test's own, so a slow machine cannot move the moment.
 TEST(SqliteStore, ALockHeldPastTheLimitIsToldOnceAndTheWritesLandOnceItIsFreed) {
-    QuietLog quiet;
-    TempDir dir;
-    std::string path = dir.file("settings.db");
-    SqliteStore::open(path)->set_int("Coins", 700);
-
-    LockHolder holder(path);
-    ASSERT_TRUE(holder.holding());
-
-    auto store = SqliteStore::open(path);
+    LockedSettings locked;
+    ASSERT_TRUE(locked.holder.holding());
+    const std::string& path = locked.path;
+    auto& holder = locked.holder;
+    auto& store = locked.store;
+    auto& told = locked.told;
     double now = 1000;
     store->set_clock([&now] { return now; });
-    std::vector<std::string> told;
-    store->set_trouble_reporter([&](const std::string& m) { told.push_back(m); });
     const double start = now;
     int coins = 800;
     std::map<std::string, std::string> days;  // the last text written under each key
@@ -553,20 +563,15 @@ TEST(SqliteStore, ALockHeldPastTheLimitIsToldOnceAndTheWritesLandOnceItIsFreed) 
 
 // A lock that is never released: closing the store tries once more, then names what was lost.
 TEST(SqliteStore, WritesThatNeverLandAreLoggedWhenTheStoreCloses) {
-    QuietLog quiet;
-    TempDir dir;
-    std::string path = dir.file("settings.db");
-    SqliteStore::open(path)->set_int("Coins", 700);
-    sqlite3* holder = nullptr;
-    sqlite3_open(path.c_str(), &holder);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-
-    auto store = SqliteStore::open(path);
+    LockedSettings locked;
+    ASSERT_TRUE(locked.holder.holding());
+    const std::string& path = locked.path;
+    auto& holder = locked.holder;
+    auto& store = locked.store;
     store->set_int("Coins", 800);
     store->set_string("username", "Ann");
     store.reset();
-    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
+    EXPECT_EQ(holder.release(), 0);
 
     EXPECT_TRUE(engine::Log::instance().contains("these settings of this run were never saved to " + path +
                                                  ": \"Coins\", \"username\""));
