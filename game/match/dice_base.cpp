@@ -204,7 +204,16 @@ void DiceBase::SpecificDice(int dicevalue) {
     mode_fields().specificvalue = dicevalue;
 }
 
-bool DiceBase::takes_roll() const { return mode_fields().DiceClick && m_passing == 0 && !m_rolling; }
+bool DiceBase::takes_roll() const {
+    return mode_fields().DiceClick && m_passing == 0 && !m_rolling && !value_waiting();
+}
+
+bool DiceBase::value_waiting() const {
+    if (record_empty()) return false;
+    for (PinBase* pin : seat_tokens(CurrentPlayer))
+        if (pin->marker_shown()) return true;
+    return false;
+}
 
 // [SECTION] The tokens' activation
 
@@ -289,6 +298,11 @@ bool DiceBase::any_token_walking() const {
 }
 
 bool DiceBase::turn_played_out() const { return record_empty() && !any_token_walking() && !m_rolling; }
+
+void DiceBase::on_victim_home() {
+    mode_fields().DiceClick = true;
+    if (!value_waiting()) ArrowsController();
+}
 
 // [SECTION] The roll record
 
@@ -385,6 +399,9 @@ bool DiceBase::seat_may_roll() const {
 }
 
 void DiceBase::act_for_idle_seat() {
+    // The roll's own countdown stop (-1) is no timeout: the roll plays on, and what it lights
+    // gets a full countdown.
+    if (m_rolling) return;
     if (PinBase* pin = first_highlighted()) {
         pin->PinClick();
         return;

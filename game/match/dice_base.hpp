@@ -77,10 +77,14 @@ public:
     const std::string& current_player() const override { return CurrentPlayer; }
     void start_pass() override { start_routine(ChangeColorToNext()); }
     bool turn_played_out() const override;
+    void on_victim_home() override;
 
     // [SECTION] Helpers for the modes, their scenes and tests.
     // Whether a tap on the die would roll now.
     bool takes_roll() const;
+    // A die value of the turn waits in the record and a token of the seat in turn is lit for it:
+    // it is played first, by a tap on the token or by the seat's timeout, and the die waits.
+    bool value_waiting() const;
     // The tokens of `colour` (none for a colour the mode has no seat for), and of every seat.
     std::vector<PinBase*> seat_tokens(const std::string& colour) const;
     std::vector<PinBase*> all_tokens() const;

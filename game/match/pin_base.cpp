@@ -290,10 +290,7 @@ Routine PinBase::PinReverseMovement() {
     after_return_home();
 }
 
-void PinBase::after_return_home() {
-    fields().DiceClick = true;
-    controller().ArrowsController();
-}
+void PinBase::after_return_home() { controller().on_victim_home(); }
 
 // [SECTION] Notices and effects
 

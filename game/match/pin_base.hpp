@@ -115,8 +115,8 @@ protected:
     virtual void on_walk_end();
     // First step of `Pindied` (the pass-and-play token restarts the turn timer).
     virtual void on_captured() {}
-    // The walk-back is over and the token is in its base again: by default the die is given back
-    // and the seat in turn's arrow shown.
+    // The walk-back is over and the token is in its base again: by default the turn controller
+    // gives the seat in turn the die back (`on_victim_home`).
     virtual void after_return_home();
 
     MatchFields& fields() const;

@@ -43,6 +43,9 @@ public:
     virtual void WhenPinMovedSuccessfulyThenClearAllPins() = 0;
     // Starts the timed routine `ChangeColorToNext`, the pass of the turn.
     virtual void start_pass() = 0;
+    // A captured token is back in its base: the capturing seat gets the die, and its arrow unless
+    // a value of its turn still waits for a lit token.
+    virtual void on_victim_home() = 0;
 
     // A token of the seat in turn has just reached the finish: the controller's part of it (the
     // extra turn, the die's tap, and whatever else the mode shows).

@@ -35,7 +35,8 @@ TYPED_TEST(Token, LeaveBaseASixPutsTheTokenOnSquareZeroAndTheSeatRollsAgain) {
     EXPECT_EQ(p.PinCurrentNumber, 0);
     EXPECT_EQ(p.transform().position(), square(f, "YellowPin3", 0));
     EXPECT_TRUE(p.PinisMoving) << "marked as moving until its first walk ends";
-    EXPECT_TRUE(f.dice().takes_roll());
+    EXPECT_TRUE(TypeParam::DiceType::DiceClick) << "the six gave the die back";
+    EXPECT_FALSE(f.dice().takes_roll()) << "but the pending four is played first";
     EXPECT_FALSE(f.active("Yellowhead"));
     EXPECT_EQ(f.record(), "040");
     EXPECT_EQ(TypeParam::DiceType::DiceCurrentValue, 4);
