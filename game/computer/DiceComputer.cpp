@@ -25,14 +25,15 @@ void DiceComputer::start() { start_two_seats(); }
 // [SECTION] The pass between the two seats
 
 Routine DiceComputer::ChangeColorToNext() {
-    const int turn = m_turn;
+    const int turn = m_turn, rolls = m_rolls;
     set_record(rules::kEmptyRecord);
     ++m_passing;
     co_await engine::WaitReal{0.8};
     --m_passing;
 
-    // Another pass has moved this turn on already.
-    if (turn != m_turn) co_return;
+    // Another pass has moved this turn on already, or the seat has rolled during the wait (the
+    // turn it keeps is under way): what follows that roll passes the turn.
+    if (turn != m_turn || rolls != m_rolls) co_return;
     if (OneExtraTurn) {
         // A token of the seat finished: it keeps the turn and rolls again; the roll uses the flag.
         DiceDatabaseClearence();
@@ -40,10 +41,8 @@ Routine DiceComputer::ChangeColorToNext() {
         ArrowsController();
         co_return;
     }
-    if (PinsComputer::pinkilledExtraturn) {
-        keep_turn_after_capture();  // the capturing seat keeps the turn
-        co_return;
-    }
+    // The capturing seat keeps the turn.
+    if (PinsComputer::pinkilledExtraturn && keep_turn_after_capture()) co_return;
     if (!PlayerSelectionScript::YellowColorEnable || !PlayerSelectionScript::RedColorEnable) co_return;
     hand_turn_to_other();
 }

@@ -75,7 +75,7 @@ void Dice::OnMouseDown() {
 // [SECTION] The pass of the turn
 
 Routine Dice::ChangeColorToNext() {
-    const int turn = m_turn;
+    const int turn = m_turn, rolls = m_rolls;
     if (OneExtraTurn) {
         // A token of the seat finished: the seat keeps the turn and rolls again. The flag stays
         // until that roll, so a second pass started meanwhile (by the finishing walk's end) keeps
@@ -90,12 +90,11 @@ Routine Dice::ChangeColorToNext() {
     co_await WaitReal{1.5};
     --m_passing;
 
-    // Another pass has moved this turn on already.
-    if (turn != m_turn) co_return;
-    if (Pins::pinkilledExtraturn) {
-        keep_turn_after_capture();  // the seat that captured keeps the turn
-        co_return;
-    }
+    // Another pass has moved this turn on already, or the seat has rolled during the wait (the
+    // turn it keeps is under way): what follows that roll passes the turn.
+    if (turn != m_turn || rolls != m_rolls) co_return;
+    // The seat that captured keeps the turn.
+    if (Pins::pinkilledExtraturn && keep_turn_after_capture()) co_return;
     if (std::optional<std::string> next = rules::next_seat(CurrentPlayer, seats_in_play())) hand_turn_to(*next);
 }
 

@@ -116,6 +116,8 @@ void DiceBase::start_match() {
     m_turn = 0;
     m_passing = 0;
     m_rolling = false;
+    m_capture_roll_owed = false;
+    m_six_rolled = false;
 }
 
 // [SECTION] The roll
@@ -128,6 +130,8 @@ void DiceBase::start_roll() {
 
 void DiceBase::begin_tumble() {
     ++m_rolls;
+    if (!m_six_rolled && !OneExtraTurn) m_capture_roll_owed = false;
+    m_six_rolled = false;
     m_rolling = true;
     turn_timer() = -1;
     mode_fields().DiceClick = false;
@@ -176,6 +180,8 @@ Routine DiceBase::Rolling() {
         start_routine(ActiveQuickPanel(kTurnMissed));
         start_pass();
         DiceDatabaseClearence();
+    } else {
+        m_six_rolled = value == 6;
     }
 
     if (value == 6) {
@@ -300,6 +306,7 @@ bool DiceBase::any_token_walking() const {
 bool DiceBase::turn_played_out() const { return record_empty() && !any_token_walking() && !m_rolling; }
 
 void DiceBase::on_victim_home() {
+    if (!m_capture_roll_owed) return;
     mode_fields().DiceClick = true;
     if (!value_waiting()) ArrowsController();
 }
@@ -357,19 +364,23 @@ void DiceBase::hand_turn_to(const std::string& next) {
     DiceDatabaseClearence();
     ++m_turn;
     ++m_activations;
+    m_capture_roll_owed = false;
+    m_six_rolled = false;
     OneExtraTurn = false;
     f.DiceCurrentValue = 0;
     WhenPinMovedSuccessfulyThenClearAllPins();
 }
 
-void DiceBase::keep_turn_after_capture() {
+bool DiceBase::keep_turn_after_capture() {
     MatchFields& f = mode_fields();
     f.pinkilledExtraturn = false;
-    if (!record_empty()) return;
+    if (!m_capture_roll_owed) return false;
+    if (!record_empty()) return true;
     f.DiceClick = true;
     for (PinBase* pin : all_tokens())
-        if (pin->walking_home()) return;
+        if (pin->walking_home()) return true;
     ArrowsController();
+    return true;
 }
 
 void DiceBase::show_seat(const std::string& colour) {

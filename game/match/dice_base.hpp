@@ -77,7 +77,10 @@ public:
     const std::string& current_player() const override { return CurrentPlayer; }
     void start_pass() override { start_routine(ChangeColorToNext()); }
     bool turn_played_out() const override;
+    void on_capture() override { m_capture_roll_owed = true; }
     void on_victim_home() override;
+    // The roll a capture gave the seat in turn is still to be taken.
+    bool capture_roll_owed() const { return m_capture_roll_owed; }
 
     // [SECTION] Helpers for the modes, their scenes and tests.
     // Whether a tap on the die would roll now.
@@ -132,12 +135,13 @@ protected:
     // record cleared. The new seat's turn starts with nothing pending or highlighted.
     void hand_turn_to(const std::string& next);
     void show_seat(const std::string& colour);
-    // A pass found the capture flag set: it is cleared and the seat keeps the turn. With nothing
-    // left to play the seat gets the die, and its arrow unless a captured token is still walking
-    // home (the walk back's end shows it). The die is given here, not only by the walk back's end:
-    // a capture whose pass was taken by a finish's extra turn leaves the flag for a later pass,
-    // long after the captured token came home.
-    void keep_turn_after_capture();
+    // A pass found the capture flag set: it is cleared, and while the capture's roll is still
+    // owed the seat keeps the turn (true). With nothing left to play the seat gets the die, and
+    // its arrow unless a captured token is still walking home (the walk back's end shows it). The
+    // die is given here, not only by the walk back's end: a capture whose pass was taken by a
+    // finish's extra turn leaves the flag for a later pass, long after the captured token came
+    // home. A roll the seat has taken already spent the flag (false): the turn goes on as it would.
+    bool keep_turn_after_capture();
 
     // The turn timer's display and countdown: at a restart (exactly 10) it moves to the seat's
     // panel and `on_timer_restarted` runs; then it counts down by the frame's game time.
@@ -161,8 +165,13 @@ protected:
     // Counts the turns: a pass moves the turn on only while the turn it was started in is still the
     // current one, and a roll started in an earlier turn plays nothing.
     int m_turn = 0;
-    // Counts the rolls: a check `AA` scheduled before a later roll has nothing left to check.
+    // Counts the rolls: a check `AA` scheduled before a later roll has nothing left to check, and
+    // a pass that finds the seat rolled during its wait leaves the turn to that roll.
     int m_rolls = 0;
+    // The roll a capture gave is still to be taken. A roll takes what gave the seat the die: the
+    // six before it, else a finish's extra turn, else a capture.
+    bool m_capture_roll_owed = false;
+    bool m_six_rolled = false;
     // Counts the activations and passes: a quick move offered before a later one has nothing to play.
     int m_activations = 0;
     bool m_rolling = false;

@@ -234,6 +234,7 @@ void PinBase::capture(PinBase& victim) {
     victim.Pindied();
     fields().pinkilledExtraturn = true;
     fields().DiceClick = true;
+    controller().on_capture();
 }
 
 void PinBase::on_overlap_end(engine::Collider& c) {

@@ -43,8 +43,12 @@ public:
     virtual void WhenPinMovedSuccessfulyThenClearAllPins() = 0;
     // Starts the timed routine `ChangeColorToNext`, the pass of the turn.
     virtual void start_pass() = 0;
+    // A token of the seat in turn has captured: the seat is owed one roll back, which it may
+    // take as soon as the die is given (once per capture, however many victims or reports).
+    virtual void on_capture() = 0;
     // A captured token is back in its base: the capturing seat gets the die, and its arrow unless
-    // a value of its turn still waits for a lit token.
+    // a value of its turn still waits for a lit token; nothing once the seat has taken the roll
+    // the capture gave, or the turn has moved on.
     virtual void on_victim_home() = 0;
 
     // A token of the seat in turn has just reached the finish: the controller's part of it (the

@@ -66,17 +66,17 @@ Routine DiceOnline::Rolling() {
 // [SECTION] The pass of the turn
 
 Routine DiceOnline::ChangeColorToNext() {
-    const int turn = m_turn;
+    const int turn = m_turn, rolls = m_rolls;
     co_await WaitGame{kPassSeconds};
-    // Another pass has moved this turn on already.
-    if (turn != m_turn) co_return;
+    // Another pass has moved this turn on already, or the seat has rolled again during the wait
+    // (with the roll a capture gave): the pass that roll leads to decides, and finds the flag
+    // spent, or set again when that roll's move captures too.
+    if (turn != m_turn || rolls != m_rolls) co_return;
     if (PinsOnline::pinkilledExtraturn) {
-        // The seat keeps the turn; the capture gave the die back. A capture the seat has already
-        // rolled after leaves it with a roll under way or a token to move; with neither, the seat
-        // rolls again rather than wait for nothing.
         PinsOnline::pinkilledExtraturn = false;
-        if (!m_rolling && highlighted().empty()) DiceClick = true;
-        co_return;
+        // The seat keeps the turn with the die the capture gave. A flag whose roll was taken
+        // already is spent: the turn goes on as after any other move.
+        if (capture_roll_owed()) co_return;
     }
     if (DiceCurrentValue == 6) {
         DiceClick = true;

@@ -1,9 +1,11 @@
 // What the turn does the same way in the match modes that share its rule, run over each mode's
-// real scene: a die value waiting for a lit token is played before the die rolls again.
+// real scene: a die value waiting for a lit token is played before the die rolls again, and a
+// capture gives the seat one roll back, whenever the seat takes it.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "../online/online_fixture.hpp"
 #include "match_fixture.hpp"
 
 namespace {
@@ -93,6 +95,55 @@ TYPED_TEST(WaitingValue, ACapturedTokenHomeBeforeTheLastValueIsPlayedInvitesNoRo
     EXPECT_EQ(f.engine.random().queued(), 1u) << "no roll was made";
     EXPECT_EQ(f.record(), "030");
     EXPECT_EQ(f.pin("YellowPin2").PinFinalvalue, 40);
+}
+
+// [SECTION] One capture, one roll back
+
+template <class F>
+class CaptureRoll : public ::testing::Test {};
+using AllModes = ::testing::Types<TwoSeatMatchFixture, ComputerFixture, online_testing::OnlineFixture>;
+TYPED_TEST_SUITE(CaptureRoll, AllModes);
+
+// A person who rolls whenever the die takes a roll and moves the token the roll lights after
+// `think` seconds. YELLOW's token captures a RED token that has a long walk home; the rolls the
+// person makes from then on until the turn passes to RED.
+template <class F>
+int rolls_after_a_capture(double think) {
+    F f;
+    f.start_match();
+    const int victim = 42;  // 2.5 s of walk home
+    const int spot = same_spot(f, "YellowPin1", "RedPin1", victim);
+    f.put("RedPin1", victim);
+    f.put("YellowPin1", spot - 3);
+    f.put("YellowPin2", 30);  // moves by the roll the capture gives
+    f.roll(3);
+    f.tap("YellowPin1");
+
+    int rolls = 0;
+    double lit_for = 0;
+    const double end = f.engine.clock().real_time() + 12;
+    while (f.current() == "YELLOW" && f.engine.clock().real_time() < end) {
+        if (f.dice().takes_roll()) {
+            f.engine.random().queue_int(2);
+            f.tap("Dice");
+            ++rolls;
+        } else if (f.pin("YellowPin2").marker_shown() && lit_for >= think) {
+            f.tap("YellowPin2");
+            lit_for = 0;
+        } else {
+            lit_for = f.pin("YellowPin2").marker_shown() ? lit_for + testing_support::EngineFixture::kFrame : 0;
+            f.frames(1);
+        }
+    }
+    EXPECT_EQ(f.current(), "RED") << "the turn passes once the roll back is played";
+    EXPECT_EQ(f.pin("YellowPin2").PinFinalvalue, 32);
+    return rolls;
+}
+
+// Taken early (before the capture's own pass in the online match, before the captured token is
+// home in the others) or late, the roll back comes once.
+TYPED_TEST(CaptureRoll, TheSeatRollsOnceMoreWhenItTakesTheRollBack) {
+    for (double think : {0.2, 1.0, 2.0}) EXPECT_EQ(rolls_after_a_capture<TypeParam>(think), 1) << "moving " << think << " s after the roll";
 }
 
 }  // namespace

@@ -172,20 +172,31 @@ TEST_F(OnlineDice, TheDieTakesNoSecondRollWhileItRolls) {
     EXPECT_EQ(record(), "200");
 }
 
-TEST_F(OnlineDice, APassThatFindsACaptureTheSeatHasPlayedOnLeavesItTheDie) {
-    // The capture's roll is used and its token moved: the pass keeps the seat, which must not be
-    // left with nothing to do.
+TEST_F(OnlineDice, ACaptureMadeWithTheRollAnEarlierCaptureGaveKeepsTheSeatAgain) {
+    // The second capture comes before the first one's pass: that pass, which finds the seat has
+    // rolled since, leaves the flag to the pass of the second move.
     start_match();
-    put("YellowPin1", 5);
+    put("YellowPin1", 11);
+    put("RedPin1", same_spot("RedPath", "YellowPath", 14));
+    put("YellowPin2", 30);
+    put("RedPin2", same_spot("RedPath", "YellowPath", 31));
+    frames(2);
     roll(3);
-    game::PinsOnline::pinkilledExtraturn = true;
-    DiceOnline::DiceClick = false;
     tap("YellowPin1");
-    run(1.55);
+    run_until([this] { return pin("RedPin1").walking_home(); }, 1);
+    ASSERT_TRUE(dice().takes_roll());
+    roll(1);
+    tap("YellowPin2");
+    run_until([this] { return pin("RedPin2").walking_home(); }, 1);
+    run(2);  // both passes are over
     EXPECT_EQ(current(), "YELLOW");
-    EXPECT_FALSE(game::PinsOnline::pinkilledExtraturn);
-    EXPECT_TRUE(DiceOnline::DiceClick);
-    EXPECT_TRUE(dice().takes_roll());
+    EXPECT_TRUE(dice().takes_roll()) << "the second capture's roll";
+    roll(2);
+    ASSERT_TRUE(pin("YellowPin2").marker_shown());
+    tap("YellowPin2");
+    EXPECT_FALSE(dice().takes_roll());
+    run(1.6);
+    EXPECT_EQ(current(), "RED") << "then the turn moves on";
 }
 
 TEST_F(OnlineDice, ThePersonsTimeoutRollsThenMovesTheFirstHighlightedToken) {
