@@ -39,6 +39,8 @@ protected:
     // Easy (the stored "ComputerLevel" 0 or absent) draws among the highlighted tokens; Hard (1)
     // picks by the rule list of game/computer/hard_choice.
     PinBase* device_choice(const std::vector<PinBase*>& lit) override;
+    // The pass keeps the seat for a finish too: it tests the finish's flag after its wait.
+    bool pass_keeps_seat() const override { return OneExtraTurn || TwoSeatDice::pass_keeps_seat(); }
 };
 
 }  // namespace game

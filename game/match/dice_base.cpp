@@ -211,8 +211,14 @@ void DiceBase::SpecificDice(int dicevalue) {
 }
 
 bool DiceBase::takes_roll() const {
-    return mode_fields().DiceClick && m_passing == 0 && !m_rolling && !value_waiting();
+    if (!mode_fields().DiceClick || m_rolling || value_waiting()) return false;
+    if (m_passing == 0) return true;
+    // During the pass's wait, only a roll the seat's arrow invites.
+    GameObject* head = head_of(CurrentPlayer);
+    return pass_keeps_seat() && head && head->active_in_scene();
 }
+
+bool DiceBase::pass_keeps_seat() const { return mode_fields().pinkilledExtraturn && m_capture_roll_owed; }
 
 bool DiceBase::value_waiting() const {
     if (record_empty()) return false;
@@ -303,6 +309,12 @@ bool DiceBase::any_token_walking() const {
     return false;
 }
 
+bool DiceBase::any_token_walking_home() const {
+    for (PinBase* pin : all_tokens())
+        if (pin->walking_home()) return true;
+    return false;
+}
+
 bool DiceBase::turn_played_out() const { return record_empty() && !any_token_walking() && !m_rolling; }
 
 void DiceBase::on_victim_home() {
@@ -377,9 +389,7 @@ bool DiceBase::keep_turn_after_capture() {
     if (!m_capture_roll_owed) return false;
     if (!record_empty()) return true;
     f.DiceClick = true;
-    for (PinBase* pin : all_tokens())
-        if (pin->walking_home()) return true;
-    ArrowsController();
+    if (!any_token_walking_home()) ArrowsController();
     return true;
 }
 
@@ -405,6 +415,7 @@ void DiceBase::count_down_turn_timer() {
 }
 
 bool DiceBase::seat_may_roll() const {
+    if (victim_home_gives_roll() && any_token_walking_home()) return false;
     if (GameObject* head = head_of(CurrentPlayer); head && head->active_in_scene()) return true;
     return mode_fields().DiceClick && record_empty() && !any_token_walking();
 }

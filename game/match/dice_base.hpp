@@ -92,6 +92,7 @@ public:
     std::vector<PinBase*> seat_tokens(const std::string& colour) const;
     std::vector<PinBase*> all_tokens() const;
     bool any_token_walking() const;
+    bool any_token_walking_home() const;
     bool record_empty() const;
     // The mode's seats and the controller's fields for each.
     virtual match::SeatTable seat_table() const = 0;
@@ -148,8 +149,16 @@ protected:
     void count_down_turn_timer();
     virtual void on_timer_restarted() {}
     // The seat in turn may roll: its arrow shows, or it holds the die with nothing left to play
-    // (a six that took a token out was its last value).
+    // (a six that took a token out was its last value). Never while a captured token walks home
+    // in a mode whose return gives the seat the roll.
     bool seat_may_roll() const;
+    // A captured token's return home gives the capturing seat its roll (`on_victim_home`); the
+    // online match gives it with the capture itself.
+    virtual bool victim_home_gives_roll() const { return true; }
+    // The pass under way will keep the seat in turn: the roll its arrow invites meanwhile is
+    // taken (the pass then leaves the turn to that roll). Pass-and-play keeps it for a capture
+    // whose roll is owed; the computer match also for a finish.
+    virtual bool pass_keeps_seat() const;
     // The timeout of an idle seat: its first highlighted token is moved, or its die is rolled.
     void act_for_idle_seat();
     PinBase* first_highlighted() const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../match/match_fixture.hpp"
+#include "engine/gfx/animator.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 using match_testing::ComputerFixture;
@@ -75,6 +76,29 @@ TEST(DiceComputerPlay, ThePersonsTimeoutMovesTheFirstHighlightedToken) {
     f.run(0.2);
     EXPECT_EQ(f.pin("YellowPin1").PinFinalvalue, 13) << "the first highlighted token, not a random one";
     EXPECT_EQ(f.pin("YellowPin2").PinFinalvalue, 20);
+}
+
+TEST(DiceComputerPlay, AfterItsCaptureTheComputerRollsOnceTheCapturedTokenIsHome) {
+    ComputerFixture f;
+    f.start_match();
+    pass_to_red(f, 9.0f);
+    f.put("YellowPin1", 40);  // RED's 14: 2.4 s of walk home
+    f.put("RedPin1", 11);
+    f.engine.random().queue_int(3);       // the computer's roll
+    f.engine.random().queue_float(9.0f);  // its next reaction
+    f.engine.random().queue_int(0);       // its choice: the one highlighted token
+    auto& victim = f.pin("YellowPin1");
+    for (int i = 0; i < 300 && !victim.walking_home(); ++i) f.frames(1);
+    ASSERT_TRUE(victim.walking_home());
+    auto* tumble = f.obj("Dice").get<engine::Animator>();
+    f.engine.random().queue_int(5);
+    f.engine.random().queue_float(9.0f);
+    while (victim.walking_home()) {
+        ASSERT_FALSE(tumble->enabled()) << "the computer rolled while the captured token walked home";
+        f.frames(1);
+    }
+    f.frames(2);
+    EXPECT_TRUE(tumble->enabled()) << "then it rolls at once";
 }
 
 TEST(DiceComputerPlay, TheDieAndTheTokensTakeNoTapOfThePersonInTheComputersTurn) {

@@ -72,8 +72,8 @@ TEST(PinsComputerCapture, TheComputersCaptureKeepsItsTurn) {
     for (int i = 0; i < 900 && !f.pin("YellowPin1").pinAtHome; ++i) f.frames(1);
     ASSERT_TRUE(f.pin("YellowPin1").pinAtHome) << "captured";
     EXPECT_EQ(f.pin("RedPin1").PinCurrentNumber, 4);
-    f.engine.random().queue_int(5);  // the roll of its kept turn
-    f.run(2.5);
+    f.engine.random().queue_int(5);  // the roll of its kept turn, once the captured token is home
+    f.run(3);
     EXPECT_FALSE(f.pin("YellowPin1").walking_home());
     EXPECT_EQ(f.current(), "RED") << "the seat that captured keeps the turn";
     EXPECT_EQ(f.engine.random().queued(), 0u) << "and rolls again";

@@ -1,6 +1,7 @@
 // What the turn does the same way in the match modes that share its rule, run over each mode's
-// real scene: a die value waiting for a lit token is played before the die rolls again, and a
-// capture gives the seat one roll back, whenever the seat takes it.
+// real scene: a die value waiting for a lit token is played before the die rolls again, a capture
+// gives the seat one roll back, whenever the seat takes it, and the arrow that invites that roll
+// during the pass's wait is taken at its word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +145,48 @@ int rolls_after_a_capture(double think) {
 // home in the others) or late, the roll back comes once.
 TYPED_TEST(CaptureRoll, TheSeatRollsOnceMoreWhenItTakesTheRollBack) {
     for (double think : {0.2, 1.0, 2.0}) EXPECT_EQ(rolls_after_a_capture<TypeParam>(think), 1) << "moving " << think << " s after the roll";
+}
+
+// [SECTION] A roll the arrow invites during the pass
+
+template <class F>
+class PassArrow : public ::testing::Test {
+protected:
+    F f;
+};
+TYPED_TEST_SUITE(PassArrow, RecordModes);
+
+// A captured token with a short walk home is back while the capture's pass still waits: its
+// arrow invites the roll the capture gave, the die takes it, and the pass leaves it be.
+TYPED_TEST(PassArrow, ShownDuringThePassItInvitesARollTheDieTakes) {
+    auto& f = this->f;
+    f.start_match();
+    const int victim = 3;  // three hops home
+    const int spot = same_spot(f, "YellowPin1", "RedPin1", victim);
+    f.put("RedPin1", victim);
+    f.put("YellowPin1", spot - 3);
+    f.roll(3);
+    f.tap("YellowPin1");
+    int frames = 0;
+    while (!f.active("Yellowhead") && ++frames < 60) f.frames(1);
+    ASSERT_TRUE(f.pin("RedPin1").pinAtHome && !f.pin("RedPin1").walking_home());
+    ASSERT_TRUE(f.dice().describe_turn().find("passes waiting 1") != std::string::npos) << f.dice().describe_turn();
+
+    f.engine.random().queue_int(2);
+    f.tap("Dice");
+    f.run(0.55);
+    EXPECT_EQ(f.engine.random().queued(), 0u) << "the invited roll was made";
+    EXPECT_EQ(f.record(), "200");
+    f.run(1.5);  // the pass's wait is over
+    EXPECT_EQ(f.current(), "YELLOW");
+    EXPECT_EQ(f.record(), "200") << "the pass leaves the roll in play";
+    EXPECT_TRUE(f.pin("YellowPin1").marker_shown());
+    EXPECT_FALSE(f.dice().takes_roll()) << "and gives no second roll";
+    f.tap("YellowPin1");
+    f.run(0.4);
+    EXPECT_FALSE(f.dice().takes_roll());
+    f.run(1.6);
+    EXPECT_EQ(f.current(), "RED");
 }
 
 }  // namespace

@@ -136,6 +136,22 @@ TEST_F(OnlineDice, TheDeviceTapsTheHighlightedTokenItsDrawPicks) {
     }
 }
 
+// Unlike the computer, which waits for its captured token to come home, the device rolls again
+// at once: the online capture itself gives the roll back.
+TEST_F(OnlineDice, AfterItsCaptureTheDeviceRollsWhileTheCapturedTokenWalksHome) {
+    start_match();
+    pass_to_red(9.0f);
+    put("YellowPin1", 40);  // a long walk home
+    put("RedPin1", same_spot("RedPath", "YellowPath", 40) - 3);
+    engine.random().queue_int(3);       // the device's roll
+    engine.random().queue_float(9.0f);  // its reaction to the roll
+    engine.random().queue_int(0);       // its choice: its only token out
+    run_until([this] { return pin("YellowPin1").walking_home(); }, 5);
+    engine.random().queue_int(2);
+    run_until([this] { return rolling(); }, 0.1);
+    EXPECT_TRUE(pin("YellowPin1").walking_home());
+}
+
 TEST_F(OnlineDice, DuringRedsTurnThePersonsTapsReachNothingOfTheBoard) {
     start_match();
     pass_to_red(1.0f);  // RED waits 9 s before it rolls
