@@ -57,6 +57,9 @@ void PanelsScriptOnline::start() {
 // [SECTION] The connection gate
 
 void PanelsScriptOnline::update() {
+    // The match is being left (its HOME taken in this frame's input): the way out has set time
+    // running, and the gate stops nothing the next scene inherits.
+    if (engine().scenes().loading()) return;
     // The platform keeps the answer fresh off the frame's path: asking costs a load from memory.
     if (engine().platform().internet_reachable()) {
         if (ConnectionFailedPanel->active_self()) engine().clock().set_time_scale(1);

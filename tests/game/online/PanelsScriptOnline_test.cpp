@@ -85,6 +85,9 @@ TEST_F(OnlinePanels, TheConnectionPanelSaysTheMatchWaitsAndOffersHome) {
     tap("ConnectionFailedPanel/Frame/Home");
     EXPECT_EQ(scene(), "SplashScreen");
     EXPECT_EQ(loadingBarControl::RestartString, "null");
+    // Still offline: the gate, which ran after the tap in the same frame, stopped nothing.
+    frames(2);
+    EXPECT_EQ(timescale(), 1) << "the hub's game time runs";
 }
 
 TEST_F(OnlinePanels, TheQuitPanelPausesUnderTheCoverAndEveryWayOutSetsTimeRunning) {
