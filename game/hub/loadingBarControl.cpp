@@ -316,7 +316,8 @@ engine::Routine loadingBarControl::OnlineSceneLoaded() {
     online::PictureRange pictures = online::picture_range(index);
     std::string number = std::to_string(engine().random().range_int(pictures.first, pictures.last + 1));
     std::string picture = online::picture_path(number);
-    if (index >= 19) engine::log_info("hub", "Sprite name " + picture);
+    // The loaded picture's name, as resources are named: its path's last part ("Pics/23" is "23").
+    if (index >= 19) engine::log_info("hub", "Sprite name " + picture.substr(picture.rfind('/') + 1));
     if (onlineOtherplayerImage) onlineOtherplayerImage->sprite = engine::Sprite{picture};
     store.set_string(keys::opppic, number);
 

@@ -141,7 +141,9 @@ TEST_F(OnlineEntry, TheDrawnIndexChoosesThePictureRange) {
         EXPECT_EQ(store.get_string("oppname"), online::opponent_names()[c.index]);
         EXPECT_EQ(store.get_string("opppic"), c.stored);
         EXPECT_EQ(picture(), std::string("Pics/") + c.stored);
-        EXPECT_EQ(engine::Log::instance().contains(std::string("Sprite name Pics/") + c.stored), c.logged);
+        // The line names the picture, as it was loaded from its path.
+        EXPECT_EQ(engine::Log::instance().contains(std::string("Sprite name ") + c.stored), c.logged);
+        EXPECT_FALSE(engine::Log::instance().contains("Sprite name Pics/"));
     }
 }
 
