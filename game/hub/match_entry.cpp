@@ -16,6 +16,7 @@ engine::Routine LoadMatchScene(engine::Engine& engine, std::string scene, std::i
 }
 
 void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int32_t fee, Seats seats) {
+    if (engine.scenes().loading()) return;
     engine.scenes().load(scene);
     if (seats == Seats::YellowAndRed) PlayerSelectionScript::EnableYellowAndRed();
     const bool taken = coins::take_fee(engine.store(), fee);

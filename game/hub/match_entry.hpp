@@ -26,7 +26,9 @@ enum class Seats { AsChosen, YellowAndRed };
 
 // Requests `scene`, then takes `fee` ("<fee> Coins Deducted") or, when the balance no longer
 // covers it, takes nothing ("Not Enough Coins"); the scene loads either way. EntryFee says which. YellowAndRed makes
-// sure both seats of a two-seat match against an opponent are in play.
+// sure both seats of a two-seat match against an opponent are in play. Once a scene load has been
+// asked for (by an earlier tap on PLAY in the same frame, or by anything else), it does nothing:
+// one match, one fee.
 void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int32_t fee, Seats seats);
 
 // EnterMatchScene in the next frame.

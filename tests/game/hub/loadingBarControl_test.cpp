@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/log.hpp"
 #include "engine/platform/clipboard.hpp"
 #include "engine/ui/controls.hpp"
@@ -212,6 +216,45 @@ TEST_F(Hub, TheComputerEntryTakesItsFeeAndSeatsYellowAndRed) {
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(platform.toasts.back(), "300 Coins Deducted");
     EXPECT_TRUE(PlayerSelectionScript::YellowColorEnable && PlayerSelectionScript::RedColorEnable);
+}
+
+// Taps on PLAY quicker than the match can load, all in one frame (a burst of clicks, or clicks
+// queued while a frame stalls) or in the frames before the swap: the first starts the match, and
+// the others do nothing.
+TEST_F(Hub, EveryPlayButtonTakesOneFeeHoweverOftenItIsTapped) {
+    struct Entry {
+        const char* scene;
+        void (loadingBarControl::*open)();
+        const char* button;
+        int fee;
+    };
+    const Entry entries[] = {
+        {"PlayerScene", &loadingBarControl::OfflineGameEnterPanelActive, "OfflineGameEnterPanel/Card/QuickPlay", 200},
+        {"PlayerScene", &loadingBarControl::PlayerSelectionPanelActive, "PlayerSelectionPanel/PlayButton", 200},
+        {"ComputerPlay", &loadingBarControl::ComputerGameEnterPanelActive, "ComputerGameEnterPanel/Card/PlayButton", 300},
+        {"OnlinePlayer", &loadingBarControl::GameEnterPanelActive, "GameEnterPanel/Card/PlayButton", 500},
+    };
+    const std::vector<std::vector<int>> bursts = {{3}, {5}, {1, 1}, {2, 3}};  // taps in each frame
+    for (const Entry& e : entries)
+        for (const std::vector<int>& burst : bursts) {
+            SCOPED_TRACE(std::string(e.button) + ", " + std::to_string(burst.front()) + " taps first");
+            stub_scene(e.scene);
+            store.set_int("Coins", 1000);
+            platform.toasts.clear();
+            open_home();
+            (hub().*e.open)();
+            run(3.1);  // the cover over the entry
+            engine::Vec2 at;
+            ASSERT_TRUE(engine.screen_point_of(get(e.button), &at));
+            for (int taps : burst) {
+                for (int i = 0; i < taps; ++i) engine.input().push_tap(at);
+                frames(1);
+            }
+            for (int i = 0; i < 600 && scene() != e.scene; ++i) frames(1);
+            EXPECT_EQ(scene(), e.scene);
+            EXPECT_EQ(coins(), 1000 - e.fee) << "one match, one fee";
+            EXPECT_EQ(std::count(platform.toasts.begin(), platform.toasts.end(), std::to_string(e.fee) + " Coins Deducted"), 1);
+        }
 }
 
 TEST_F(Hub, EntriesIntoScenesNotThereYetChangeNothing) {
