@@ -272,6 +272,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         }
     }
 
+    // What the platform posted to the game in the last frame (a video's reward) still reaches it.
+    engine.deliver_posted();
     window_loop.reset();
     platform->set_sleep_control(nullptr);
     window.reset();

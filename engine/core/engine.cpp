@@ -18,6 +18,9 @@ namespace engine {
 namespace {
 // Past this many steps in one frame the rest of the time is dropped (a long stall, a debugger).
 constexpr int kMaxPhysicsStepsPerFrame = 16;
+// Calls posted at the end may post again (a reward asks for the next video); a few rounds carry
+// those through without letting a call that always posts again hold the game open.
+constexpr int kPostedRoundsAtTheEnd = 4;
 }
 
 Engine::Engine()
@@ -125,6 +128,8 @@ void Engine::frame(double real_dt) {
         }
     if (m_draw) m_draw();
     m_routines.resume_end_of_frame();
+    // A call posted for this scene (a reward paid to it) must not wait for the next one.
+    if (m_scenes->swap_due()) run_posted();
     bool swapping = m_scenes->swap_pending();
     m_pointer->forget_doomed(swapping);
     if (swapping) m_physics->set_silent(true);
@@ -179,6 +184,16 @@ double Engine::seconds_until_due() {
 void Engine::post(std::function<void()> fn) {
     std::lock_guard lock(m_posted_mutex);
     m_posted.push_back(std::move(fn));
+}
+
+void Engine::deliver_posted() {
+    for (int round = 0; round < kPostedRoundsAtTheEnd; ++round) {
+        {
+            std::lock_guard lock(m_posted_mutex);
+            if (m_posted.empty()) return;
+        }
+        run_posted();
+    }
 }
 
 void Engine::run_posted() {

@@ -16,8 +16,9 @@
 //   7. late        late_update() of every active, enabled component
 //   8. draw        the backend's drawing callback
 //   9. end         routines waiting for the end of the frame resume
-//  10. swap        a press on something that goes is forgotten; destroyed objects are removed;
-//                  a requested scene swap is made
+//  10. swap        when the scenes swap: the calls posted since the input phase run first, in
+//                  the scene they were posted for; a press on something that goes is forgotten;
+//                  destroyed objects are removed; a requested scene swap is made
 // Objects and scenes change structure only in step 10, so no step iterates a changing list.
 
 #include <cstdint>
@@ -101,6 +102,10 @@ public:
     // Runs `fn` on the main thread in the input phase of the next frame. Safe from any thread:
     // platform clients hand their events to the game this way.
     void post(std::function<void()> fn);
+    // Runs the calls posted so far, now, and the calls they post in turn (a few rounds at most).
+    // Main thread only: the application calls it before it tears the game down, so that nothing
+    // posted to the game (a video's reward) is lost with the last frame.
+    void deliver_posted();
 
     void request_quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }

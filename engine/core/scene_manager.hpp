@@ -45,6 +45,8 @@ public:
     bool swap_pending() const { return !m_pending.empty(); }
     // A swap is requested or a background load is under way.
     bool loading() const { return swap_pending() || m_async != nullptr; }
+    // The end of this frame swaps scenes: a requested swap, or a background load that is ready.
+    bool swap_due() const { return swap_pending() || (m_async && m_async_frames >= 1); }
     // How many scenes were loaded so far: a drawer tells a new scene by it (what the old one had
     // on screen may go).
     std::uint64_t swaps() const { return m_swaps; }

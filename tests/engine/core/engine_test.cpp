@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -269,6 +270,49 @@ TEST(SceneLoading, SwapsAtTheEndOfTheFrameAndKeepsSurvivors) {
     f.frames(3);
     EXPECT_EQ(kept->ticks, 5);
     EXPECT_NE(f.engine.scenes().find("keeper"), nullptr);
+}
+
+// Calls posted from other threads run in the next frame's input phase; those waiting when the
+// frame swaps scenes run before the swap, in the scene they were posted for; and the application
+// delivers the last ones itself before it tears the game down.
+TEST(SceneLoading, PostedCallsRunBeforeASwapAndWhenDeliveredAtTheEnd) {
+    EngineFixture f;
+    std::vector<std::string> ran;  // the scene each call ran in
+    auto note = [&] { ran.push_back(f.engine.scenes().active_name()); };
+    struct Leaver : Behaviour {
+        std::function<void()> at_update;
+        void update() override {
+            if (at_update) at_update();
+        }
+    };
+    Leaver* leaver = nullptr;
+    f.engine.scenes().register_scene("A", [&](Scene& s) { leaver = &s.create("leaver").add<Leaver>(); });
+    f.engine.scenes().register_scene("B", [](Scene& s) { s.create("b"); });
+    f.engine.scenes().load_now("A");
+    f.frames(1);
+
+    f.engine.post(note);
+    EXPECT_TRUE(ran.empty());
+    f.frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"A"})) << "in the next frame";
+
+    // Posted after the frame's input phase, in the frame that leaves the scene.
+    leaver->at_update = [&] {
+        f.engine.post(note);
+        f.engine.scenes().load("B");
+    };
+    f.frames(1);
+    EXPECT_EQ(f.engine.scenes().active_name(), "B");
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "A"})) << "before the swap";
+
+    // Posted last, and a call it posts in turn.
+    f.engine.post([&] {
+        note();
+        f.engine.post(note);
+    });
+    f.engine.deliver_posted();
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "A", "B", "B"}));
+    EXPECT_EQ(f.engine.seconds_until_due(), std::numeric_limits<double>::infinity()) << "nothing left waiting";
 }
 
 TEST(SceneLoading, BackgroundLoadReportsProgressThenSwaps) {
