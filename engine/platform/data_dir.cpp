@@ -54,9 +54,10 @@ std::string resolve_data_dir(const std::string& override_dir, const DataFolderNa
     if (!override_dir.empty()) {
         dir = with_slash(override_dir);
     } else {
+        // The base directory rule: a path that is not absolute is invalid and ignored, like an empty one.
         const char* xdg = std::getenv("XDG_DATA_HOME");
         std::string base;
-        if (xdg && *xdg) {
+        if (xdg && xdg[0] == '/') {
             base = xdg;
         } else {
             std::string home = home_dir();

@@ -2,8 +2,9 @@
 // The folder where the game keeps its settings and its log.
 //
 // Without an override it is the user's data folder by the rule SDL_GetPrefPath follows on Linux:
-// $XDG_DATA_HOME when set and not empty, else $HOME/.local/share (HOME from the password database
-// when unset), then "<organisation>/<application>/". The folder is created when missing. The result always
+// $XDG_DATA_HOME when it is an absolute path (an empty or relative one is ignored, as the XDG base
+// directory rules say), else $HOME/.local/share (HOME from the password database when unset), then
+// "<organisation>/<application>/". The folder is created when missing. The result always
 // ends with '/'. When it cannot be created the error is logged and the path is returned anyway:
 // opening files in it then fails, and each user falls back (the store to memory, the log to stderr).
 

@@ -52,12 +52,6 @@ bool overlap(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x
 bool inside(const Rect& outer, const Rect& r) {
     return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
 }
-// The distance between two boxes (0 when they touch or overlap).
-float gap(const Rect& a, const Rect& b) {
-    float dx = std::max({0.0f, a.x - (b.x + b.w), b.x - (a.x + a.w)});
-    float dy = std::max({0.0f, a.y - (b.y + b.h), b.y - (a.y + a.h)});
-    return std::hypot(dx, dy);
-}
 // The halo behind a die is a disc: the distance from its edge to a box (negative when they overlap).
 struct Disc {
     engine::Vec2 centre;
@@ -206,10 +200,10 @@ TEST(MatchLayout, TheTurnedBoardLiesAsTheWorldDoesAndReadsUpright) {
             auto [r, g, b] = hue(pixels.at(int(p.x), int(p.y)));
             const std::string where = std::string(colour) + " square " + std::to_string(square) + " rgb " + std::to_string(r) +
                                       "," + std::to_string(g) + "," + std::to_string(b);
-            if (std::string(colour) == "Yellow") EXPECT_TRUE(r > 180 && g > 140 && b < 100) << where;
-            if (std::string(colour) == "Green") EXPECT_TRUE(g > r + 40 && g > b + 40) << where;
-            if (std::string(colour) == "Red") EXPECT_TRUE(r > g + 80 && r > b + 80) << where;
-            if (std::string(colour) == "Blue") EXPECT_TRUE(b > r + 60 && b > g + 20) << where;
+            if (std::string(colour) == "Yellow") { EXPECT_TRUE(r > 180 && g > 140 && b < 100) << where; }
+            if (std::string(colour) == "Green") { EXPECT_TRUE(g > r + 40 && g > b + 40) << where; }
+            if (std::string(colour) == "Red") { EXPECT_TRUE(r > g + 80 && r > b + 80) << where; }
+            if (std::string(colour) == "Blue") { EXPECT_TRUE(b > r + 60 && b > g + 20) << where; }
         }
     }
 

@@ -120,7 +120,7 @@ TEST(PlayerScene, TokenCollidersOverlapExactlyOnASharedSquare) {
             EXPECT_LE(shift + small * scenes::board::kTokenSize / 2, scenes::board::kCell / 2) << "drawn inside its square";
             for (const engine::Vec3& other : spots) {
                 bool same = std::fabs(other.x - spot.x) < 1e-4f && std::fabs(other.y - spot.y) < 1e-4f;
-                if (!same) EXPECT_FALSE(boxes_overlap(box_at(aside, small), box_at(other, 1))) << colour << " " << i;
+                if (!same) { EXPECT_FALSE(boxes_overlap(box_at(aside, small), box_at(other, 1))) << colour << " " << i; }
             }
         }
     }

@@ -164,7 +164,7 @@ TEST(DesktopPlatform, TheOpenerIsFoundByAnAbsolutePathInTheSystemFoldersOnly) {
             EXPECT_EQ(wait_for_lines(c.opened_in + "/opened", 1), "https://example.com/\n") << c.opener;
         }
         for (const std::string& folder : {system_dir.path, here.path})
-            if (folder != c.opened_in) EXPECT_FALSE(fs::exists(folder + "/opened")) << c.opener << " in " << folder;
+            if (folder != c.opened_in) { EXPECT_FALSE(fs::exists(folder + "/opened")) << c.opener << " in " << folder; }
     }
     setenv("PATH", saved_path.c_str(), 1);
     fs::current_path(cwd);

@@ -55,7 +55,7 @@ TEST(ScriptWords, SplitOnSpacesWithQuotesEscapesAndComments) {
             EXPECT_EQ(words[i].text, c.words[i].text) << c.line;
             EXPECT_EQ(words[i].quoted, c.words[i].quoted) << c.line << " word " << i;
         }
-        if (!c.code.empty()) EXPECT_EQ(code, c.code);
+        if (!c.code.empty()) { EXPECT_EQ(code, c.code); }
     }
 }
 

@@ -50,7 +50,7 @@ struct WindowEventsTest : ::testing::Test, testing_support::EngineFixture {
             o.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{-200, 50}, Vec2{600, 400});
             o.add<Image>(Sprite{"test/window-events"});
         });
-        window = make_window_backend(BackendOptions{.width = 640, .height = 360});
+        window = make_window_backend(BackendOptions{.width = 640, .height = 360, .title = "window events"});
         ASSERT_NE(window, nullptr);
         if (!window->open(engine)) GTEST_SKIP() << "SDL has no dummy video driver here";
         engine.set_draw_callback([this] { window->draw(); });
@@ -113,7 +113,7 @@ TEST_F(WindowEventsTest, PushedEventsShowOrPaintThePictureAgain) {
         DrawStats after = window->draw_stats();
         EXPECT_EQ(after.painted - before.painted, c.paints ? 1u : 0u);
         EXPECT_EQ(after.presented - before.presented, c.shows ? 1u : 0u);
-        if (c.paints) EXPECT_EQ(after.pixels_filled, whole_pixels) << "painted whole";
+        if (c.paints) { EXPECT_EQ(after.pixels_filled, whole_pixels) << "painted whole"; }
         EXPECT_EQ(picture("-b"), whole) << "the picture a whole paint gives";
         frame();
         EXPECT_EQ(window->draw_stats().presented, after.presented) << "and then still again";

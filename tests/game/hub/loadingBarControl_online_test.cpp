@@ -83,7 +83,7 @@ TEST_F(OnlineEntry, TheSearchShowsEveryNameThenTheDrawnOpponentThenLoadsTheMatch
 
         // 4 s with the opponent on screen; the fee goes in the step that requests the match.
         double loaded = run_until([&] {
-            if (scene() == "SplashScreen") EXPECT_EQ(coins(), 500) << "nothing is taken before the load";
+            if (scene() == "SplashScreen") { EXPECT_EQ(coins(), 500) << "nothing is taken before the load"; }
             return scene() == "OnlinePlayer";
         });
         EXPECT_NEAR(loaded - started, 5.9, 0.02);

@@ -80,7 +80,7 @@ TEST_F(Hub, TheSplashFillsItsBarInTwelveStepsThenShowsHome) {
         float before = bar.value();
         frames(1);
         if (bar.value() != before) steps.push_back(bar.value());
-        if (bar.value() < 1.0f) EXPECT_FALSE(shown("HomePanel"));
+        if (bar.value() < 1.0f) { EXPECT_FALSE(shown("HomePanel")); }
     }
     ASSERT_EQ(steps.size(), 12u);
     EXPECT_NEAR(steps[0], 0.09f, 1e-6);

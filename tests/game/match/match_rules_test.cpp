@@ -24,7 +24,7 @@ TEST(SquareLists, SafeListMapsOntoItselfAroundTheRing) {
     // Each seat starts 13 ring squares after the previous one, so every colour's safe list names the
     // same ring squares.
     for (int i = 0; i <= 50; ++i)
-        if (is_safe_square(i)) EXPECT_TRUE(is_safe_square((i + 13) % 52)) << i;
+        if (is_safe_square(i)) { EXPECT_TRUE(is_safe_square((i + 13) % 52)) << i; }
 }
 
 struct MoveCase {

@@ -37,7 +37,7 @@ TEST(QuickMoves, TheOnlyMovableTokenMovesAfterFourTenthsOfASecondWithTheSwitchOn
         EXPECT_EQ(f.pin("YellowPin1").PinFinalvalue, c.moves ? 13 : 10) << c.name;
         f.run(1);
         EXPECT_EQ(f.pin("YellowPin1").PinFinalvalue, c.moves ? 13 : 10) << c.name << ": one move only";
-        if (c.second_token_square >= 0) EXPECT_EQ(f.pin("YellowPin2").PinFinalvalue, c.second_token_square) << c.name;
+        if (c.second_token_square >= 0) { EXPECT_EQ(f.pin("YellowPin2").PinFinalvalue, c.second_token_square) << c.name; }
     }
 }
 
