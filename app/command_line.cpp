@@ -42,7 +42,8 @@ std::string usage_text() {
            "  --frames N         quit after N frames\n"
            "  --scene NAME       start at the named scene instead of the first one\n"
            "\n"
-           "Exit status: 0 on success, 1 when a script check failed, 2 for a bad command line.\n";
+           "Exit status: 0 on success, 1 when a script check failed or the game is already running with\n"
+           "the data folder, 2 for a bad command line.\n";
 }
 
 std::string version_text() { return std::string(LUDO_NAME) + " " + LUDO_VERSION; }

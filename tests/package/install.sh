@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a prefix of the user's choice (under a DESTDIR): the binary, the desktop
-# entry pointing at it, the icons at every size, the metainfo and the man page; and the installed
-# binary runs.
+# entry pointing at it, the icons at every size, the metainfo, the man page, and the copyright and
+# changelog where the build installs them; and the installed binary runs.
 # Usage: install.sh BUILD_DIR OUT_DIR APP_ID "NAME VERSION"
 set -euo pipefail
 build=$1
@@ -19,5 +19,10 @@ DESTDIR="$out/root" cmake --install "$build" --prefix "$prefix" >"$out/install.l
 check_tree "$out/root" "$prefix" games "$id"
 outside=$(cd "$out/root" && find . -type f ! -path ".$prefix/*")
 [ -z "$outside" ] || fail "files outside the prefix: $outside"
+if grep -q '^LUDO_INSTALL_DOCS:BOOL=ON$' "$build/CMakeCache.txt"; then
+  doc=$out/root$prefix/share/doc/ludo-zorvane
+  [ -f "$doc/copyright" ] && [ -f "$doc/changelog.gz" ] || fail "no copyright or changelog under share/doc"
+  zcat "$doc/changelog.gz" | head -n 1 | grep -q "^ludo-zorvane (${expected##* }-" || fail "the changelog is not this version's"
+fi
 [ "$("$out/root$prefix/games/ludo" --version)" = "$expected" ] || fail "the installed ludo --version is wrong"
 echo "install: complete under $prefix"
