@@ -76,6 +76,7 @@ while IFS='|' read -r what text line; do
   grep -q "bad-changelog${line}" "$out/read.log" || fail "$what: the message names no line ${line}: $(cat "$out/read.log")"
 done <<'CASES'
 an empty file||
+a version that is none|ludo-zorvane (1.0\"/>) unstable; urgency=medium\n|:1
 a trailer without a date|ludo-zorvane (1.0.0-1) unstable; urgency=medium\n\n  * x\n\n -- Someone <s@example.org>\n|:5
 a month with no name|ludo-zorvane (1.0.0-1) unstable; urgency=medium\n\n  * x\n\n -- Someone <s@example.org>  Wed, 23 Dez 2026 12:00:00 +0000\n|:5
 an entry without its trailer|ludo-zorvane (1.0.0-1) unstable; urgency=medium\n\n  * x\n|
