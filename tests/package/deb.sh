@@ -43,6 +43,10 @@ warnings=$(grep -E '(^|[^a-z])warning: ' "$a/build.log" || true)
 [ -z "$warnings" ] || fail "the package build warned:
 $warnings"
 grep -q -- '-D_FORTIFY_SOURCE=2' "$a/build.log" || fail "the build was not given dpkg-buildflags' CPPFLAGS"
+# Without the tests, nothing of them is configured or compiled.
+grep -q -- '-DBUILD_TESTING=OFF' "$a/build.log" || fail "the build without tests did not leave them out"
+! grep -qE 'Building CXX object tests/|Linking CXX executable .*(unit_tests|soak)' "$a/build.log" ||
+  fail "the build without tests compiled them"
 
 # Control: the changelog's version, the games section, the libraries the binary links.
 [ "$(dpkg-deb -f "$deb" Package)" = ludo-zorvane ] || fail "the package is not named ludo-zorvane"
