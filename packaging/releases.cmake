@@ -8,13 +8,16 @@
 #   DATE_OUT:   the newest release's date, YYYY-MM-DD
 # A file that holds no entry it can read stops the configuration with the line it could not read.
 
+# Semicolons and square brackets would split or join CMake's list items, so the reader's lines carry
+# them as control characters, which the escape turns back.
+string(ASCII 1 ludo_semicolon)
+string(ASCII 2 ludo_open)
+string(ASCII 3 ludo_close)
+
 function(ludo_xml_escape text out)
-  string(ASCII 1 semicolon)
-  string(ASCII 2 open)
-  string(ASCII 3 close)
-  string(REPLACE "${semicolon}" ";" text "${text}")
-  string(REPLACE "${open}" "[" text "${text}")
-  string(REPLACE "${close}" "]" text "${text}")
+  string(REPLACE "${ludo_semicolon}" ";" text "${text}")
+  string(REPLACE "${ludo_open}" "[" text "${text}")
+  string(REPLACE "${ludo_close}" "]" text "${text}")
   string(REPLACE "&" "&amp;" text "${text}")
   string(REPLACE "<" "&lt;" text "${text}")
   string(REPLACE ">" "&gt;" text "${text}")
@@ -22,15 +25,11 @@ function(ludo_xml_escape text out)
 endfunction()
 
 function(ludo_read_releases changelog newest_out xml_out date_out)
-  # One list item a line. Semicolons and square brackets would split or join CMake's list items, so
-  # they travel as control characters and come back in the XML.
+  # One list item a line.
   file(READ ${changelog} text)
-  string(ASCII 1 semicolon)
-  string(ASCII 2 open)
-  string(ASCII 3 close)
-  string(REPLACE ";" "${semicolon}" text "${text}")
-  string(REPLACE "[" "${open}" text "${text}")
-  string(REPLACE "]" "${close}" text "${text}")
+  string(REPLACE ";" "${ludo_semicolon}" text "${text}")
+  string(REPLACE "[" "${ludo_open}" text "${text}")
+  string(REPLACE "]" "${ludo_close}" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   set(versions "")  # upstream versions, newest first, each once
