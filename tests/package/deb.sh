@@ -165,6 +165,10 @@ if [ ${#differ[@]} -gt 0 ]; then
       diffoscope --text - "$a/$f" "$b/$f" | head -n 60 >&2 || true
     elif [[ $f == *.deb ]]; then
       diff <(dpkg-deb -c "$a/$f") <(dpkg-deb -c "$b/$f") | head -n 20 >&2 || true
+    elif [[ $f == *.tar.xz ]]; then
+      diff <(tar -tvJf "$a/$f") <(tar -tvJf "$b/$f") | head -n 20 >&2 || true
+    else
+      diff "$a/$f" "$b/$f" | head -n 20 >&2 || true
     fi
   done
   fail "two builds differ in ${differ[*]}"
