@@ -1,6 +1,10 @@
 #pragma once
 // The settings store: one table of typed keys (32-bit integer, 32-bit float, string). Absent keys
 // read as 0, 0.0 or "". Every write is durable when the call returns.
+//
+// Writes that belong together (a claim and its payment) are made inside a SettingsTransaction:
+// they reach the file in one transaction, all of them or none, and reads in the meantime already
+// see them, so the game's view and the file never disagree about half of them.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +24,23 @@ public:
     virtual void set_float(const std::string& key, float value) = 0;
     virtual void set_string(const std::string& key, const std::string& value) = 0;
     virtual void remove(const std::string& key) = 0;
+
+    // The writes between a begin and its end land together; pairs nest, the outermost end saves.
+    // A store in memory has nothing to do here. Use SettingsTransaction rather than these.
+    virtual void begin_together() {}
+    virtual void end_together() {}
+};
+
+// The writes made to `store` while it lives land in one transaction (see above).
+class SettingsTransaction {
+public:
+    explicit SettingsTransaction(SettingsStore& store) : m_store(store) { m_store.begin_together(); }
+    ~SettingsTransaction() { m_store.end_together(); }
+    SettingsTransaction(const SettingsTransaction&) = delete;
+    SettingsTransaction& operator=(const SettingsTransaction&) = delete;
+
+private:
+    SettingsStore& m_store;
 };
 
 // A store in memory, for tests that do not need a file.

@@ -28,8 +28,8 @@ namespace engine {
 // NaN into NULL), "string" holds the bytes as TEXT. `value` has no declared type, so SQLite keeps
 // each value in the storage class it was bound with.
 //
-// Durability: the file runs in WAL mode with synchronous=FULL. Every write is its own transaction,
-// and FULL syncs the WAL to the disk before the commit returns, so a write survives a kill of the
+// Durability: the file runs in WAL mode with synchronous=FULL. Every write is its own transaction
+// (writes made together share one), and FULL syncs the WAL to the disk before the commit returns, so a write survives a kill of the
 // process and also a power loss or an OS crash right after it. NORMAL would survive a kill but may
 // drop the last writes on power loss, and the game never flushes on its own (a coin claim must
 // stay claimed). One WAL sync per write is well within the budget (see bench/store_bench.cpp); the
@@ -403,16 +403,28 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::save_unsaved_now() {
+    if (!m_together.empty()) {  // a transaction left open: what it wrote is kept like the rest
+        keep_unsaved(m_together);
+        m_together.clear();
+    }
     if (m_loss_logged || m_unsaved.empty()) return;  // a loss is waited for and told once
-    int rc = writable() ? save_unsaved_in_one_transaction() : SQLITE_READONLY;
-    if (rc == SQLITE_OK) m_unsaved.clear();
+    int rc = writable() ? store_all_in_file(m_unsaved, kCloseWaitMs) : SQLITE_READONLY;
+    if (rc == SQLITE_OK) {
+        m_unsaved.clear();
+        m_unsaved_group.clear();
+    }
     if (writable() && !is_busy(rc)) {
-        // Key by key when the one transaction failed for another reason than the lock, so that
-        // what can land does. One wait in all: once a write fails here, the file will not take the
-        // others either.
-        for (auto& [key, value] : std::map(m_unsaved)) {
-            if (store_in_file(key, value, kCloseWaitMs) != SQLITE_DONE) break;
-            m_unsaved.erase(key);
+        // Group by group when the one transaction failed for another reason than the lock, so
+        // that what can land does, and what was written together still lands together. One wait
+        // in all: once a write fails here, the file will not take the others either.
+        std::map<int, Writes> groups;
+        for (const auto& [key, value] : m_unsaved) groups[m_unsaved_group[key]][key] = value;
+        for (const auto& [group, writes] : groups) {
+            if (store_all_in_file(writes, kCloseWaitMs) != SQLITE_OK) break;
+            for (const auto& [key, value] : writes) {
+                m_unsaved.erase(key);
+                m_unsaved_group.erase(key);
+            }
         }
     }
     if (m_db && !m_unsaved.empty() && !m_loss_logged) {
@@ -423,18 +435,23 @@ void SqliteStore::save_unsaved_now() {
     }
 }
 
-// All that is unsaved in one transaction: the lock is won once (another process writing without a
-// pause rarely leaves it free for long) and the WAL is synced once.
-int SqliteStore::save_unsaved_in_one_transaction() {
-    if (int rc = exec(m_db, "BEGIN IMMEDIATE", kCloseWaitMs); rc != SQLITE_OK) return rc;
-    for (const auto& [key, value] : m_unsaved) {
-        if (int rc = store_in_file(key, value, kCloseWaitMs); rc != SQLITE_DONE) {
+// All of `writes` in one transaction: they land together, and the lock is won once (another
+// process writing without a pause rarely leaves it free for long) and the WAL is synced once.
+int SqliteStore::store_all_in_file(const Writes& writes, int wait_ms) {
+    if (writes.size() == 1) {
+        int rc = store_in_file(writes.begin()->first, writes.begin()->second, wait_ms);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (int rc = exec(m_db, "BEGIN IMMEDIATE", wait_ms); rc != SQLITE_OK) return rc;
+    for (const auto& [key, value] : writes) {
+        if (int rc = store_in_file(key, value, wait_ms); rc != SQLITE_DONE) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return rc;
         }
     }
     // The write lock is ours, so the commit waits for nobody; a failing sync is a failure.
     if (int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(m_db);
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return rc;
     }
@@ -518,6 +535,11 @@ void SqliteStore::log_odd_value_once(const std::string& key, const std::string& 
 // [SECTION] reads and writes
 
 bool SqliteStore::read(const std::string& key, Value* out) const {
+    if (auto it = m_together.find(key); it != m_together.end()) {
+        if (!it->second) return false;
+        *out = *it->second;
+        return true;
+    }
     if (auto it = m_unsaved.find(key); it != m_unsaved.end()) {
         if (!it->second) return false;
         *out = *it->second;
@@ -600,18 +622,58 @@ void SqliteStore::note_failure(const std::string& key, int rc) {
 }
 
 void SqliteStore::write(const std::string& key, const std::optional<Value>& value) {
-    if (!writable()) {
-        m_unsaved[key] = value;
+    if (m_together_depth > 0) {
+        m_together[key] = value;
         return;
     }
-    int rc = store_in_file(key, value, kWriteWaitMs);
-    if (rc == SQLITE_DONE) {
-        m_unsaved.erase(key);  // an older unsaved value of the key is outdated now
-        if (m_unsaved.empty()) m_busy_since = -1;
-        retry_unsaved();  // the file takes writes again: the older unsaved ones may land too
-    } else {
+    write_together({{key, value}});
+}
+
+void SqliteStore::begin_together() { ++m_together_depth; }
+
+void SqliteStore::end_together() {
+    if (m_together_depth == 0 || --m_together_depth > 0 || m_together.empty()) return;
+    Writes writes;
+    writes.swap(m_together);
+    write_together(std::move(writes));
+}
+
+void SqliteStore::keep_unsaved(const Writes& writes) {
+    const int group = m_next_group++;
+    std::vector<int> joined;
+    for (const auto& [key, value] : writes)
+        if (auto it = m_unsaved_group.find(key); it != m_unsaved_group.end()) joined.push_back(it->second);
+    for (auto& [key, g] : m_unsaved_group)
+        if (std::find(joined.begin(), joined.end(), g) != joined.end()) g = group;
+    for (const auto& [key, value] : writes) {
         m_unsaved[key] = value;
-        note_failure(key, rc);
+        m_unsaved_group[key] = group;
+    }
+}
+
+void SqliteStore::write_together(Writes writes) {
+    if (!writable()) {
+        keep_unsaved(writes);
+        return;
+    }
+    if (m_unsaved.empty()) {
+        int rc = store_all_in_file(writes, kWriteWaitMs);
+        if (rc == SQLITE_OK) return;
+        keep_unsaved(writes);
+        note_failure(writes.begin()->first, rc);
+        return;
+    }
+    // Older writes are still unsaved: these go with them, or an older write of the same group as
+    // one of these could land after it, or not at all.
+    keep_unsaved(writes);
+    int rc = store_all_in_file(m_unsaved, kWriteWaitMs);
+    if (rc == SQLITE_OK) {
+        m_unsaved.clear();
+        m_unsaved_group.clear();
+        m_busy_since = -1;
+        log_info("store", "the settings kept in memory are saved now");
+    } else {
+        note_failure(writes.begin()->first, rc);
     }
 }
 
@@ -626,15 +688,12 @@ void SqliteStore::retry_unsaved() {
     double now = now_seconds();
     if (now < m_next_retry) return;
     m_next_retry = now + kRetryInterval;
-    while (!m_unsaved.empty()) {
-        auto [key, value] = *m_unsaved.begin();
-        int rc = store_in_file(key, value, kWriteWaitMs);
-        if (rc != SQLITE_DONE) {
-            note_failure(key, rc);
-            return;
-        }
-        m_unsaved.erase(key);
+    if (int rc = store_all_in_file(m_unsaved, kWriteWaitMs); rc != SQLITE_OK) {
+        note_failure(m_unsaved.begin()->first, rc);
+        return;
     }
+    m_unsaved.clear();
+    m_unsaved_group.clear();
     m_busy_since = -1;
     log_info("store", "the settings kept in memory are saved now");
 }

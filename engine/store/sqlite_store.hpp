@@ -17,6 +17,10 @@
 // frame never stalls on it. A write that could not be made (busy, full disk, I/O error) is kept in
 // memory, so reads in this run see it, and tried again by retry_unsaved() and by later writes;
 // closing the store tries once more and logs every value that never reached the file.
+//
+// Writes made together (SettingsTransaction) are one SQLite transaction. Once any write is kept
+// unsaved, every later attempt saves all that is unsaved in one transaction, so writes that belong
+// together never land apart, whatever fails or is killed in between.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +53,8 @@ public:
     void set_float(const std::string& key, float value) override;
     void set_string(const std::string& key, const std::string& value) override;
     void remove(const std::string& key) override;
+    void begin_together() override;
+    void end_together() override;
 
     const std::string& path() const { return m_path; }
     // False when no file could be used and values live in memory for this run only.
@@ -79,15 +85,23 @@ public:
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // Writes keyed by the key; nullopt is a delete.
+    using Writes = std::map<std::string, std::optional<Value>>;
     SqliteStore() = default;
 
     bool open_file(const std::string& path, const char* vfs);
-    int save_unsaved_in_one_transaction();  // SQLITE_OK, or the first failure
     void close_file();
     bool read(const std::string& key, Value* out) const;
     void write(const std::string& key, const std::optional<Value>& value);
+    // Saves `writes` in one transaction, or keeps them unsaved, together with all that is unsaved.
+    void write_together(Writes writes);
+    // Keeps `writes` unsaved, as one group with every unsaved group that shares a key with them.
+    void keep_unsaved(const Writes& writes);
     // One attempt to put a value (nullopt: a delete) into the file; the SQLite result code.
     int store_in_file(const std::string& key, const std::optional<Value>& value, int wait_ms);
+    // One attempt to put all of `writes` into the file in one transaction; SQLITE_OK or the
+    // first failure (then nothing of them is in the file).
+    int store_all_in_file(const Writes& writes, int wait_ms);
     void note_failure(const std::string& key, int rc);
     void report_trouble(const std::string& message);
     double now_seconds() const;
@@ -101,8 +115,14 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     // Writes that did not reach the file (every write, without a writable file), so that later
-    // reads in this run still see them; nullopt is a delete that did not reach it.
-    std::map<std::string, std::optional<Value>> m_unsaved;
+    // reads in this run still see them; nullopt is a delete that did not reach it. Each key's
+    // group: the keys of a group were written together and are only ever saved together.
+    Writes m_unsaved;
+    std::map<std::string, int> m_unsaved_group;
+    int m_next_group = 0;
+    // The writes of the transaction under way (SettingsTransaction), and how deep it is nested.
+    Writes m_together;
+    int m_together_depth = 0;
     double m_next_retry = 0;          // steady seconds
     double m_busy_since = -1;         // steady seconds of the first busy failure still unsaved
     std::function<void(const std::string&)> m_reporter;

@@ -12,9 +12,12 @@ namespace game::coins {
 std::int32_t add(engine::SettingsStore& store, std::int64_t amount) {
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    std::int64_t sum = std::clamp(static_cast<std::int64_t>(store.get_int(keys::Coins)) + amount, lo, hi);
-    store.set_int(keys::Coins, static_cast<std::int32_t>(sum));
-    return static_cast<std::int32_t>(sum);
+    const auto sum = static_cast<std::int32_t>(
+        std::clamp(static_cast<std::int64_t>(store.get_int(keys::Coins)) + amount, lo, hi));
+    engine::SettingsTransaction together(store);
+    store.set_int(keys::Coins, sum);
+    if (auto level = level_for_balance(sum)) store.set_int(keys::Levels, *level);
+    return sum;
 }
 
 bool take_fee(engine::SettingsStore& store, std::int32_t fee) {

@@ -141,10 +141,14 @@ void DailyRewards::ClaimPrize() {
     const Reward* entry = day <= static_cast<int>(rewards.size()) ? &rewards[day - 1] : nullptr;
     engine::log_info("rewards", " Reward [" + (entry ? std::to_string(entry->reward) + " " + entry->unit : std::string("day ") + std::to_string(day)) +
                                     "] Claimed!");
-    store.set_int(keys::LastReward, day);
-    store.set_string(keys::LastRewardTime, engine::format_round_trip(claim_time()));
-    store.set_int(keys::DebugTime, debugTime);
-    coins::add(store, coins_for_day(day));
+    {
+        // The claim and its coins land together, or neither does.
+        engine::SettingsTransaction together(store);
+        store.set_int(keys::LastReward, day);
+        store.set_string(keys::LastRewardTime, engine::format_round_trip(claim_time()));
+        store.set_int(keys::DebugTime, debugTime);
+        coins::add(store, coins_for_day(day));
+    }
     CheckRewards();
 }
 

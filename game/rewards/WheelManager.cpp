@@ -114,6 +114,8 @@ void WheelManager::ClaimReward() {
         engine::log_warning("wheel", "no prize is shown; there is nothing to claim");
         return;
     }
+    // The weekday and the payment land together: a claim recorded is a claim paid.
+    engine::SettingsTransaction together(engine().store());
     engine().store().set_string(keys::Day, engine::weekday_name(engine().platform().local_time().weekday));
     if (m_rewardRoutine) stop_routine(m_rewardRoutine);
     m_rewardRoutine = 0;

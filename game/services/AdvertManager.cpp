@@ -164,10 +164,14 @@ void AdvertManager::HandleRewardBasedVideoRewarded(RewardedVideoClient&, const V
         return;
     }
     m_reward_due = false;
-    std::int32_t balance = coins::add(engine().store(), advert_ids::kRewardCoins);
-    if (engine::GameObject* shown = engine().scenes().find_with_tag("CoinText"))
-        if (auto* text = shown->get<engine::Text>()) text->text = std::to_string(balance);
-    if (auto* hub = engine().scenes().find_component<loadingBarControl>()) hub->setcointext();
+    {
+        // The payment and the hub's level computation after it land together.
+        engine::SettingsTransaction together(engine().store());
+        std::int32_t balance = coins::add(engine().store(), advert_ids::kRewardCoins);
+        if (engine::GameObject* shown = engine().scenes().find_with_tag("CoinText"))
+            if (auto* text = shown->get<engine::Text>()) text->text = std::to_string(balance);
+        if (auto* hub = engine().scenes().find_component<loadingBarControl>()) hub->setcointext();
+    }
     RequestRewardedVideo();
 }
 

@@ -6,7 +6,12 @@
 //
 //   testing_support::FaultyVfs::instance().set(Fault::Full);   // from now on
 //   auto store = engine::SqliteStore::open(path, testing_support::FaultyVfs::name());
+//
+// It can also kill its own process (SIGKILL) just before the n-th write, sync or truncation of any
+// file from then on, so a test in a forked child can stop a process at every point where the file
+// on disk changes: kill_before(n), or kill_before(0) to stop counting.
 
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -31,6 +36,10 @@ public:
     }
     void set(Fault fault) { m_fault = fault; }
     Fault fault() const { return m_fault; }
+    void kill_before(int n) {
+        m_kill_at = n;
+        m_changes = 0;
+    }
 
 private:
     struct File {
@@ -40,6 +49,11 @@ private:
     static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
     static sqlite3_file* real(sqlite3_file* f) { return of(f)->real; }
     static Fault now() { return instance().m_fault; }
+    // Counts a change of a file, and dies before the one it was told to.
+    static void change() {
+        FaultyVfs& self = instance();
+        if (self.m_kill_at > 0 && ++self.m_changes == self.m_kill_at) raise(SIGKILL);
+    }
 
     FaultyVfs() {
         m_base = sqlite3_vfs_find(nullptr);
@@ -68,15 +82,18 @@ private:
             return real(f)->pMethods->xRead(real(f), buf, n, at);
         };
         m_methods.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+            change();
             if (now() == Fault::Full) return SQLITE_FULL;
             if (now() == Fault::IoError) return SQLITE_IOERR_WRITE;
             return real(f)->pMethods->xWrite(real(f), buf, n, at);
         };
         m_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+            change();
             if (now() == Fault::Full || now() == Fault::IoError) return SQLITE_IOERR_TRUNCATE;
             return real(f)->pMethods->xTruncate(real(f), size);
         };
         m_methods.xSync = [](sqlite3_file*, int) {
+            change();
             return now() == Fault::IoError ? SQLITE_IOERR_FSYNC : SQLITE_OK;
         };
         m_methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
@@ -138,6 +155,8 @@ private:
     sqlite3_vfs m_vfs{};
     sqlite3_io_methods m_methods{};
     Fault m_fault = Fault::None;
+    int m_kill_at = 0;
+    int m_changes = 0;
 };
 
 }  // namespace testing_support

@@ -693,6 +693,81 @@ TEST(SqliteStore, AWriteThatFailsIsKeptToldOnceAndSavedWhenTheFileRecovers) {
     }
 }
 
+// Writes made together are seen at once and land in one transaction; kept unsaved after a failure,
+// they still land together however they are saved later. A child makes them and is killed before
+// every change of the file in turn: the file holds both writes or neither.
+TEST(SqliteStore, WritesMadeTogetherLandTogetherAlsoWhenSavedLater) {
+    QuietLog quiet;
+    {
+        TempDir dir;
+        auto store = SqliteStore::open(dir.file("settings.db"));
+        {
+            engine::SettingsTransaction together(*store);
+            store->set_string("Day", "Monday");
+            engine::SettingsTransaction inner(*store);
+            store->set_int("Coins", 1250);
+            EXPECT_EQ(store->get_int("Coins"), 1250) << "seen before the transaction ends";
+            EXPECT_EQ(SqliteStore::open(dir.file("settings.db"))->has("Day"), false) << "not in the file yet";
+        }
+        EXPECT_EQ(SqliteStore::open(dir.file("settings.db"))->get_string("Day"), "Monday");
+    }
+
+    using testing_support::Fault;
+    struct Way {
+        const char* name;
+        Fault first;  // why the two writes are kept unsaved at first
+        std::function<void(std::unique_ptr<SqliteStore>&)> save;
+    };
+    const Way ways[] = {
+        {"a later write of one of the keys, after a busy lock", Fault::Busy,
+         [](auto& s) { s->set_int("Coins", 1550); }},
+        {"a later write of one of the keys, after a full disk", Fault::Full,
+         [](auto& s) { s->set_int("Coins", 1550); }},
+        {"a later write of another key", Fault::Busy, [](auto& s) { s->set_string("username", "Ann"); }},
+        {"the retry", Fault::IoError, [](auto& s) { s->retry_unsaved(); }},
+        {"closing", Fault::Busy, [](auto& s) { s.reset(); }},
+    };
+    auto& vfs = testing_support::FaultyVfs::instance();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        bool through = false;
+        int kills = 0;
+        for (int n = 1; n < 100 && !through; ++n) {
+            TempDir dir;
+            std::string path = dir.file("settings.db");
+            pid_t child = spawn([&] {
+                auto s = SqliteStore::open(path, testing_support::FaultyVfs::name());
+                s->set_int("Coins", 1000);
+                vfs.set(way.first);
+                {
+                    engine::SettingsTransaction together(*s);
+                    s->set_string("Day", "Monday");
+                    s->set_int("Coins", s->get_int("Coins") + 250);
+                }
+                if (s->unsaved_keys() != std::vector<std::string>{"Coins", "Day"}) _exit(5);
+                vfs.set(Fault::None);
+                vfs.kill_before(n);
+                way.save(s);
+                vfs.kill_before(0);
+            });
+            int status = 0;
+            waitpid(child, &status, 0);
+            through = WIFEXITED(status);
+            if (through) ASSERT_EQ(WEXITSTATUS(status), 0);
+            else ++kills;
+            auto file = SqliteStore::open(path);
+            const std::int32_t coins = file->get_int("Coins");
+            if (file->has("Day"))
+                EXPECT_TRUE(coins == 1250 || coins == 1550) << "killed before change " << n << ": Coins " << coins;
+            else
+                EXPECT_EQ(coins, 1000) << "killed before change " << n;
+            if (through) EXPECT_EQ(file->get_string("Day"), "Monday");
+        }
+        EXPECT_TRUE(through);
+        EXPECT_GT(kills, 0);
+    }
+}
+
 TEST(SqliteStore, WithoutAUsableFileValuesLiveInMemoryForTheRun) {
     QuietLog quiet;
     TempDir dir;

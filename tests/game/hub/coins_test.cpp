@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/store/settings_store.hpp"
 
@@ -61,6 +63,39 @@ TEST(CoinBalance, AGainStopsAtTheLargestValueInsteadOfWrapping) {
     EXPECT_EQ(game::coins::add(store, 500), INT_MAX);
     EXPECT_EQ(store.get_int("Coins"), INT_MAX);
     EXPECT_EQ(game::coins::add(store, -200), INT_MAX - 200);
+}
+
+// A memory store that notes, for each write, whether a transaction was open.
+class TransactionNotingStore : public engine::MemoryStore {
+public:
+    void set_int(const std::string& key, std::int32_t v) override {
+        written.push_back(key + (depth > 0 ? " together" : " alone"));
+        MemoryStore::set_int(key, v);
+    }
+    void begin_together() override { ++depth; }
+    void end_together() override { --depth; }
+    int depth = 0;
+    std::vector<std::string> written;
+};
+
+TEST(CoinBalance, EveryChangeStoresTheNewBalancesLevelInTheSameTransaction) {
+    const struct {
+        int balance, change, after, level;
+        std::vector<std::string> written;
+    } cases[] = {
+        {1000, 200, 1200, 2, {"Coins together", "Levels together"}},   // a win
+        {10001, -200, 9801, 2, {"Coins together", "Levels together"}},  // a fee
+        {150, -100, 50, 7, {"Coins together"}},                         // outside every bracket: kept
+    };
+    for (const auto& c : cases) {
+        TransactionNotingStore store;
+        store.MemoryStore::set_int("Coins", c.balance);
+        store.MemoryStore::set_int("Levels", 7);
+        EXPECT_EQ(game::coins::add(store, c.change), c.after);
+        EXPECT_EQ(store.get_int("Levels"), c.level) << c.balance;
+        EXPECT_EQ(store.written, c.written) << c.balance;
+        EXPECT_EQ(store.depth, 0);
+    }
 }
 
 TEST(CoinBalance, AnAbsentBalanceCountsFromZero) {
