@@ -1,6 +1,8 @@
 #include "game/rewards/DailyRewards.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -62,12 +64,22 @@ void DailyRewards::on_pause(bool paused) {
 }
 
 double DailyRewards::elapsed_seconds() const {
-    return static_cast<double>(engine::to_unix_seconds(now) - engine::to_unix_seconds(lastRewardTime)) + m_nowFraction +
-           debugTime * 3600.0;
+    const engine::LocalTime clock = claim_time();
+    const std::int64_t offset = static_cast<std::int64_t>(debugTime) * 3600;
+    // The part of a second counts only while the clock is not held at an end of the range.
+    const bool held = engine::to_unix_seconds(clock) != engine::to_unix_seconds(now) + offset;
+    return static_cast<double>(engine::to_unix_seconds(clock) - engine::to_unix_seconds(lastRewardTime)) +
+           (held ? 0.0 : m_nowFraction);
 }
 
 engine::LocalTime DailyRewards::claim_time() const {
-    return engine::add_seconds(now, static_cast<std::int64_t>(debugTime) * 3600);
+    engine::LocalTime first{.year = 1, .month = 1, .day = 1, .utc_offset_minutes = now.utc_offset_minutes};
+    engine::LocalTime last{.year = 9999, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 59,
+                           .utc_offset_minutes = now.utc_offset_minutes};
+    const std::int64_t at = engine::to_unix_seconds(now);
+    const std::int64_t wanted = std::clamp(at + static_cast<std::int64_t>(debugTime) * 3600,
+                                           engine::to_unix_seconds(first), engine::to_unix_seconds(last));
+    return engine::add_seconds(now, wanted - at);
 }
 
 // [SECTION] The rules
@@ -93,9 +105,10 @@ void DailyRewards::CheckRewards() {
     }
     auto parsed = engine::parse_round_trip(text);
     if (!parsed) {
+        // Offered as if nothing had been claimed; the stored text stays until the next claim
+        // writes a time over it (no key but "LastReward" is ever deleted).
         engine::log_error("rewards", "the stored LastRewardTime \"" + text +
-                                         "\" is no time; it is dropped and day 1 may be claimed");
-        store.remove(keys::LastRewardTime);
+                                         "\" is no time; day 1 may be claimed");
         start_again();
         return;
     }

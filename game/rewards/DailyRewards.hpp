@@ -75,6 +75,8 @@ public:
 private:
     void start_clock();
     void start_again();
+    // The screen's clock plus the test offset, kept within the years a stored time can name
+    // (0001 to 9999): a claim time beyond them would not read back.
     engine::LocalTime claim_time() const;
 
     double m_nowFraction = 0;  // the part of a second the clock has run past `now`

@@ -124,18 +124,49 @@ TEST_F(Calendar, TheDayOfferedFollowsTheLastClaimAndTheClock) {
     }
 }
 
-TEST_F(Calendar, AStoredTimeThatDoesNotParseIsDroppedAndDayOneOffered) {
+TEST_F(Calendar, AStoredTimeThatDoesNotParseIsKeptAndDayOneOffered) {
     stored(4, "Monday morning");
     set_clock("2026-12-21T10:00:00");
     engine::Log::instance().clear_history();
     open_calendar();
     EXPECT_TRUE(logged("Monday morning"));
-    EXPECT_FALSE(store.has("LastRewardTime"));
+    EXPECT_EQ(store.get_string("LastRewardTime"), "Monday morning") << "nothing but LastReward is ever deleted";
     EXPECT_EQ(calendar->availableReward, 1);
     for (int day = 2; day <= 7; ++day) EXPECT_EQ(state(day), State::UNCLAIMED_UNAVAILABLE) << day;
     tap("buttonClaim");
     EXPECT_EQ(coins(), 1050);
     EXPECT_EQ(store.get_string("LastRewardTime"), kMondayTen);
+    open_calendar();
+    EXPECT_EQ(calendar->availableReward, 0) << "the claim's time reads back";
+}
+
+// A test offset that carries the clock past the years a stored time can name: the claim's time
+// stays at the end of that range, so it reads back, and the same day cannot be claimed again.
+TEST_F(Calendar, AClaimTimeAlwaysReadsBackWhateverTheTestOffset) {
+    const struct {
+        int debug_hours;
+        const char* written;
+    } cases[] = {
+        {100000000, "9999-12-31T23:59:59.0000000+00:00"},    // about 11,400 years ahead
+        {INT32_MAX, "9999-12-31T23:59:59.0000000+00:00"},
+        {-100000000, "0001-01-01T00:00:00.0000000+00:00"},
+        {INT32_MIN, "0001-01-01T00:00:00.0000000+00:00"},
+    };
+    for (const auto& c : cases) {
+        store.set_int("Coins", 1000);
+        store.remove("LastReward");
+        store.remove("LastRewardTime");
+        store.set_int("DebugTime", c.debug_hours);
+        set_clock("2026-12-21T10:00:00");
+        for (int claim = 0; claim < 3; ++claim) {
+            open_calendar();
+            window->OnClaimClick();
+        }
+        EXPECT_EQ(coins(), 1050) << c.debug_hours << ": one claim pays, the others find nothing to claim";
+        EXPECT_EQ(store.get_string("LastRewardTime"), c.written) << c.debug_hours;
+        EXPECT_TRUE(engine::parse_round_trip(store.get_string("LastRewardTime")).has_value());
+        EXPECT_EQ(store.get_int("DebugTime"), c.debug_hours);
+    }
 }
 
 TEST_F(Calendar, TilesShowClaimedAvailableAndComingDays) {
