@@ -189,6 +189,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
     // Declared before the engine, so that they outlive its scenes' teardown.
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
+    store->set_key_rules(game::keys::rule_of);
     std::unique_ptr<engine::DesktopPlatform> platform;
     std::unique_ptr<engine::DesktopRewardedVideo> video;
     std::unique_ptr<engine::DesktopAppServices> services;

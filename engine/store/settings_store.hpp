@@ -7,11 +7,24 @@
 // see them, so the game's view and the file never disagree about half of them.
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
 namespace engine {
+
+enum class ValueType { Int, Float, String };
+
+// What the game knows of a key: the type it reads it with, and for a number the range it uses.
+struct KeyRule {
+    ValueType type = ValueType::String;
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+};
+using KeyRules = std::function<std::optional<KeyRule>(const std::string& key)>;
 
 class SettingsStore {
 public:

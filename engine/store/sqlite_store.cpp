@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -17,6 +19,7 @@
 // [SECTION] the file's layout
 // [SECTION] opening: checks, moving a damaged file aside, the memory fallback
 // [SECTION] reporting trouble
+// [SECTION] reading values of another type
 // [SECTION] reads and writes
 
 namespace engine {
@@ -532,48 +535,142 @@ void SqliteStore::log_odd_value_once(const std::string& key, const std::string& 
     log_error("store", "\"" + key + "\" in " + m_path + " " + what);
 }
 
-// [SECTION] reads and writes
+// [SECTION] reading values of another type
 
-bool SqliteStore::read(const std::string& key, Value* out) const {
-    if (auto it = m_together.find(key); it != m_together.end()) {
-        if (!it->second) return false;
-        *out = *it->second;
-        return true;
+namespace {
+
+using Stored = std::variant<std::int64_t, double, float, std::string>;
+
+std::string shortest(double d) {
+    char buf[64];
+    auto [end, error] = std::to_chars(buf, buf + sizeof buf, d);
+    return error == std::errc{} ? std::string(buf, end) : std::to_string(d);
+}
+
+std::string shortest(float f) {
+    char buf[64];
+    auto [end, error] = std::to_chars(buf, buf + sizeof buf, f);
+    return error == std::errc{} ? std::string(buf, end) : std::to_string(f);
+}
+
+std::string describe(const Stored& s) {
+    if (auto i = std::get_if<std::int64_t>(&s)) return std::to_string(*i);
+    if (auto d = std::get_if<double>(&s)) return shortest(*d);
+    if (auto f = std::get_if<float>(&s)) return shortest(*f);
+    return "the text \"" + std::get<std::string>(s) + "\"";
+}
+
+// A whole decimal number, integer or real, as the text's only content.
+std::optional<Stored> number_in(const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    std::int64_t i = 0;
+    if (auto [end, error] = std::from_chars(first, last, i); error == std::errc{} && end == last) return Stored(i);
+    double d = 0;
+    if (auto [end, error] = std::from_chars(first, last, d, std::chars_format::fixed | std::chars_format::scientific);
+        error == std::errc{} && end == last)
+        return Stored(d);
+    return std::nullopt;
+}
+
+// Each conversion sets *note when the value it gives is not exactly the one stored.
+std::optional<std::int32_t> as_int(const Stored& s, std::string* note) {
+    constexpr std::int64_t lo = INT32_MIN, hi = INT32_MAX;
+    if (auto i = std::get_if<std::int64_t>(&s)) {
+        // Only a hand edit or another program writes a wider number: never read it as a
+        // different small one (2^40 + 5 is not 5).
+        const std::int64_t v = std::clamp(*i, lo, hi);
+        if (v != *i) *note = "holds " + std::to_string(*i) + ", outside the 32-bit range: read as " + std::to_string(v);
+        return static_cast<std::int32_t>(v);
     }
-    if (auto it = m_unsaved.find(key); it != m_unsaved.end()) {
-        if (!it->second) return false;
-        *out = *it->second;
-        return true;
+    if (auto t = std::get_if<std::string>(&s)) {
+        std::optional<Stored> number = number_in(*t);
+        if (!number) {
+            *note = "holds " + describe(s) + ", which is no number: read as absent";
+            return std::nullopt;
+        }
+        return as_int(*number, note);
     }
-    if (!m_db) return false;
+    const double d = std::holds_alternative<double>(s) ? std::get<double>(s) : static_cast<double>(std::get<float>(s));
+    if (std::isnan(d)) {
+        *note = "holds NaN, which is no number: read as absent";
+        return std::nullopt;
+    }
+    const double v = std::clamp(std::round(d), static_cast<double>(lo), static_cast<double>(hi));
+    if (v != d) *note = "holds " + describe(s) + ", not a whole 32-bit number: read as " + shortest(v);
+    return static_cast<std::int32_t>(v);
+}
+
+std::optional<float> as_float(const Stored& s, std::string* note) {
+    if (auto f = std::get_if<float>(&s)) return *f;
+    if (auto t = std::get_if<std::string>(&s)) {
+        std::optional<Stored> number = number_in(*t);
+        if (!number) {
+            *note = "holds " + describe(s) + ", which is no number: read as absent";
+            return std::nullopt;
+        }
+        return as_float(*number, note);
+    }
+    const double d = std::holds_alternative<double>(s) ? std::get<double>(s)
+                                                       : static_cast<double>(std::get<std::int64_t>(s));
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    float f = std::isinf(d) ? static_cast<float>(d) : static_cast<float>(std::clamp(d, -kMax, kMax));
+    const bool exact = static_cast<double>(f) == d &&
+                       !(std::holds_alternative<std::int64_t>(s) &&
+                         static_cast<double>(std::get<std::int64_t>(s)) != d);  // a 64-bit integer a double rounds
+    if (!exact) *note = "holds " + describe(s) + ", not a 32-bit float: read as " + shortest(f);
+    return f;
+}
+
+std::string as_string(const Stored& s) {
+    if (auto t = std::get_if<std::string>(&s)) return *t;
+    if (auto i = std::get_if<std::int64_t>(&s)) return std::to_string(*i);
+    if (auto d = std::get_if<double>(&s)) return shortest(*d);
+    return shortest(std::get<float>(s));
+}
+
+}  // namespace
+
+std::optional<SqliteStore::Stored> SqliteStore::stored(const std::string& key) const {
+    auto from_run = [](const std::optional<Value>& v) -> std::optional<Stored> {
+        if (!v) return std::nullopt;
+        if (auto i = std::get_if<std::int32_t>(&*v)) return Stored(std::int64_t{*i});
+        if (auto f = std::get_if<float>(&*v)) return Stored(*f);
+        return Stored(std::get<std::string>(*v));
+    };
+    if (auto it = m_together.find(key); it != m_together.end()) return from_run(it->second);
+    if (auto it = m_unsaved.find(key); it != m_unsaved.end()) return from_run(it->second);
+    if (!m_db) return std::nullopt;
 
     sqlite3_reset(m_select);
     sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = step_with_retry(m_select, kReadWaitMs);
-    bool found = false;
+    std::optional<Stored> found;
     if (rc == SQLITE_ROW) {
         const unsigned char* type_text = sqlite3_column_text(m_select, 0);
         std::string type = type_text ? reinterpret_cast<const char*>(type_text) : "";
-        bool integer = sqlite3_column_type(m_select, 1) == SQLITE_INTEGER;
+        const int storage = sqlite3_column_type(m_select, 1);
         std::int64_t number = sqlite3_column_int64(m_select, 1);
-        if (type == "int" && integer) {
-            // Only a hand edit or another program writes a wider number: never read it as a
-            // different small one (2^40 + 5 is not 5).
-            constexpr std::int64_t lo = INT32_MIN, hi = INT32_MAX;
-            if (number < lo || number > hi)
-                log_odd_value_once(key, "holds " + std::to_string(number) + ", outside the 32-bit range: read as " +
-                                            std::to_string(std::clamp(number, lo, hi)));
-            *out = static_cast<std::int32_t>(std::clamp(number, lo, hi));
-            found = true;
-        } else if (type == "float" && integer && number >= 0 && number <= INT64_C(0xffffffff)) {
-            *out = std::bit_cast<float>(static_cast<std::uint32_t>(number));
-            found = true;
-        } else if (type == "string") {
-            const unsigned char* text = sqlite3_column_text(m_select, 1);
+        auto text = [&] {
+            const unsigned char* t = sqlite3_column_text(m_select, 1);
             int size = sqlite3_column_bytes(m_select, 1);
-            *out = std::string(text ? reinterpret_cast<const char*>(text) : "", text ? size : 0);
-            found = true;
+            return std::string(t ? reinterpret_cast<const char*>(t) : "", t ? size : 0);
+        };
+        const bool known = type == "int" || type == "float" || type == "string";
+        if (!known || storage == SQLITE_NULL) {
+            // Read as absent, without a conversion to try.
+        } else if (type == "float" && storage == SQLITE_INTEGER) {
+            if (number >= 0 && number <= INT64_C(0xffffffff)) found = std::bit_cast<float>(static_cast<std::uint32_t>(number));
+        } else if (storage == SQLITE_INTEGER) {
+            found = number;
+        } else if (storage == SQLITE_FLOAT) {
+            found = sqlite3_column_double(m_select, 1);  // a hand edit: SQL's real
         } else {
+            found = text();
+        }
+        if (!found) {
+            m_unread[key] = "a damaged value (type \"" + type + "\")";
             log_odd_value_once(key, "holds a damaged value (type \"" + type + "\"): read as absent");
         }
     } else if (rc != SQLITE_DONE) {
@@ -583,6 +680,74 @@ bool SqliteStore::read(const std::string& key, Value* out) const {
     sqlite3_clear_bindings(m_select);
     return found;
 }
+
+template <class T>
+std::optional<T> SqliteStore::read_as(const std::string& key) const {
+    std::optional<Stored> s = stored(key);
+    if (!s) return std::nullopt;
+    const bool from_file = !m_together.count(key) && !m_unsaved.count(key);
+    std::string note;
+    std::optional<T> value;
+    if constexpr (std::is_same_v<T, std::int32_t>) value = as_int(*s, &note);
+    else if constexpr (std::is_same_v<T, float>) value = as_float(*s, &note);
+    else value = as_string(*s);
+    if constexpr (!std::is_same_v<T, std::string>) {
+        std::optional<KeyRule> rule = m_rules ? m_rules(key) : std::nullopt;
+        if (value && rule && rule->type != ValueType::String) {
+            const double v = static_cast<double>(*value);
+            if (std::isnan(v)) {
+                note = "holds NaN, which is no number: read as absent";
+                value.reset();
+            } else if (v < rule->lo || v > rule->hi) {
+                const double kept = std::clamp(v, rule->lo, rule->hi);
+                if (note.empty()) note = "holds " + describe(*s);
+                note += ", outside the range " + shortest(rule->lo) + " to " + shortest(rule->hi) + ": read as " +
+                        shortest(kept);
+                value = static_cast<T>(kept);
+            }
+        }
+    }
+    if (!note.empty() && from_file) log_odd_value_once(key, note);
+    if (!value && from_file) m_unread[key] = describe(*s) + " where a number belongs";
+    return value;
+}
+
+void SqliteStore::set_aside(const std::string& key, const std::string& why) {
+    const std::string side = set_aside_path();
+    sqlite3* db = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(side.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kReadWaitMs);
+        sqlite3_stmt* insert = nullptr;
+        if (exec(db, "CREATE TABLE IF NOT EXISTS rows (key, type, value, reason TEXT, set_aside_at TEXT)",
+                 kReadWaitMs) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr) == SQLITE_OK) {
+            sqlite3_reset(m_select);
+            sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (step_with_retry(m_select, kReadWaitMs) == SQLITE_ROW) {
+                const std::string at = timestamp_now();
+                sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                sqlite3_bind_value(insert, 2, sqlite3_column_value(m_select, 0));
+                sqlite3_bind_value(insert, 3, sqlite3_column_value(m_select, 1));
+                sqlite3_bind_text(insert, 4, why.data(), static_cast<int>(why.size()), SQLITE_STATIC);
+                sqlite3_bind_text(insert, 5, at.data(), static_cast<int>(at.size()), SQLITE_STATIC);
+                copied = step_with_retry(insert, kReadWaitMs) == SQLITE_DONE;
+            }
+            sqlite3_reset(m_select);
+            sqlite3_clear_bindings(m_select);
+        }
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+    if (copied)
+        log_error("store", "\"" + key + "\" in " + m_path + " held " + why + "; it is kept in " + side +
+                               " and written anew");
+    else
+        log_error("store", "\"" + key + "\" in " + m_path + " held " + why + " and could not be copied to " + side +
+                               "; it is written anew");
+}
+
+// [SECTION] reads and writes
 
 int SqliteStore::store_in_file(const std::string& key, const std::optional<Value>& value, int wait_ms) {
     sqlite3_stmt* stmt = value ? m_upsert : m_delete;
@@ -656,6 +821,12 @@ void SqliteStore::write_together(Writes writes) {
         keep_unsaved(writes);
         return;
     }
+    for (const auto& [key, value] : writes) {
+        auto unread = m_unread.find(key);
+        if (unread == m_unread.end()) continue;
+        set_aside(key, unread->second);
+        m_unread.erase(unread);
+    }
     if (m_unsaved.empty()) {
         int rc = store_all_in_file(writes, kWriteWaitMs);
         if (rc == SQLITE_OK) return;
@@ -699,30 +870,15 @@ void SqliteStore::retry_unsaved() {
 }
 
 bool SqliteStore::has(const std::string& key) const {
-    Value ignored;
-    return read(key, &ignored);
+    std::optional<KeyRule> rule = m_rules ? m_rules(key) : std::nullopt;
+    if (!rule || rule->type == ValueType::String) return stored(key).has_value();
+    if (rule->type == ValueType::Int) return read_as<std::int32_t>(key).has_value();
+    return read_as<float>(key).has_value();
 }
 
-std::int32_t SqliteStore::get_int(const std::string& key) const {
-    Value v;
-    if (!read(key, &v)) return 0;
-    auto p = std::get_if<std::int32_t>(&v);
-    return p ? *p : 0;
-}
-
-float SqliteStore::get_float(const std::string& key) const {
-    Value v;
-    if (!read(key, &v)) return 0.0f;
-    auto p = std::get_if<float>(&v);
-    return p ? *p : 0.0f;
-}
-
-std::string SqliteStore::get_string(const std::string& key) const {
-    Value v;
-    if (!read(key, &v)) return "";
-    auto p = std::get_if<std::string>(&v);
-    return p ? *p : "";
-}
+std::int32_t SqliteStore::get_int(const std::string& key) const { return read_as<std::int32_t>(key).value_or(0); }
+float SqliteStore::get_float(const std::string& key) const { return read_as<float>(key).value_or(0.0f); }
+std::string SqliteStore::get_string(const std::string& key) const { return read_as<std::string>(key).value_or(""); }
 
 void SqliteStore::set_int(const std::string& key, std::int32_t value) { write(key, value); }
 void SqliteStore::set_float(const std::string& key, float value) { write(key, value); }

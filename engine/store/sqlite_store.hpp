@@ -1,9 +1,16 @@
 #pragma once
 // The settings store on disk: one SQLite table of typed keys.
 //
-// Contract (see SettingsStore): absent keys read 0 / 0.0f / ""; a key read with another type than
-// it was last written with reads as absent; every write is committed before the call returns, so a
-// crash or a kill right after it loses nothing. Used from the main thread only; other processes may
+// Contract (see SettingsStore): absent keys read 0 / 0.0f / ""; every write is committed before the
+// call returns, so a crash or a kill right after it loses nothing.
+//
+// Reading a value stored with another type (a hand edit, another program) converts it: exactly
+// and silently when it converts exactly (the float 4150.0 or the text "4150" as the integer 4150,
+// 7 as the text "7"), else to the nearest value with one log line for the key; a text that is no
+// number, or NaN, reads as absent. The key rules (set_key_rules) say which type the game reads each
+// key with, so that has() answers for that type, and the range it uses: a number outside it reads
+// as its nearest end, NaN as absent, each with one log line. A stored row that reads as absent is
+// never written over unseen: it is first copied to the side file "<name>.set-aside". Used from the main thread only; other processes may
 // open the same file at the same time (they wait for each other's locks).
 //
 // open() never fails: a file that is not a database, fails its integrity check, or holds some
@@ -56,6 +63,10 @@ public:
     void begin_together() override;
     void end_together() override;
 
+    void set_key_rules(KeyRules rules) { m_rules = std::move(rules); }
+    // Where rows that could not be read are copied before they are written over or dropped.
+    std::string set_aside_path() const { return m_path + ".set-aside"; }
+
     const std::string& path() const { return m_path; }
     // False when no file could be used and values live in memory for this run only.
     bool persistent() const { return m_db != nullptr; }
@@ -85,13 +96,21 @@ public:
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // A value as the file holds it: a hand edit can leave a wider integer or a real.
+    using Stored = std::variant<std::int64_t, double, float, std::string>;
     // Writes keyed by the key; nullopt is a delete.
     using Writes = std::map<std::string, std::optional<Value>>;
     SqliteStore() = default;
 
     bool open_file(const std::string& path, const char* vfs);
     void close_file();
-    bool read(const std::string& key, Value* out) const;
+    // The key's value, from this run's writes or the file; nothing when absent or unreadable.
+    std::optional<Stored> stored(const std::string& key) const;
+    // The value as type T, converted, held within the key's range; nothing when it reads as absent.
+    template <class T>
+    std::optional<T> read_as(const std::string& key) const;
+    // Copies the file's row of `key` to the side file, with the reason.
+    void set_aside(const std::string& key, const std::string& why);
     void write(const std::string& key, const std::optional<Value>& value);
     // Saves `writes` in one transaction, or keeps them unsaved, together with all that is unsaved.
     void write_together(Writes writes);
@@ -131,6 +150,9 @@ private:
     bool m_trouble_told = false;
     bool m_loss_logged = false;
     mutable std::map<std::string, bool> m_odd_logged;  // keys whose odd stored value was logged
+    KeyRules m_rules;
+    // Keys whose row in the file read as absent: set aside before a write replaces them.
+    mutable std::map<std::string, std::string> m_unread;
 };
 
 }  // namespace engine

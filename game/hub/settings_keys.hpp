@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/store/settings_store.hpp"
+
 namespace game::keys {
 
 enum class KeyType { Int, Float, String };
@@ -46,6 +48,17 @@ inline std::optional<KeyType> type_of(const std::string& key) {
     for (const auto& row : table)
         if (key == row.key) return row.type;
     return std::nullopt;
+}
+
+// The type the game reads a known key with, for the store's reads of hand-edited values.
+inline std::optional<engine::KeyRule> rule_of(const std::string& key) {
+    std::optional<KeyType> type = type_of(key);
+    if (!type) return std::nullopt;
+    engine::KeyRule rule;
+    rule.type = *type == KeyType::Int ? engine::ValueType::Int
+                : *type == KeyType::Float ? engine::ValueType::Float
+                                          : engine::ValueType::String;
+    return rule;
 }
 
 }  // namespace game::keys

@@ -224,7 +224,7 @@ TEST(SqliteStore, ValuesWrittenInAnotherProcessReadBackBitForBit) {
     EXPECT_FALSE(QuietLog::has_store_error());
 }
 
-TEST(SqliteStore, AbsentKeysAndOtherTypesReadAsDefaults) {
+TEST(SqliteStore, AbsentKeysReadAsDefaultsAndOtherTypesConvert) {
     QuietLog quiet;
     TempDir dir;
     auto store = SqliteStore::open(dir.file("settings.db"));
@@ -241,20 +241,29 @@ TEST(SqliteStore, AbsentKeysAndOtherTypesReadAsDefaults) {
         std::int32_t as_int;
         float as_float;
         std::string as_string;
+        bool logged;  // a read gave another value than the one stored
     };
     const std::vector<Case> cases = {
-        {"int", [](SqliteStore& s) { s.set_int("k", 7); }, 7, 0.0f, ""},
-        {"float", [](SqliteStore& s) { s.set_float("k", 7.5f); }, 0, 7.5f, ""},
-        {"string", [](SqliteStore& s) { s.set_string("k", "7"); }, 0, 0.0f, "7"},
+        {"int", [](SqliteStore& s) { s.set_int("k", 7); }, 7, 7.0f, "7", false},
+        {"whole float", [](SqliteStore& s) { s.set_float("k", 4150.0f); }, 4150, 4150.0f, "4150", false},
+        {"float", [](SqliteStore& s) { s.set_float("k", 7.5f); }, 8, 7.5f, "7.5", true},
+        {"numeric string", [](SqliteStore& s) { s.set_string("k", "-3"); }, -3, -3.0f, "-3", false},
+        {"real string", [](SqliteStore& s) { s.set_string("k", "0.25"); }, 0, 0.25f, "0.25", true},
+        {"int beyond a float", [](SqliteStore& s) { s.set_int("k", 16777217); }, 16777217, 16777216.0f, "16777217", true},
+        {"text", [](SqliteStore& s) { s.set_string("k", "seven"); }, 0, 0.0f, "seven", true},
         // Writing the key again with another type replaces the old type.
-        {"int again", [](SqliteStore& s) { s.set_int("k", -3); }, -3, 0.0f, ""},
+        {"int again", [](SqliteStore& s) { s.set_int("k", -3); }, -3, -3.0f, "-3", false},
     };
     for (const auto& c : cases) {
         c.write(*store);
+        store.reset();  // a new run reads what the file holds, and logs it afresh
+        engine::Log::instance().clear_history();
+        store = SqliteStore::open(dir.file("settings.db"));
         EXPECT_TRUE(store->has("k")) << c.written_as;
         EXPECT_EQ(store->get_int("k"), c.as_int) << c.written_as;
         EXPECT_EQ(bits(store->get_float("k")), bits(c.as_float)) << c.written_as;
         EXPECT_EQ(store->get_string("k"), c.as_string) << c.written_as;
+        EXPECT_EQ(QuietLog::has_store_error(), c.logged) << c.written_as;
     }
 
     // Keys are case-sensitive.
@@ -270,7 +279,6 @@ TEST(SqliteStore, AbsentKeysAndOtherTypesReadAsDefaults) {
     auto reopened = SqliteStore::open(dir.file("settings.db"));
     EXPECT_FALSE(reopened->has("k"));
     EXPECT_EQ(reopened->get_int("Levels"), 4);
-    EXPECT_FALSE(QuietLog::has_store_error());
 }
 
 TEST(SqliteStore, AWriteSurvivesAKillRightAfterItReturns) {
@@ -581,8 +589,10 @@ TEST(SqliteStore, WritesThatNeverLandAreLoggedWhenTheStoreCloses) {
 }
 
 // A hand edit or another program may leave what this game never writes: a wider integer, a real
-// or a text where an integer belongs. None of them reads as some other number without a word.
-TEST(SqliteStore, StoredValuesOutsideTheTypesAreClampedOrReadAsAbsentAndLoggedOnce) {
+// or a text where an integer belongs, a value of another type, a number outside the key's range.
+// Each reads as the value it exactly is, or as the nearest sound one, or as absent when it is no
+// number, with one log line per key; has() answers for the type the key rules give.
+TEST(SqliteStore, StoredValuesOfOtherTypesOrRangesAreConvertedClampedOrAbsentAndLoggedOnce) {
     QuietLog quiet;
     TempDir dir;
     std::string path = dir.file("settings.db");
@@ -590,39 +600,76 @@ TEST(SqliteStore, StoredValuesOutsideTheTypesAreClampedOrReadAsAbsentAndLoggedOn
     struct Case {
         const char* key;
         const char* row;  // type and value as SQL
+        engine::ValueType type;
+        double lo, hi;    // the key's range
         bool present;
         std::int32_t as_int;
-        std::uint32_t float_bits;
+        float as_float;
+        bool logged;
     };
+    using T = engine::ValueType;
+    constexpr double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"wide", "'int', 1099511627781", true, INT32_MAX, 0},  // 2^40 + 5
-        {"wide_negative", "'int', -1099511627781", true, INT32_MIN, 0},
-        {"edge", "'int', 2147483647", true, INT32_MAX, 0},
-        {"real", "'int', 3.5", false, 0, 0},
-        {"text", "'int', '12'", false, 0, 0},
-        {"float_bits_wide", "'float', 4294967296", false, 0, 0},
-        {"float_bits_negative", "'float', -1", false, 0, 0},
-        {"float_ok", "'float', 1061997773", true, 0, 1061997773u},
+        {"wide", "'int', 1099511627781", T::Int, -inf, inf, true, INT32_MAX, 1099511627776.0f, true},  // 2^40 + 5
+        {"wide_negative", "'int', -1099511627781", T::Int, -inf, inf, true, INT32_MIN, -1099511627776.0f, true},
+        {"edge", "'int', 2147483647", T::Int, -inf, inf, true, INT32_MAX, 2147483648.0f, true},  // no such float
+        {"whole_float_coins", "'float', 1166127104", T::Int, -inf, inf, true, 4150, 4150.0f, false},  // 4150.0f
+        {"text_coins", "'string', '4150'", T::Int, -inf, inf, true, 4150, 4150.0f, false},
+        {"real", "'int', 3.5", T::Int, -inf, inf, true, 4, 3.5f, true},
+        {"sql_text", "'int', '12'", T::Int, -inf, inf, true, 12, 12.0f, false},
+        {"no_number", "'string', '4150 coins'", T::Int, -inf, inf, false, 0, 0.0f, true},
+        {"float_bits_wide", "'float', 4294967296", T::Float, -inf, inf, false, 0, 0.0f, true},
+        {"float_bits_negative", "'float', -1", T::Float, -inf, inf, false, 0, 0.0f, true},
+        {"float_ok", "'float', 1065353216", T::Float, 0, 1, true, 1, 1.0f, false},
+        {"volume_nan", "'float', 2143289344", T::Float, 0, 1, false, 0, 0.0f, true},
+        {"volume_minus", "'float', 3212836864", T::Float, 0, 1, true, 0, 0.0f, true},  // -1.0f
+        {"volume_inf", "'float', 2139095040", T::Float, 0, 1, true, 1, 1.0f, true},
+        {"level_high", "'int', 99", T::Int, 1, 50, true, 50, 50.0f, true},
     };
     for (const Case& c : cases)
         sql_first_value(path, std::string("INSERT INTO settings VALUES ('") + c.key + "', " + c.row + ")");
 
     auto store = SqliteStore::open(path);
+    store->set_key_rules([&](const std::string& key) -> std::optional<engine::KeyRule> {
+        for (const Case& c : cases)
+            if (key == c.key) return engine::KeyRule{c.type, c.lo, c.hi};
+        return std::nullopt;
+    });
     for (int round = 0; round < 2; ++round)
         for (const Case& c : cases) {
             EXPECT_EQ(store->has(c.key), c.present) << c.key;
             EXPECT_EQ(store->get_int(c.key), c.as_int) << c.key;
-            EXPECT_EQ(bits(store->get_float(c.key)), c.float_bits) << c.key;
+            EXPECT_EQ(store->get_float(c.key), c.as_float) << c.key;
         }
     std::vector<std::string> lines = engine::Log::instance().lines();
     for (const Case& c : cases) {
         auto about = [&](const std::string& line) {
             return line.find("\"" + std::string(c.key) + "\" in ") != std::string::npos;
         };
-        bool odd = std::string(c.key) != "edge" && std::string(c.key) != "float_ok";
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), about), odd ? 1 : 0) << c.key;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), about), c.logged ? 1 : 0) << c.key;
     }
     EXPECT_TRUE(engine::Log::instance().contains("\"wide\" in " + path + " holds 1099511627781, outside the 32-bit range: read as 2147483647"));
+    EXPECT_TRUE(engine::Log::instance().contains("\"volume_minus\" in " + path + " holds -1, outside the range 0 to 1: read as 0"));
+}
+
+// A stored value that reads as absent is not lost when the game writes the key anew: its row is
+// copied to the side file first, and the log says so.
+TEST(SqliteStore, ARowThatReadsAsAbsentIsSetAsideBeforeItIsWrittenOver) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    SqliteStore::open(path).reset();
+    sql_first_value(path, "INSERT INTO settings VALUES ('Coins', 'string', '4150 coins')");
+    auto store = SqliteStore::open(path);
+    store->set_key_rules([](const std::string&) { return engine::KeyRule{engine::ValueType::Int}; });
+    ASSERT_FALSE(store->has("Coins"));
+    store->set_int("Coins", 1000);  // the default of a balance that reads as absent
+    EXPECT_EQ(store->get_int("Coins"), 1000);
+    EXPECT_EQ(sql_first_value(store->set_aside_path(), "SELECT key || '=' || value || ' (' || type || ')' FROM rows"),
+              "Coins=4150 coins (string)");
+    EXPECT_TRUE(engine::Log::instance().contains("it is kept in " + store->set_aside_path()));
+    store->set_int("Coins", 1300);  // a later write replaces a value that was read: nothing more kept
+    EXPECT_EQ(sql_first_value(store->set_aside_path(), "SELECT count(*) FROM rows"), "1");
 }
 
 // A folder that takes no new files or a full disk: the stored progress shows, the run's writes
@@ -780,7 +827,7 @@ TEST(SqliteStore, WithoutAUsableFileValuesLiveInMemoryForTheRun) {
     store->set_int("Coins", 1000);
     store->set_string("username", "Player1234");
     EXPECT_EQ(store->get_int("Coins"), 1000);
-    EXPECT_EQ(store->get_float("Coins"), 0.0f);
+    EXPECT_EQ(store->get_float("Coins"), 1000.0f);  // read with another type, converted
     EXPECT_EQ(store->get_string("username"), "Player1234");
     store->remove("Coins");
     EXPECT_FALSE(store->has("Coins"));

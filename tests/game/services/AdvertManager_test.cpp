@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/store/sqlite_store.hpp"
+#include "game/hub/settings_keys.hpp"
 #include "game/hub/SplashOnetime.hpp"
 #include "game/services/advert_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -222,3 +228,53 @@ TEST(AdvertManager, WithoutAManagerTheRewardButtonStillAnswers) {
 }
 
 }  // namespace
+
+// A settings file edited by hand or written by another program, with the balance and the name
+// stored as other types: the hub shows them as they are, and a video adds to the balance that was
+// stored instead of writing 300 over it. A balance that is no number counts as absent (the hub's
+// default), and what it held is kept in the side file.
+TEST(AdvertManager, AVideoAddsToABalanceStoredAsAnotherType) {
+    const struct {
+        const char* coins_row;  // type and value as SQL
+        const char* name_row;
+        int shown, after;
+        const char* name;
+    } cases[] = {
+        {"'float', 1166127104", "'int', 42", 4150, 4450, "42"},  // 4150.0f
+        {"'string', '4150'", "'float', 1065353216", 4150, 4450, "1"},
+        {"'int', '4150'", "'string', 'Ann'", 4150, 4450, "Ann"},
+        {"'string', 'lots'", "'string', 'Ann'", 1000, 1300, "Ann"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins_row);
+        engine::Log::instance().set_echo_stderr(false);
+        testing_support::TempDir dir("ludo-types");
+        const std::string path = dir.file("settings.db");
+        engine::SqliteStore::open(path).reset();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        const std::string sql = std::string("INSERT INTO settings VALUES ('Coins', ") + c.coins_row +
+                                "), ('username', " + c.name_row + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        auto file = engine::SqliteStore::open(path);
+        file->set_key_rules(game::keys::rule_of);
+        {
+            AdvertFixture f;
+            f.engine.set_store(file.get());
+            f.launch();
+            EXPECT_EQ(f.text("HomePanel/Coins/CoinText"), std::to_string(c.shown));
+            EXPECT_EQ(f.text("ProfileBadge/Name"), c.name);
+            f.let_it_load();
+            f.tap_reward();
+            f.run(15.1);
+            EXPECT_EQ(f.text("HomePanel/Coins/CoinText"), std::to_string(c.after));
+            f.engine.scenes().load_now("PlayerScene");  // the store outlives the scenes
+        }
+        file.reset();
+        EXPECT_EQ(engine::SqliteStore::open(path)->get_int("Coins"), c.after);
+        if (c.shown == 1000) EXPECT_TRUE(std::filesystem::exists(path + ".set-aside"));
+        engine::Log::instance().set_echo_stderr(true);
+    }
+}
