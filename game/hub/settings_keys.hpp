@@ -31,6 +31,9 @@ inline constexpr const char* DebugTime = "DebugTime";
 inline constexpr const char* DiceStatistics = "DiceStatistics";
 inline constexpr const char* QuickMoves = "QuickMoves";
 inline constexpr const char* ComputerLevel = "ComputerLevel";
+// The local date ("YYYY-MM-DD") of the last claimed wheel prize, written with "Day", so that the
+// daily gate tells today from the same weekday a week later.
+inline constexpr const char* SpinDate = "SpinDate";
 
 // The type of a known key, or nothing for a key the game never uses.
 inline std::optional<KeyType> type_of(const std::string& key) {
@@ -44,6 +47,7 @@ inline std::optional<KeyType> type_of(const std::string& key) {
         {oppname, KeyType::String},     {opppic, KeyType::String},     {rewardedcalled, KeyType::Int},
         {LastRewardTime, KeyType::String}, {LastReward, KeyType::Int}, {DebugTime, KeyType::Int},
         {DiceStatistics, KeyType::String}, {QuickMoves, KeyType::Int}, {ComputerLevel, KeyType::Int},
+        {SpinDate, KeyType::String},
     };
     for (const auto& row : table)
         if (key == row.key) return row.type;

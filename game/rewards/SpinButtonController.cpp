@@ -1,5 +1,7 @@
 #include "game/rewards/SpinButtonController.hpp"
 
+#include <cstdio>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/local_time.hpp"
@@ -20,13 +22,21 @@ void SpinButtonController::start() {
         store.set_string(keys::Day, kNoSpinYet);
         return;
     }
-    std::string today = engine::weekday_name(engine().platform().local_time().weekday);
-    if (store.get_string(keys::Day) == today) {
+    const engine::LocalTime now = engine().platform().local_time();
+    const bool claimed_today = store.get_string(keys::Day) == engine::weekday_name(now.weekday) &&
+                               (!store.has(keys::SpinDate) || store.get_string(keys::SpinDate) == date_text(now));
+    if (claimed_today) {
         Toast(engine(), "Already Spin.Try Next Day.");
         show(false);
     } else {
         show(true);
     }
+}
+
+std::string SpinButtonController::date_text(const engine::LocalTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.year, t.month, t.day);
+    return buf;
 }
 
 void SpinButtonController::inspect(engine::Inspector& in) { in.field("SpinButton", SpinButton); }

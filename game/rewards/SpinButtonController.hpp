@@ -1,10 +1,14 @@
 #pragma once
 // The wheel's daily gate: when the wheel's scene starts, the spin control shows unless a prize was
-// claimed on a day with today's weekday name ("Day", written by the claim). Only the weekday name
-// is compared, so a claim blocks the wheel again a week later. Before any claim "Day" holds a
-// placeholder word that is no weekday name. The gate runs only at scene start.
+// claimed today: "Day" (the claim's weekday name) is today's, and so is "SpinDate" (the claim's
+// local date, written with it), so the same weekday a week later is another day. A claim stored
+// without its date is judged by the weekday alone. Before any claim "Day" holds a placeholder
+// word that is no weekday name. The gate runs only at scene start.
+
+#include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace engine {
 class GameObject;
@@ -18,6 +22,8 @@ public:
 
     // Stored under "Day" before the first claim.
     static constexpr const char* kNoSpinYet = "NoSpinYet";
+    // A local date as "SpinDate" stores it.
+    static std::string date_text(const engine::LocalTime& t);
 
     void start() override;
     void inspect(engine::Inspector& in) override;

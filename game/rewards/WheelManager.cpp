@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/ResourceTracker.hpp"
 #include "game/hub/settings_keys.hpp"
+#include "game/rewards/SpinButtonController.hpp"
 
 namespace game {
 
@@ -116,7 +117,9 @@ void WheelManager::ClaimReward() {
     }
     // The weekday and the payment land together: a claim recorded is a claim paid.
     engine::SettingsTransaction together(engine().store());
-    engine().store().set_string(keys::Day, engine::weekday_name(engine().platform().local_time().weekday));
+    const engine::LocalTime now = engine().platform().local_time();
+    engine().store().set_string(keys::Day, engine::weekday_name(now.weekday));
+    engine().store().set_string(keys::SpinDate, SpinButtonController::date_text(now));
     if (m_rewardRoutine) stop_routine(m_rewardRoutine);
     m_rewardRoutine = 0;
     ResetRotation();

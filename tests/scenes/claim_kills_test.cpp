@@ -80,7 +80,8 @@ void watch_a_video(const std::string& path, int n) {
 
 std::string describe(SqliteStore& file) {
     return "Coins " + std::to_string(file.get_int("Coins")) + ", Levels " + std::to_string(file.get_int("Levels")) +
-           ", Day \"" + file.get_string("Day") + "\", LastReward " + std::to_string(file.get_int("LastReward")) +
+           ", Day \"" + file.get_string("Day") + "\", SpinDate \"" + file.get_string("SpinDate") +
+           "\", LastReward " + std::to_string(file.get_int("LastReward")) +
            ", LastRewardTime \"" + file.get_string("LastRewardTime") + "\"";
 }
 
@@ -88,8 +89,9 @@ const Claim kClaims[] = {
     {"the wheel's prize", claim_the_wheel,
      [](SqliteStore& file, bool* claimed) {
          *claimed = file.get_string("Day") == "Monday";
-         const bool paid = file.get_int("Coins") == 1250;
-         if (*claimed == paid && file.get_int("Coins") == (paid ? 1250 : 1000)) return std::string();
+         const bool whole = file.get_string("SpinDate") == "2026-12-21" && file.get_int("Coins") == 1250;
+         const bool none = !file.has("SpinDate") && file.get_int("Coins") == 1000;
+         if (*claimed ? whole : none) return std::string();
          return describe(file);
      }},
     {"the calendar's day", claim_the_calendar,

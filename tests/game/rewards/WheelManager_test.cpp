@@ -324,7 +324,7 @@ TEST_F(WheelScene, TheSpinControlTakesNoTapUntilThePrizeIsClaimed) {
     engine.random().clear_queue();
 }
 
-TEST_F(WheelScene, TheGateOffersOneSpinPerWeekdayName) {
+TEST_F(WheelScene, TheGateOffersOneSpinPerDay) {
     open_wheel();  // first run ever, a Monday
     EXPECT_TRUE(shown("SpinButton"));
     EXPECT_EQ(store.get_string("Day"), "NoSpinYet");
@@ -333,6 +333,8 @@ TEST_F(WheelScene, TheGateOffersOneSpinPerWeekdayName) {
     EXPECT_EQ(last_toast(), "");
     spin_to_prize(0);
     tap("ClaimButton");
+    EXPECT_EQ(store.get_string("Day"), "Monday");
+    EXPECT_EQ(store.get_string("SpinDate"), "2026-12-21");
 
     const struct {
         const char* clock;
@@ -341,7 +343,7 @@ TEST_F(WheelScene, TheGateOffersOneSpinPerWeekdayName) {
         {"2026-12-21T23:59:00", false},  // the claim's Monday
         {"2026-12-22T00:00:10", true},   // Tuesday
         {"2026-12-27T12:00:00", true},   // Sunday
-        {"2026-12-28T08:00:00", false},  // Monday a week later: only the name is compared
+        {"2026-12-28T08:00:00", true},   // Monday a week later: another day
     };
     for (const auto& v : visits) {
         engine.toasts() = engine::ToastQueue{};
@@ -350,6 +352,17 @@ TEST_F(WheelScene, TheGateOffersOneSpinPerWeekdayName) {
         EXPECT_EQ(shown("SpinButton"), v.offered) << v.clock;
         EXPECT_EQ(last_toast(), v.offered ? "" : "Already Spin.Try Next Day.") << v.clock;
         EXPECT_EQ(store.get_string("Day"), "Monday");
+    }
+
+    // A claim stored without its date (a file from before the date was kept): the weekday alone
+    // decides, as it always did.
+    store.remove("SpinDate");
+    for (const auto& v : {std::pair{"2026-12-28T08:00:00", false}, std::pair{"2026-12-29T08:00:00", true}}) {
+        engine.toasts() = engine::ToastQueue{};
+        set_clock(v.first);
+        open_wheel();
+        EXPECT_EQ(shown("SpinButton"), v.second) << v.first;
+        EXPECT_EQ(last_toast(), v.second ? "" : "Already Spin.Try Next Day.") << v.first;
     }
 }
 
