@@ -141,6 +141,16 @@ const std::vector<std::string>& expected_columns() {
     return columns;
 }
 
+// Whether a table has the columns key, type and value, whatever else it has: then its rows can
+// be read as ours.
+bool has_our_columns(const std::vector<std::string>& columns) {
+    int found = 0;
+    for (const std::string& c : columns)
+        for (const char* name : {"key ", "type ", "value "})
+            if (c.rfind(name, 0) == 0) ++found;
+    return found == 3;
+}
+
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -260,11 +270,110 @@ int create_unless_another_did(sqlite3* db, const char* create) {
     return rc;
 }
 
-// Checks an opened file and gives it our layout when it has none yet.
+// [SECTION] opening: keeping every row that reads
+//
+// A file of ours with rows that do not read (a type the table's check refuses, a NULL value, a
+// float's bits out of range, a key that is no text), another layout of our table (an added
+// column, an index or a trigger of its own) or a broken index is repaired, not thrown away: the
+// old table is copied whole into the side file "<name>.set-aside", and our table is made anew from
+// every row that reads, in one transaction. Only a file SQLite itself cannot read is moved aside.
+
+// A row that reads (see SqliteStore::stored()), as SQL over the columns key, type and value.
+constexpr const char* kRowReads =
+    "typeof(key) = 'text' AND type IN ('int', 'float', 'string') AND value IS NOT NULL AND "
+    "NOT (type = 'float' AND typeof(value) = 'integer' AND (value < 0 OR value > 4294967295))";
+
+// What integrity_check says of a file: nothing wrong, only rows or indexes of our table (which
+// a rebuild mends), or damage that SQLite cannot read past.
+enum class Integrity { Ok, OurRows, Damaged };
+
+Integrity classify_integrity(sqlite3* db, const std::vector<std::string>& messages) {
+    if (messages.size() == 1 && messages.front() == "ok") return Integrity::Ok;
+    if (messages.empty()) return Integrity::Damaged;
+    int rc = SQLITE_OK;
+    std::vector<std::string> our_indexes =
+        query_column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'settings'", &rc);
+    bool ours = false;
+    for (const std::string& m : messages) {
+        auto starts = [&](const char* prefix) { return m.rfind(prefix, 0) == 0; };
+        auto names_our_index = [&] {
+            for (const std::string& index : our_indexes)
+                if (m.size() >= index.size() && m.compare(m.size() - index.size(), index.size(), index) == 0) return true;
+            return false;
+        };
+        if (starts("CHECK constraint failed in ") || starts("NULL value in "))
+            ours = ours || m == "CHECK constraint failed in settings" || starts("NULL value in settings.");
+        else if (starts("non-unique entry in index ") || starts("wrong # of entries in index ") || starts("row "))
+            ours = ours || names_our_index();
+        else
+            return Integrity::Damaged;
+    }
+    return ours ? Integrity::OurRows : Integrity::Ok;  // rows of another table are not ours to mend
+}
+
+std::string quoted_keys(sqlite3* db, int* count) {
+    std::string sql = std::string("SELECT quote(key) || ' (' || coalesce(type, 'NULL') || ', ' || typeof(value) || ')' "
+                                  "FROM settings WHERE NOT (") + kRowReads + ")";
+    int rc = SQLITE_OK;
+    std::vector<std::string> bad = query_column(db, sql.c_str(), &rc);
+    *count = static_cast<int>(bad.size());
+    std::string out;
+    for (std::size_t i = 0; i < bad.size() && i < 20; ++i) out += (out.empty() ? "" : ", ") + bad[i];
+    if (bad.size() > 20) out += ", and " + std::to_string(bad.size() - 20) + " more";
+    return out;
+}
+
+// Copies the table whole into the side file, then makes it anew from the rows that read. False
+// (and the file as it was) when the copy cannot be made: rows are never dropped unkept.
+bool rebuild_settings(sqlite3* db, const std::string& path, const std::string& why) {
+    const std::string side = path + ".set-aside";
+    struct stat st {};
+    if (::lstat(side.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log_error("store", "cannot keep the unreadable rows of " + path + ": " + side + " is not a regular file");
+        return false;
+    }
+    int bad_count = 0;
+    const std::string bad = quoted_keys(db, &bad_count);
+    const std::string copy = "settings_" + timestamp_now();
+    bool copied = false;
+    sqlite3_stmt* attach = nullptr;
+    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aside", -1, &attach, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(attach, 1, side.data(), static_cast<int>(side.size()), SQLITE_STATIC);
+        if (step_with_retry(attach) == SQLITE_DONE) {
+            std::string sql = "BEGIN IMMEDIATE; CREATE TABLE aside.\"" + copy + "\" AS SELECT * FROM main.settings; COMMIT;";
+            copied = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!copied && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "DETACH DATABASE aside", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_finalize(attach);
+    if (!copied) {
+        log_error("store", "cannot copy the settings table of " + path + " to " + side + ": " + errmsg(db));
+        return false;
+    }
+    std::string rebuild = std::string("BEGIN IMMEDIATE; ") +
+                          "CREATE TABLE settings_rebuilt (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK "
+                          "(type IN ('int', 'float', 'string')), value NOT NULL); ";
+    rebuild += std::string("INSERT OR IGNORE INTO settings_rebuilt (key, type, value) SELECT key, type, value FROM "
+                           "settings WHERE ") + kRowReads + "; ";
+    rebuild += "DROP TABLE settings; ALTER TABLE settings_rebuilt RENAME TO settings; PRAGMA application_id = " +
+               std::to_string(kApplicationId) + "; COMMIT;";
+    if (sqlite3_exec(db, rebuild.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log_error("store", "cannot make the settings table of " + path + " anew: " + errmsg(db));
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    log_error("store", "settings file " + path + " " + why + (bad_count ? "; rows that could not be read: " + bad : std::string()) +
+                           "; the old table is kept in " + side + " as " + copy + ", every row that reads is kept");
+    return true;
+}
+
+// Checks an opened file and gives it our layout when it has none yet, or mends it (above).
 OpenResult check_and_prepare(sqlite3* db, const std::string& path) {
     int rc = SQLITE_OK;
     std::vector<std::string> check = query_column(db, "PRAGMA integrity_check", &rc);
-    if (is_damage(rc) || (rc == SQLITE_OK && (check.empty() || check.front() != "ok"))) {
+    const Integrity integrity = rc == SQLITE_OK ? classify_integrity(db, check) : Integrity::Damaged;
+    if (is_damage(rc) || (rc == SQLITE_OK && integrity == Integrity::Damaged)) {
         log_error("store", "settings file " + path + " is damaged (" +
                                (rc == SQLITE_OK ? (check.empty() ? "no result" : check.front()) : errmsg(db)) + ")");
         return OpenResult::Damaged;
@@ -278,15 +387,22 @@ OpenResult check_and_prepare(sqlite3* db, const std::string& path) {
     std::vector<std::string> tables =
         rc == SQLITE_OK ? query_column(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')", &rc)
                         : std::vector<std::string>{};
+    std::vector<std::string> ours =
+        rc == SQLITE_OK ? query_column(db, "SELECT type || ' ' || coalesce(sql, '') FROM sqlite_master WHERE name = 'settings'", &rc)
+                        : std::vector<std::string>{};
     if (rc != SQLITE_OK) {
         log_error("store", "cannot read settings file " + path + ": " + errmsg(db));
         return is_damage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
     }
-    bool ours_or_blank = app_id.empty() || app_id.front() == "0" || app_id.front() == std::to_string(kApplicationId);
-    if (!ours_or_blank || (!tables.empty() && tables != std::vector<std::string>{kTable})) {
+    const bool has_table = ours.size() == 1 && ours.front().rfind("table CREATE TABLE", 0) == 0 &&
+                           has_our_columns(table_columns(db, &rc));
+    const bool our_id = app_id.empty() || app_id.front() == "0" || app_id.front() == std::to_string(kApplicationId);
+    // Another program's file: another application id, or tables of its own and none of ours with
+    // our columns (tables beside ours in a file of ours are left as they are).
+    if (!our_id || (!tables.empty() && !has_table)) {
         log_error("store", "settings file " + path + " belongs to something else (application id " +
                                (app_id.empty() ? "?" : app_id.front()) + ", " + std::to_string(tables.size()) +
-                               " tables)");
+                               " tables, none of them ours)");
         return OpenResult::Damaged;
     }
     if (tables.empty()) {
@@ -302,14 +418,22 @@ OpenResult check_and_prepare(sqlite3* db, const std::string& path) {
         }
     }
     std::vector<std::string> columns = table_columns(db, &rc);
+    std::vector<std::string> extras = rc == SQLITE_OK
+        ? query_column(db, "SELECT type || ' ' || name FROM sqlite_master WHERE tbl_name = 'settings' AND name NOT IN "
+                           "('settings', 'sqlite_autoindex_settings_1')", &rc)
+        : std::vector<std::string>{};
+    int bad_count = 0;
+    if (rc == SQLITE_OK) quoted_keys(db, &bad_count);
     if (rc != SQLITE_OK) {
         log_error("store", "cannot read settings file " + path + ": " + errmsg(db));
         return OpenResult::Unusable;
     }
-    if (columns != expected_columns()) {
-        log_error("store", "settings file " + path + " has a settings table of another layout");
-        return OpenResult::Damaged;
-    }
+    std::string why;
+    if (columns != expected_columns()) why = "has a settings table of another layout";
+    else if (!extras.empty()) why = "has " + extras.front() + " on its settings table";
+    else if (integrity == Integrity::OurRows) why = "fails its check (" + check.front() + ")";
+    else if (bad_count > 0) why = "holds rows that cannot be read";
+    if (!why.empty() && !rebuild_settings(db, path, why)) return OpenResult::Unusable;
     return OpenResult::Ok;
 }
 
@@ -322,13 +446,13 @@ enum class Access { ReadWrite, ReadOnly, Immutable };
 OpenResult check_read_only(sqlite3* db, const std::string& path) {
     int rc = SQLITE_OK;
     std::vector<std::string> check = query_column(db, "PRAGMA quick_check", &rc);
-    if (rc != SQLITE_OK || check.empty() || check.front() != "ok") {
+    if (rc != SQLITE_OK || classify_integrity(db, check) == Integrity::Damaged) {
         log_error("store", "cannot read settings file " + path + " read-only: " +
                                (rc == SQLITE_OK ? (check.empty() ? "no result" : check.front()) : errmsg(db)));
         return OpenResult::Unusable;
     }
     std::vector<std::string> columns = table_columns(db, &rc);
-    if (rc != SQLITE_OK || (!columns.empty() && columns != expected_columns())) {
+    if (rc != SQLITE_OK || (!columns.empty() && !has_our_columns(columns))) {  // rows that do not read read as absent
         log_error("store", "settings file " + path + " holds no settings table of ours");
         return OpenResult::Unusable;
     }

@@ -364,11 +364,6 @@ TEST(SqliteStore, ADamagedOrForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
              return foreign_database(p, "CREATE TABLE settings (k TEXT, v TEXT);"
                                         "INSERT INTO settings VALUES ('Coins', '5');");
          }},
-        {"our table beside others",
-         [](const std::string& p) {
-             return foreign_database(p, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
-                                        " value NOT NULL); CREATE TABLE notes (t TEXT);");
-         }},
         {"damaged pages", store_with_damaged_pages},
     };
     for (const auto& c : cases) {
@@ -397,6 +392,82 @@ TEST(SqliteStore, ADamagedOrForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(reopened->moved_aside_to().empty());
         EXPECT_FALSE(QuietLog::has_store_error());
     }
+}
+
+// A file of ours with what the game never writes: rows that do not read, another layout of our
+// table, a table beside it, or an index or trigger of its own. Every row that reads is kept, the
+// old table goes whole to the side file, the bad rows are named in the log, and the file takes
+// writes as it should; only a file SQLite cannot read is moved aside (above).
+TEST(SqliteStore, AFileOfOursWithRowsOrALayoutItCannotReadKeepsEveryRowThatReads) {
+    const char* kGood = "INSERT INTO settings (key, type, value) VALUES ('Coins', 'int', 4150), ('username', 'string', 'Name6');";
+    const char* kOurs = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+                        "('int', 'float', 'string')), value NOT NULL); PRAGMA application_id = 1280656463;";
+    struct Case {
+        const char* name;
+        std::string sql;     // after our table and its two good rows
+        const char* bad;     // a bad key the log names, or ""
+        bool repaired;       // the old table is copied to the side file
+    };
+    const std::vector<Case> cases = {
+        {"a row that breaks the type check",
+         "PRAGMA ignore_check_constraints = ON; INSERT INTO settings VALUES ('Theme', 'blob', 3);", "'Theme'", true},
+        {"an added column", "ALTER TABLE settings ADD COLUMN note TEXT DEFAULT 'x';", "", true},
+        {"an added table", "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('kept');", "", false},
+        {"a trigger that empties the table",
+         "CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key != NEW.key; END;", "", true},
+        {"a unique index on the values", "CREATE UNIQUE INDEX one_value ON settings (value);", "", true},
+        {"a float whose bits are out of range", "INSERT INTO settings VALUES ('MusicValue', 'float', -5);",
+         "'MusicValue'", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietLog quiet;
+        TempDir dir;
+        std::string path = dir.file("settings.db");
+        foreign_database(path, std::string(kOurs) + kGood + c.sql);
+
+        auto store = SqliteStore::open(path);
+        EXPECT_TRUE(store->moved_aside_to().empty());
+        EXPECT_TRUE(store->writable());
+        EXPECT_EQ(store->get_int("Coins"), 4150);
+        EXPECT_EQ(store->get_string("username"), "Name6");
+        EXPECT_FALSE(store->has("Theme"));
+        EXPECT_FALSE(store->has("MusicValue"));
+        EXPECT_EQ(fs::exists(store->set_aside_path()), c.repaired);
+        if (c.repaired)
+            EXPECT_EQ(sql_first_value(store->set_aside_path(), "SELECT count(*) FROM sqlite_master WHERE name LIKE 'settings_%'"), "1");
+        if (*c.bad) EXPECT_TRUE(engine::Log::instance().contains(std::string("rows that could not be read: ") + c.bad));
+        // Writes of equal values, one after the other, all land.
+        store->set_int("Coins", 4450);
+        store->set_int("Levels", 4450);
+        store->set_int("Theme", 0);
+        store.reset();
+        engine::Log::instance().clear_history();
+        auto reopened = SqliteStore::open(path);
+        EXPECT_EQ(reopened->get_int("Coins"), 4450);
+        EXPECT_EQ(reopened->get_int("Levels"), 4450);
+        EXPECT_EQ(reopened->get_string("username"), "Name6");
+        EXPECT_TRUE(reopened->has("Theme"));
+        EXPECT_FALSE(QuietLog::has_store_error()) << "mended once";
+        EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
+        if (std::string(c.name) == "an added table") EXPECT_EQ(sql_first_value(path, "SELECT t FROM notes"), "kept");
+    }
+
+    // Rows of every kind a table without our constraints can hold: only the two good ones read.
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    foreign_database(path, std::string("CREATE TABLE settings (key, type, value); PRAGMA application_id = 1280656463;") +
+                               kGood +
+                               "INSERT INTO settings VALUES ('Coins', 'int', 1), (NULL, 'int', 1), (7, 'int', 1),"
+                               " (x'4c6576656c73', 'int', 1), ('Day', 'string', NULL), ('Theme', NULL, 1);");
+    auto store = SqliteStore::open(path);
+    EXPECT_EQ(store->get_int("Coins"), 4150) << "the first of two rows of a key";
+    EXPECT_EQ(store->get_string("username"), "Name6");
+    for (const char* key : {"Levels", "Day", "Theme", "7"}) EXPECT_FALSE(store->has(key)) << key;
+    EXPECT_EQ(sql_first_value(store->set_aside_path(), "SELECT name FROM sqlite_master WHERE name LIKE 'settings_%'")
+                  .rfind("settings_", 0), 0u);
+    EXPECT_EQ(sql_first_value(path, "SELECT count(*) FROM settings"), "2");
 }
 
 // The WAL file another database left (copied or restored beside ours) would be replayed into the
@@ -643,8 +714,11 @@ TEST(SqliteStore, StoredValuesOfOtherTypesOrRangesAreConvertedClampedOrAbsentAnd
         }
     std::vector<std::string> lines = engine::Log::instance().lines();
     for (const Case& c : cases) {
+        // A value read otherwise ("KEY" in ...), or a row that does not read at all, named as the
+        // file is opened ('KEY' (...)).
         auto about = [&](const std::string& line) {
-            return line.find("\"" + std::string(c.key) + "\" in ") != std::string::npos;
+            return line.find("\"" + std::string(c.key) + "\" in ") != std::string::npos ||
+                   line.find("'" + std::string(c.key) + "' (") != std::string::npos;
         };
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), about), c.logged ? 1 : 0) << c.key;
     }
