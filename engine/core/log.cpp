@@ -1,6 +1,8 @@
 #include "engine/core/log.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -37,12 +39,20 @@ bool Log::verbose() const {
 bool Log::attach_file(const std::string& path, std::uintmax_t rotate_over_bytes) {
     std::lock_guard lock(m_mutex);
     if (m_file) std::fclose(m_file);
+    m_file = nullptr;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > rotate_over_bytes)
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > rotate_over_bytes)
         std::rename(path.c_str(), (path + ".1").c_str());
-    // "e": the file is not inherited by programs the game starts (a link opener).
-    m_file = std::fopen(path.c_str(), "ae");
-    return m_file != nullptr;
+    // Opened without waiting (a FIFO would wait for a reader), and kept only when it is a regular
+    // file; not inherited by programs the game starts (a link opener).
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0 ||
+        !(m_file = ::fdopen(fd, "a"))) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 void Log::detach_file() {

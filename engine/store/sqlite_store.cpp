@@ -179,6 +179,39 @@ std::string move_aside(const std::string& path) {
     return target;
 }
 
+// Names the kind of what is at `path` when it is no regular file (following links), or "" when it
+// is one or there is nothing there.
+std::string not_a_file(const std::string& path) {
+    struct stat link {}, st {};
+    if (::lstat(path.c_str(), &link) != 0) return "";
+    if (::stat(path.c_str(), &st) != 0) return "a link to nothing";
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "no regular file";
+}
+
+// The settings file or one of its companions that is no regular file would make SQLite fail, or
+// block for ever (a FIFO opened for reading waits for a writer): it is refused before anything
+// opens it, and moved aside where it can be. False when one is still in the way.
+bool refuse_what_is_no_file(const std::string& path) {
+    for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = path + companion;
+        const std::string kind = not_a_file(name);
+        if (kind.empty()) continue;
+        std::string target = name + ".not-a-file-" + timestamp_now();
+        for (int n = 2; exists(target); ++n) target = name + ".not-a-file-" + timestamp_now() + "-" + std::to_string(n);
+        if (std::rename(name.c_str(), target.c_str()) != 0) {
+            log_error("store", name + " is " + kind + ", not a settings file, and cannot be moved aside");
+            return false;
+        }
+        log_error("store", name + " is " + kind + ", not a settings file: moved aside to " + target);
+    }
+    return true;
+}
+
 // A WAL file beside the store is replayed into it when it is opened, whatever database wrote it.
 // One that plainly belongs to another database (a copied or restored file beside ours) is moved
 // aside first, never deleted. What can be checked without SQLite's help: the WAL's page size
@@ -327,9 +360,8 @@ std::string quoted_keys(sqlite3* db, int* count) {
 // (and the file as it was) when the copy cannot be made: rows are never dropped unkept.
 bool rebuild_settings(sqlite3* db, const std::string& path, const std::string& why) {
     const std::string side = path + ".set-aside";
-    struct stat st {};
-    if (::lstat(side.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        log_error("store", "cannot keep the unreadable rows of " + path + ": " + side + " is not a regular file");
+    if (std::string kind = not_a_file(side); !kind.empty()) {
+        log_error("store", "cannot keep the unreadable rows of " + path + ": " + side + " is " + kind);
         return false;
     }
     int bad_count = 0;
@@ -586,6 +618,7 @@ int SqliteStore::store_all_in_file(const Writes& writes, int wait_ms) {
 }
 
 bool SqliteStore::open_file(const std::string& path, const char* vfs) {
+    if (!refuse_what_is_no_file(path)) return false;
     move_stray_wal_aside(path);
     OpenResult result = open_database(path, &m_db, vfs, Access::ReadWrite);
     if (result == OpenResult::Damaged) {
@@ -840,7 +873,9 @@ void SqliteStore::set_aside(const std::string& key, const std::string& why) {
     const std::string side = set_aside_path();
     sqlite3* db = nullptr;
     bool copied = false;
-    if (sqlite3_open_v2(side.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+    if (!not_a_file(side).empty()) {
+        // Not opened at all: copied nowhere.
+    } else if (sqlite3_open_v2(side.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, kReadWaitMs);
         sqlite3_stmt* insert = nullptr;
         if (exec(db, "CREATE TABLE IF NOT EXISTS rows (key, type, value, reason TEXT, set_aside_at TEXT)",

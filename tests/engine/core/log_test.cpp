@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.hpp"
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,21 @@ std::vector<std::string> read_lines(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// A log file that is no regular file is not taken, and never waited on (a FIFO without a reader
+// would block the opening): the log goes on in memory and to stderr.
+TEST(Log, AFileThatIsNoRegularFileIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.path + "/ludo.log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directory(dir.path + "/folder.log");
+    for (const std::string& path : {fifo, dir.path + "/folder.log"}) {
+        AttachedLog log(path);
+        EXPECT_FALSE(log.attached) << path;
+        engine::log_info("test", "still logged");
+        EXPECT_TRUE(Log::instance().contains("still logged"));
+    }
 }
 
 TEST(Log, LinesFromManyThreadsArriveWholeAndAll) {

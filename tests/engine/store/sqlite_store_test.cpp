@@ -10,6 +10,9 @@
 #include "support/temp_dir.hpp"
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -468,6 +471,66 @@ TEST(SqliteStore, AFileOfOursWithRowsOrALayoutItCannotReadKeepsEveryRowThatReads
     EXPECT_EQ(sql_first_value(store->set_aside_path(), "SELECT name FROM sqlite_master WHERE name LIKE 'settings_%'")
                   .rfind("settings_", 0), 0u);
     EXPECT_EQ(sql_first_value(path, "SELECT count(*) FROM settings"), "2");
+}
+
+// A settings file (or one of its companions) that is no regular file is refused at once, before
+// anything opens it (a FIFO would block the start for ever), and moved aside; the game then starts
+// on a new file. Each case runs in a child that must be done within five seconds.
+TEST(SqliteStore, ASettingsFileThatIsNoRegularFileIsRefusedAtOnceAndMovedAside) {
+    struct Case {
+        const char* name;
+        const char* at;  // which name is made: the file or a companion
+        std::function<void(const std::string&)> make;
+    };
+    auto fifo = [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); };
+    const std::vector<Case> cases = {
+        {"a FIFO", "", fifo},
+        {"a socket", "",
+         [](const std::string& p) {
+             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             close(fd);
+         }},
+        {"a folder", "", [](const std::string& p) { fs::create_directory(p); }},
+        {"a link to a device", "", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to a FIFO", "",
+         [&](const std::string& p) {
+             fifo(p + ".fifo");
+             fs::create_symlink(p + ".fifo", p);
+         }},
+        {"a link to nothing", "", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }},
+        {"a FIFO as its WAL", "-wal", fifo},
+        {"a FIFO as its shared memory", "-shm", fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietLog quiet;
+        TempDir dir;
+        std::string path = dir.file("settings.db");
+        if (*c.at) SqliteStore::open(path)->set_int("Coins", 4150);
+        c.make(path + c.at);
+        pid_t child = spawn([&] {
+            auto store = SqliteStore::open(path);
+            store->set_int("Levels", 2);
+            if (!store->writable() || store->get_int("Levels") != 2) _exit(4);
+            if (*c.at && store->get_int("Coins") != 4150) _exit(5);
+            if (!engine::Log::instance().contains("not a settings file: moved aside to " + path + c.at + ".not-a-file-"))
+                _exit(6);
+        });
+        int status = -1;
+        for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(10000);
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "opening did not end within five seconds";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(SqliteStore::open(path)->get_int("Levels"), 2);
+    }
 }
 
 // The WAL file another database left (copied or restored beside ours) would be replayed into the
