@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -542,6 +543,26 @@ OpenResult open_database(const std::string& path, sqlite3** out, const char* vfs
     return OpenResult::Ok;
 }
 
+// The file and its WAL copied into a fresh folder of the system's temporary folder, where SQLite
+// can make the WAL's shared memory, and opened read-only there with SQLite's own file access.
+// `folder` is left naming the folder, to be removed when the file is closed.
+OpenResult open_private_copy(const std::string& path, sqlite3** db, std::string* folder) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ludo-settings-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return OpenResult::Unusable;
+    *folder = pattern;
+    const std::string copy = *folder + "/settings.db";
+    std::error_code ec;
+    std::filesystem::copy_file(path, copy, ec);
+    if (!ec) std::filesystem::copy_file(path + "-wal", copy + "-wal", ec);
+    if (ec) log_error("store", "cannot copy " + path + " and its WAL: " + ec.message());
+    OpenResult result = ec ? OpenResult::Unusable : open_database(copy, db, nullptr, Access::ReadOnly);
+    if (result != OpenResult::Ok) {
+        std::filesystem::remove_all(*folder, ec);
+        folder->clear();
+    }
+    return result;
+}
+
 }  // namespace
 
 // [SECTION] opening: checks, moving a damaged file aside, the memory fallback
@@ -632,15 +653,23 @@ bool SqliteStore::open_file(const std::string& path, const char* vfs) {
     }
     if (result == OpenResult::Unusable && exists(path)) {
         // A file we cannot write still holds the player's progress: show it, keep this run's
-        // changes in memory.
-        for (Access access : {Access::ReadOnly, Access::Immutable}) {
-            result = open_database(path, &m_db, vfs, access);
-            if (result == OpenResult::Ok) break;
+        // changes in memory. Read-only SQLite needs the WAL's shared-memory file, which a folder
+        // that takes no new files cannot have; opened immutable it would ignore the WAL and show
+        // older values. So a file with a WAL is read from a private copy of the two.
+        std::string how = "read-only";
+        result = open_database(path, &m_db, vfs, Access::ReadOnly);
+        if (result != OpenResult::Ok && exists(path + "-wal")) {
+            result = open_private_copy(path, &m_db, &m_private_copy);
+            how = "read-only, from a private copy of it and its WAL";
+        }
+        if (result != OpenResult::Ok) {
+            result = open_database(path, &m_db, vfs, Access::Immutable);
+            how = "read-only, without a WAL";
         }
         if (result == OpenResult::Ok) {
             m_read_only = true;
             m_trouble = "Progress cannot be saved: the settings file cannot be written";
-            log_error("store", "opened " + path + " read-only: the stored values show, this run's changes stay in memory");
+            log_error("store", "opened " + path + " " + how + ": the stored values show, this run's changes stay in memory");
         }
     }
     if (result != OpenResult::Ok) return false;
@@ -666,6 +695,11 @@ void SqliteStore::close_file() {
     }
     if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
+    if (!m_private_copy.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_private_copy, ec);
+        m_private_copy.clear();
+    }
 }
 
 // [SECTION] reporting trouble

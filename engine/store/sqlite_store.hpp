@@ -103,6 +103,7 @@ private:
     SqliteStore() = default;
 
     bool open_file(const std::string& path, const char* vfs);
+
     void close_file();
     // The key's value, from this run's writes or the file; nothing when absent or unreadable.
     std::optional<Stored> stored(const std::string& key) const;
@@ -130,6 +131,7 @@ private:
     std::string m_moved_aside_to;
     sqlite3* m_db = nullptr;
     bool m_read_only = false;
+    std::string m_private_copy;  // the folder of a private copy the file is read from, if any
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace testing_support {
 
@@ -45,6 +46,7 @@ private:
     struct File {
         sqlite3_file base;
         sqlite3_file* real;
+        const char* name;  // SQLite keeps the name it opened with until the file is closed
     };
     static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
     static sqlite3_file* real(sqlite3_file* f) { return of(f)->real; }
@@ -117,6 +119,13 @@ private:
         m_methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
             // A full disk cannot grow the WAL's shared-memory file either.
             if (now() == Fault::Full && extend) return SQLITE_IOERR_SHMSIZE;
+            // A folder that takes no new files cannot have a shared-memory file it lacks.
+            if (now() == Fault::NoNewFiles && of(f)->name) {
+                int exists = 0;
+                std::string shm = std::string(of(f)->name) + "-shm";
+                instance().m_base->xAccess(instance().m_base, shm.c_str(), SQLITE_ACCESS_EXISTS, &exists);
+                if (!exists) return SQLITE_CANTOPEN;
+            }
             return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
         };
         m_methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
@@ -139,6 +148,7 @@ private:
         FaultyVfs& self = instance();
         File* file = of(f);
         file->base.pMethods = nullptr;
+        file->name = name;
         file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
         std::memset(file->real, 0, self.m_base->szOsFile);
         if (self.m_fault == Fault::NoNewFiles && name && (flags & SQLITE_OPEN_CREATE)) {

@@ -849,6 +849,45 @@ TEST(SqliteStore, AFileThatCannotBeWrittenIsOpenedReadOnlyAndThePlayerIsToldOnce
     }
 }
 
+// A folder that takes no new files, holding the file and the WAL a kill left, but no
+// shared-memory file (SQLite needs one to read a WAL, and cannot make it there): the newest
+// committed values show, read from a private copy, and the file itself is left as it was.
+TEST(SqliteStore, AReadOnlyFolderWithAWalAndNoSharedMemoryShowsTheNewestValues) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    {
+        auto store = SqliteStore::open(path);
+        store->set_int("Coins", 4150);
+        store->set_string("username", "Name6");
+    }
+    pid_t child = spawn([&] {
+        auto store = SqliteStore::open(path);
+        store->set_int("Coins", 9999);
+        store->set_string("username", "AfterKill");
+        raise(SIGKILL);
+    });
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+    fs::remove(path + "-shm");
+    const std::string wal = read_bytes(path + "-wal");
+
+    auto& vfs = testing_support::FaultyVfs::instance();
+    vfs.set(testing_support::Fault::NoNewFiles);
+    {
+        auto store = SqliteStore::open(path, testing_support::FaultyVfs::name());
+        EXPECT_FALSE(store->writable());
+        EXPECT_EQ(store->get_int("Coins"), 9999);
+        EXPECT_EQ(store->get_string("username"), "AfterKill");
+        EXPECT_TRUE(engine::Log::instance().contains("from a private copy of it and its WAL: the stored values show"));
+        store->set_int("Coins", 10299);
+        EXPECT_EQ(store->get_int("Coins"), 10299);
+    }
+    vfs.set(testing_support::Fault::None);
+    EXPECT_TRUE(read_bytes(path + "-wal") == wal) << "the WAL is left as it was";
+    EXPECT_EQ(SqliteStore::open(path)->get_int("Coins"), 9999);
+}
+
 // Writes failing during the run: kept, told once, saved when the file takes writes again.
 TEST(SqliteStore, AWriteThatFailsIsKeptToldOnceAndSavedWhenTheFileRecovers) {
     auto& vfs = testing_support::FaultyVfs::instance();
