@@ -54,7 +54,10 @@ inline std::optional<KeyType> type_of(const std::string& key) {
     return std::nullopt;
 }
 
-// The type the game reads a known key with, for the store's reads of hand-edited values.
+// The type the game reads a known key with, and the range it uses for a number, for the store's
+// reads of hand-edited values: a volume from 0 to 1, a level from 1 to 50, a switch 0 or 1, an
+// index from 0 (the top of an index's range is the scene's list, which its reader checks).
+// "Coins", "DebugTime" and "rewardedcalled" take any 32-bit value.
 inline std::optional<engine::KeyRule> rule_of(const std::string& key) {
     std::optional<KeyType> type = type_of(key);
     if (!type) return std::nullopt;
@@ -62,6 +65,18 @@ inline std::optional<engine::KeyRule> rule_of(const std::string& key) {
     rule.type = *type == KeyType::Int ? engine::ValueType::Int
                 : *type == KeyType::Float ? engine::ValueType::Float
                                           : engine::ValueType::String;
+    static const struct {
+        const char* key;
+        double lo, hi;
+    } ranges[] = {
+        {SoundSavedValue, 0, 1}, {MusicValue, 0, 1}, {Levels, 1, 50},     {QuickMoves, 0, 1},
+        {ComputerLevel, 0, 1},   {Theme, 0, 2147483647}, {userpic, 0, 2147483647}, {LastReward, 0, 2147483647},
+    };
+    for (const auto& r : ranges)
+        if (key == r.key) {
+            rule.lo = r.lo;
+            rule.hi = r.hi;
+        }
     return rule;
 }
 

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
+#include "engine/store/sqlite_store.hpp"
+#include "game/hub/settings_keys.hpp"
+#include "support/temp_dir.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/hub/MusicController.hpp"
 #include "hub_fixture.hpp"
@@ -35,6 +42,37 @@ TEST_F(Volumes, StoredVolumesSetTheSlidersAndSources) {
     EXPECT_EQ(get("SoundController").require<engine::AudioSource>().volume(), 0.25f);
     EXPECT_EQ(get("MusicSlider").require<engine::Slider>().value(), 0.0f);
     EXPECT_EQ(audio().loops.back().volume, 0.0f);
+}
+
+// Volumes a hand edit left outside 0 to 1, or NaN, in the settings file: the nearest end of the
+// range plays (NaN counts as absent, so the default is stored), each told once in the log.
+TEST_F(Volumes, StoredVolumesOutsideTheRangeAreReadAsItsNearestEndOrAbsent) {
+    engine::Log::instance().set_echo_stderr(false);
+    engine::Log::instance().clear_history();
+    testing_support::TempDir dir("ludo-volumes");
+    const std::string path = dir.file("settings.db");
+    {
+        auto file = engine::SqliteStore::open(path);
+        file->set_float("SoundSavedValue", std::numeric_limits<float>::quiet_NaN());
+        file->set_float("MusicValue", -1.0f);
+    }
+    auto file = engine::SqliteStore::open(path);
+    file->set_key_rules(game::keys::rule_of);
+    engine.set_store(file.get());
+    open_hub();
+    EXPECT_EQ(get("SoundSlider").require<engine::Slider>().value(), 1.0f);
+    EXPECT_EQ(get("SoundController").require<engine::AudioSource>().volume(), 1.0f);
+    EXPECT_EQ(file->get_float("SoundSavedValue"), 1.0f) << "the default replaced NaN";
+    EXPECT_EQ(get("MusicSlider").require<engine::Slider>().value(), 0.0f);
+    EXPECT_EQ(audio().loops.back().volume, 0.0f);
+    for (const std::string key : {"\"SoundSavedValue\" in " + path + " holds", "\"MusicValue\" in " + path + " holds"}) {
+        auto lines = engine::Log::instance().lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(key) != std::string::npos; }), 1)
+            << key;
+    }
+    engine.scenes().load_now("PlayerScene");
+    engine.set_store(&store);
+    engine::Log::instance().set_echo_stderr(true);
 }
 
 TEST_F(Volumes, MovingASliderStoresItsValue) {
