@@ -38,20 +38,26 @@ constexpr int kDragFrames = 8;
 // and a watch still finds a line that many others followed.
 class LoggedTexts {
 public:
-    explicit LoggedTexts(const script::Script& s) {
-        for (const Command& c : s.commands)
-            for (const Expr* e : {&c.condition.left, &c.condition.right, &c.expr})
-                if (e->kind == Expr::Kind::Logged) m_texts.push_back(e->name);
+    LoggedTexts() = default;
+    void add(const Command& c) {
+        for (const Expr* e : {c.condition ? &c.condition->left : nullptr, c.condition ? &c.condition->right : nullptr,
+                              c.expr.get()})
+            if (e && e->kind == Expr::Kind::Logged) m_texts.push_back(e->name);
+    }
+    void start() {
         for (const std::string& t : m_texts) Log::instance().watch(t);
+        m_watching = true;
     }
     ~LoggedTexts() {
-        for (const std::string& t : m_texts) Log::instance().unwatch(t);
+        if (m_watching)
+            for (const std::string& t : m_texts) Log::instance().unwatch(t);
     }
     LoggedTexts(const LoggedTexts&) = delete;
     LoggedTexts& operator=(const LoggedTexts&) = delete;
 
 private:
     std::vector<std::string> m_texts;
+    bool m_watching = false;
 };
 }  // namespace
 
@@ -65,53 +71,77 @@ ScriptResult ScriptRunner::run_file(const std::string& path) {
     std::error_code ec;
     bool regular = std::filesystem::is_regular_file(path, ec) || std::filesystem::is_fifo(path, ec);
     std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (regular && in) text << in.rdbuf();
-    if (!regular || !in || in.bad()) {
+    // Read up to one byte past the limit, so that a script too large is told so without reading
+    // all of it (a FIFO has no size to look at first).
+    std::string text;
+    bool read = regular && in;
+    if (read) {
+        char buf[65536];
+        while (text.size() <= script::kMaxScriptBytes && in.read(buf, sizeof buf).gcount() > 0)
+            text.append(buf, static_cast<std::size_t>(in.gcount()));
+        read = !in.bad() && (in.eof() || text.size() > script::kMaxScriptBytes);
+    }
+    if (!read) {
         m_out << path << ": cannot read the script" << (std::filesystem::is_directory(path, ec) ? " (it is a folder)" : "")
               << "\n0 passed, 1 failed\n";
         return {0, 1};
     }
-    return run_text(text.str(), path);
+    return run_text(text, path);
 }
 
 ScriptResult ScriptRunner::run_text(std::string_view text, const std::string& file) {
     m_file = file;
+    if (text.size() > script::kMaxScriptBytes) {
+        m_out << file << ": the script is larger than " << script::kMaxScriptBytes / (1024 * 1024)
+              << " MB, the most a script may be; nothing runs\n0 passed, 1 failed\n";
+        m_result = {0, 1};
+        return m_result;
+    }
+    // Every line is checked first, and only the texts that `logged` watches are kept; then each
+    // line is parsed again as its turn comes.
     std::vector<script::ParseError> errors;
-    script::Script s = script::parse_script(text, file, m_host.setting_type, &errors);
+    LoggedTexts watched;
+    script::for_each_command(text, m_host.setting_type, [&](Command&& c) {
+        watched.add(c);
+        return true;
+    }, &errors);
     if (!errors.empty()) {
         for (const auto& e : errors) m_out << file << ":" << e.line << ": " << e.source << ": " << e.message << "\n";
         m_result = {0, static_cast<int>(errors.size())};
         m_out << m_result.passed << " passed, " << m_result.failed << " failed\n";
         return m_result;
     }
-    return run(s);
+    m_result = {};
+    watched.start();
+    script::for_each_command(text, m_host.setting_type, [&](Command&& c) { return run_one(c); }, &errors);
+    return finish();
 }
 
-ScriptResult ScriptRunner::run(const script::Script& s) {
-    m_result = {};
-    LoggedTexts watched(s);
-    for (const Command& c : s.commands) {
-        m_current = &c;
-        std::string error;
-        try {
-            execute(c);
-        } catch (const Failure& f) {
-            error = f.message;
-        } catch (const std::exception& e) {
-            error = std::string("an exception escaped: ") + e.what();
-        } catch (...) {
-            error = "an exception escaped";
-        }
-        if (!error.empty()) {
-            fail_line(c, error);
-            break;
-        }
-        if (m_quit) {
-            m_out << m_file << ":" << c.line << ": the game quit, so the script ends here\n";
-            break;
-        }
+bool ScriptRunner::run_one(const Command& c) {
+    m_current = &c;
+    std::string error;
+    try {
+        execute(c);
+    } catch (const Failure& f) {
+        error = f.message;
+    } catch (const std::exception& e) {
+        error = std::string("an exception escaped: ") + e.what();
+    } catch (...) {
+        error = "an exception escaped";
     }
+    m_current = nullptr;
+    if (!error.empty()) {
+        fail_line(c, error);
+        return false;
+    }
+    if (m_quit) {
+        m_out << m_file << ":" << c.line << ": the game quit, so the script ends here\n";
+        return false;
+    }
+    return true;
+}
+
+ScriptResult ScriptRunner::finish() {
     m_current = nullptr;
     m_out << m_result.passed << " passed, " << m_result.failed << " failed\n";
     m_out.flush();
@@ -189,7 +219,7 @@ void ScriptRunner::execute(const Command& c) {
             for (;;) {
                 std::string why_not;
                 try {
-                    if (holds(c.condition, &why_not)) break;
+                    if (holds(*c.condition, &why_not)) break;
                 } catch (const Failure& f) {
                     why_not = f.message;  // an object that is not there yet: keep waiting
                 }
@@ -271,7 +301,7 @@ void ScriptRunner::execute(const Command& c) {
         case K::Seed: m_engine.random().seed(c.seed); break;
         case K::Expect: {
             std::string why_not;
-            if (holds(c.condition, &why_not)) {
+            if (holds(*c.condition, &why_not)) {
                 ++m_result.passed;
             } else {
                 fail_line(c, why_not);
@@ -279,8 +309,8 @@ void ScriptRunner::execute(const Command& c) {
             break;
         }
         case K::Print: {
-            Value v = evaluate(c.expr);
-            m_out << m_file << ":" << c.line << ": " << c.expr.source << " = " << describe(v) << "\n";
+            Value v = evaluate(*c.expr);
+            m_out << m_file << ":" << c.line << ": " << c.expr->source << " = " << describe(v) << "\n";
             break;
         }
         case K::Screenshot:

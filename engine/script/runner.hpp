@@ -58,7 +58,9 @@ public:
 private:
     struct Failure;
 
-    ScriptResult run(const script::Script& s);
+    // Runs one command; false when the script ends there (a failure that stops it, or a quit).
+    bool run_one(const script::Command& c);
+    ScriptResult finish();
     void execute(const script::Command& c);
     void fail_line(const script::Command& c, const std::string& message);
 

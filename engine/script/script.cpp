@@ -4,6 +4,8 @@
 // [SECTION] commands
 #include "engine/script/script.hpp"
 
+#include <functional>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -494,7 +496,9 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
             if (c->seconds < 0) return fail("expected seconds of 0 or more after within, found " + shown(cond.back()));
             cond.resize(cond.size() - 2);
         }
-        if (!condition(cond, &c->condition)) return false;
+        Condition parsed;
+        if (!condition(cond, &parsed)) return false;
+        c->condition = std::make_shared<const Condition>(std::move(parsed));
     } else if (cmd == "tap") {
         c->kind = K::Tap;
         if (!count(1, "tap OBJECT")) return false;
@@ -590,13 +594,17 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
             return fail("expected a whole number of 0 or more, found " + shown(args[0]));
     } else if (cmd == "expect") {
         c->kind = K::Expect;
-        if (!condition(args, &c->condition)) return false;
+        Condition parsed;
+        if (!condition(args, &parsed)) return false;
+        c->condition = std::make_shared<const Condition>(std::move(parsed));
     } else if (cmd == "print") {
         c->kind = K::Print;
         if (args.empty()) return fail("expected an expression after print");
         Parser p{args, 0, type_of, {}};
-        if (!p.expression(&c->expr)) return fail(p.error);
+        Expr parsed;
+        if (!p.expression(&parsed)) return fail(p.error);
         if (!p.at_end()) return fail("unexpected " + shown(args[p.pos]) + " after the expression");
+        c->expr = std::make_shared<const Expr>(std::move(parsed));
     } else if (cmd == "screenshot") {
         c->kind = K::Screenshot;
         if (!count(1, "screenshot FILE.png")) return false;
@@ -616,6 +624,15 @@ Script parse_script(std::string_view text, const std::string& file, const Settin
                     std::vector<ParseError>* errors) {
     Script script;
     script.file = file;
+    for_each_command(text, type_of, [&](Command&& c) {
+        script.commands.push_back(std::move(c));
+        return true;
+    }, errors);
+    return script;
+}
+
+void for_each_command(std::string_view text, const SettingTypeOf& type_of, const std::function<bool(Command&&)>& each,
+                      std::vector<ParseError>* errors) {
     int line_number = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -633,15 +650,14 @@ Script parse_script(std::string_view text, const std::string& file, const Settin
             Command c;
             c.line = line_number;
             c.source = code;
-            if (parse_command(words, type_of, &c, &error))
-                script.commands.push_back(std::move(c));
-            else
+            if (!parse_command(words, type_of, &c, &error))
                 errors->push_back({line_number, code, error});
+            else if (!each(std::move(c)))
+                return;
         }
         if (end == text.size()) break;
         start = end + 1;
     }
-    return script;
 }
 
 }  // namespace engine::script

@@ -102,8 +102,10 @@ struct Command {
     std::uint64_t seed = 0;
     LocalTime time;              // clock
     std::vector<double> values;  // random
-    Condition condition;         // until, expect
-    Expr expr;                   // print
+    // Only the commands that have them hold these (until and expect, print): most lines of a long
+    // script are frames, waits and taps, and a command stays small.
+    std::shared_ptr<const Condition> condition;  // until, expect
+    std::shared_ptr<const Expr> expr;            // print
 };
 
 struct Script {
@@ -118,11 +120,19 @@ struct ParseError {
 };
 
 inline constexpr double kDefaultUntilSeconds = 60;
+// The largest script that is run: far beyond any script written by hand, and small enough that its
+// parsed commands take a few tens of megabytes at most.
+inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 // Parses a whole script. Every malformed line is listed in `errors`; the script is only fit to run
 // when there are none.
 Script parse_script(std::string_view text, const std::string& file, const SettingTypeOf& type_of,
                     std::vector<ParseError>* errors);
+// The same, one command at a time: `each` gets each well-formed line's command in order, and
+// parsing stops when it returns false. Nothing is kept, so a long script takes no more memory
+// than its text (the runner checks every line this way, then parses each again as it runs it).
+void for_each_command(std::string_view text, const SettingTypeOf& type_of, const std::function<bool(Command&&)>& each,
+                      std::vector<ParseError>* errors);
 
 // A value as messages show it: texts quoted, floats in their shortest exact form (0.3, not
 // 0.300000012), whole numbers without a point.

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -450,6 +454,42 @@ TEST_F(Runner, AScriptThatCannotBeReadIsAFailure) {
         EXPECT_FALSE(r.ok()) << c.path;
         EXPECT_EQ(out.str(), c.message + "0 passed, 1 failed\n");
     }
+}
+
+// A script over the size a script may have is refused as a whole, before any of it runs, whether
+// it comes as a file, through a FIFO (which has no size to look at first) or as text; one just
+// within the size runs.
+TEST_F(Runner, AScriptLargerThanAScriptMayBeIsRefusedAndNothingRuns) {
+    testing_support::TempDir dir("ludo-runner");
+    auto script_of = [](std::size_t bytes) {
+        std::string text = "setting Coins 5\n";
+        while (text.size() + 9 <= bytes) text += "frames 0\n";
+        text.append(bytes - text.size(), '#');
+        return text;
+    };
+    const std::string refused = "t.ludo: the script is larger than 4 MB, the most a script may be; nothing runs\n"
+                                "0 passed, 1 failed\n";
+    f.store.set_int("Coins", 1);
+    for (std::size_t bytes : {script::kMaxScriptBytes + 1, script::kMaxScriptBytes * 3}) {
+        EXPECT_EQ(run(script_of(bytes)).failed, 1);
+        EXPECT_EQ(out.str(), refused);
+        EXPECT_EQ(f.store.get_int("Coins"), 1) << "nothing ran";
+    }
+    const std::string file = dir.file("t.ludo"), fifo = dir.file("fifo.ludo");
+    std::ofstream(file, std::ios::binary) << script_of(script::kMaxScriptBytes + 1);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // One byte over: the reader takes every byte the writer has, so the writer ends too.
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << script_of(script::kMaxScriptBytes + 1); });
+    for (const std::string& path : {file, fifo}) {
+        out.str("");
+        ScriptRunner runner(f.engine, host, out);
+        EXPECT_EQ(runner.run_file(path).failed, 1) << path;
+        EXPECT_EQ(out.str(), path + ": the script is larger than 4 MB, the most a script may be; nothing runs\n0 passed, 1 failed\n");
+    }
+    writer.join();
+    EXPECT_EQ(f.store.get_int("Coins"), 1);
+    EXPECT_TRUE(run(script_of(script::kMaxScriptBytes)).ok()) << last_line();
+    EXPECT_EQ(f.store.get_int("Coins"), 5);
 }
 
 // Whole-text matches stay linear in the text and never recurse, whatever the pattern; a pattern

@@ -120,9 +120,9 @@ TEST(ScriptParse, WellFormedLinesGiveTheirCommands) {
     EXPECT_EQ(s.commands[1].source, "frames 3");
     EXPECT_EQ(s.commands[1].count, 3);
     EXPECT_EQ(s.commands[2].seconds, 2.5);
-    EXPECT_EQ(s.commands[2].condition.op, CompareOp::Equal);
+    EXPECT_EQ(s.commands[2].condition->op, CompareOp::Equal);
     EXPECT_EQ(s.commands[3].seconds, kDefaultUntilSeconds);
-    EXPECT_EQ(s.commands[3].condition.left.kind, Expr::Kind::Active);
+    EXPECT_EQ(s.commands[3].condition->left.kind, Expr::Kind::Active);
     EXPECT_FLOAT_EQ(s.commands[4].point.y, 540.5f);
     EXPECT_EQ(s.commands[5].setting_type, SettingType::Float);
     // A string key takes the word as its text, digits and all.
