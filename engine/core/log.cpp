@@ -122,6 +122,56 @@ void Log::clear_history() {
     for (auto& [text, w] : m_watches) w.seen = false;
 }
 
+std::string printable(std::string_view value, std::size_t limit) {
+    const bool cut = value.size() > limit;
+    std::string_view shown = cut ? value.substr(0, limit) : value;
+    std::string out;
+    out.reserve(shown.size() + 16);
+    auto hex = [&](unsigned v, const char* form) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, form, v);
+        out += buf;
+    };
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) hex(c, "\\x%02x");
+        if (c < 0x20 || c == 0x7f) {
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence is kept (the C1 controls among them escaped); any other byte is
+        // shown as an escape. A sequence the cut splits is dropped.
+        const std::size_t n = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        bool whole = n > 0 && c < 0xf5 && i + n <= shown.size();
+        for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(shown[i + k]) & 0xc0) == 0x80;
+        if (whole) {  // no overlong forms, surrogates or code points past U+10FFFF
+            const auto second = static_cast<unsigned char>(shown[i + 1]);
+            whole = !(c == 0xe0 && second < 0xa0) && !(c == 0xed && second >= 0xa0) && !(c == 0xf0 && second < 0x90) &&
+                    !(c == 0xf4 && second >= 0x90);
+        }
+        if (n > 0 && i + n > shown.size() && cut) break;
+        if (!whole) {
+            hex(c, "\\x%02x");
+            ++i;
+            continue;
+        }
+        const auto c1 = static_cast<unsigned char>(shown[i + 1]);
+        if (n == 2 && c == 0xc2 && c1 < 0xa0) hex(c1, "\\u%04x");
+        else out.append(shown.substr(i, n));
+        i += n;
+    }
+    if (cut) out += "... (" + std::to_string(value.size()) + " bytes)";
+    return out;
+}
+
 void log_debug(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Debug, s, m); }
 void log_info(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Info, s, m); }
 void log_warning(std::string_view s, std::string_view m) { Log::instance().write(LogLevel::Warning, s, m); }

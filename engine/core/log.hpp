@@ -70,4 +70,10 @@ void log_info(std::string_view subsystem, std::string_view message);
 void log_warning(std::string_view subsystem, std::string_view message);
 void log_error(std::string_view subsystem, std::string_view message);
 
+// A value from outside (a file, a script) as a log line may show it: on one line, with control
+// characters and bytes that are no UTF-8 shown as escapes (\n, \t, \x1b, \u0085), and cut to
+// about `limit` bytes with its whole length after it ("... (1048576 bytes)"), so that no stored
+// text can forge a line, drive the terminal or make a line of a megabyte.
+std::string printable(std::string_view value, std::size_t limit = 200);
+
 }  // namespace engine

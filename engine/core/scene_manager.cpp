@@ -21,7 +21,7 @@ bool SceneManager::has_scene(const std::string& name) const { return m_builders.
 
 bool SceneManager::load(const std::string& name) {
     if (!has_scene(name)) {
-        log_error("scene", "no scene named \"" + name + "\"");
+        log_error("scene", "no scene named \"" + printable(name) + "\"");
         return false;
     }
     m_pending = name;
@@ -32,7 +32,7 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
     auto op = std::make_shared<AsyncLoad>();
     op->scene = name;
     if (!has_scene(name)) {
-        log_error("scene", "no scene named \"" + name + "\"");
+        log_error("scene", "no scene named \"" + printable(name) + "\"");
         return op;
     }
     m_async = op;
@@ -42,7 +42,7 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
 
 bool SceneManager::load_now(const std::string& name) {
     if (!has_scene(name)) {
-        log_error("scene", "no scene named \"" + name + "\"");
+        log_error("scene", "no scene named \"" + printable(name) + "\"");
         return false;
     }
     swap_to(name);
@@ -124,7 +124,7 @@ void SceneManager::swap_to(const std::string& name) {
     m_builders.at(name)(*raw);
     raw->go_live();
     m_engine.structure_changed();
-    log_debug("scene", "loaded \"" + name + "\"");
+    log_debug("scene", "loaded \"" + printable(name) + "\"");
 }
 
 }  // namespace engine

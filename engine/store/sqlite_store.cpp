@@ -345,15 +345,25 @@ Integrity classify_integrity(sqlite3* db, const std::vector<std::string>& messag
     return ours ? Integrity::OurRows : Integrity::Ok;  // rows of another table are not ours to mend
 }
 
+// The rows that do not read, as the log names them ('KEY' (type, storage)); their count in *count.
 std::string quoted_keys(sqlite3* db, int* count) {
-    std::string sql = std::string("SELECT quote(key) || ' (' || coalesce(type, 'NULL') || ', ' || typeof(value) || ')' "
-                                  "FROM settings WHERE NOT (") + kRowReads + ")";
-    int rc = SQLITE_OK;
-    std::vector<std::string> bad = query_column(db, sql.c_str(), &rc);
-    *count = static_cast<int>(bad.size());
+    std::string sql = std::string("SELECT typeof(key), key, coalesce(type, 'NULL'), typeof(value) FROM settings WHERE NOT (") +
+                      kRowReads + ")";
+    sqlite3_stmt* stmt = nullptr;
+    *count = 0;
     std::string out;
-    for (std::size_t i = 0; i < bad.size() && i < 20; ++i) out += (out.empty() ? "" : ", ") + bad[i];
-    if (bad.size() > 20) out += ", and " + std::to_string(bad.size() - 20) + " more";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return out;
+    auto text = [&](int i) {
+        const unsigned char* t = sqlite3_column_text(stmt, i);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "", t ? sqlite3_column_bytes(stmt, i) : 0);
+    };
+    while (step_with_retry(stmt) == SQLITE_ROW) {
+        if (++*count > 20) continue;
+        const std::string key = text(0) == "text" ? "'" + printable(text(1), 60) + "'" : "a key of type " + text(0);
+        out += (out.empty() ? "" : ", ") + key + " (" + printable(text(2), 60) + ", " + text(3) + ")";
+    }
+    sqlite3_finalize(stmt);
+    if (*count > 20) out += ", and " + std::to_string(*count - 20) + " more";
     return out;
 }
 
@@ -723,7 +733,7 @@ void SqliteStore::report_trouble(const std::string& message) {
 void SqliteStore::log_odd_value_once(const std::string& key, const std::string& what) const {
     if (m_odd_logged[key]) return;
     m_odd_logged[key] = true;
-    log_error("store", "\"" + key + "\" in " + m_path + " " + what);
+    log_error("store", "\"" + printable(key) + "\" in " + m_path + " " + what);
 }
 
 // [SECTION] reading values of another type
@@ -748,7 +758,7 @@ std::string describe(const Stored& s) {
     if (auto i = std::get_if<std::int64_t>(&s)) return std::to_string(*i);
     if (auto d = std::get_if<double>(&s)) return shortest(*d);
     if (auto f = std::get_if<float>(&s)) return shortest(*f);
-    return "the text \"" + std::get<std::string>(s) + "\"";
+    return "the text \"" + printable(std::get<std::string>(s)) + "\"";
 }
 
 // A whole decimal number, integer or real, as the text's only content.
@@ -865,7 +875,7 @@ std::optional<SqliteStore::Stored> SqliteStore::stored(const std::string& key) c
             log_odd_value_once(key, "holds a damaged value (type \"" + type + "\"): read as absent");
         }
     } else if (rc != SQLITE_DONE) {
-        log_error("store", "cannot read \"" + key + "\": " + errmsg(m_db));
+        log_error("store", "cannot read \"" + printable(key) + "\": " + errmsg(m_db));
     }
     sqlite3_reset(m_select);
     sqlite3_clear_bindings(m_select);
@@ -933,11 +943,11 @@ void SqliteStore::set_aside(const std::string& key, const std::string& why) {
     }
     sqlite3_close(db);
     if (copied)
-        log_error("store", "\"" + key + "\" in " + m_path + " held " + why + "; it is kept in " + side +
+        log_error("store", "\"" + printable(key) + "\" in " + m_path + " held " + why + "; it is kept in " + side +
                                " and written anew");
     else
-        log_error("store", "\"" + key + "\" in " + m_path + " held " + why + " and could not be copied to " + side +
-                               "; it is written anew");
+        log_error("store", "\"" + printable(key) + "\" in " + m_path + " held " + why + " and could not be copied to " +
+                               side + "; it is written anew");
 }
 
 // [SECTION] reads and writes

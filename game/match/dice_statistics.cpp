@@ -45,7 +45,7 @@ Tally read(const engine::SettingsStore& store) {
     const bool negative = std::any_of(t.faces.begin(), t.faces.end(), [](std::int64_t c) { return c < 0; }) ||
                           t.since_six < 0 || t.longest_wait < 0;
     if (in.fail() || (in >> rest) || negative) {
-        engine::log_error("dice", "the stored dice statistics \"" + stored + "\" are unreadable; counting from zero");
+        engine::log_error("dice", "the stored dice statistics \"" + engine::printable(stored) + "\" are unreadable; counting from zero");
         return {};
     }
     return t;

@@ -107,7 +107,7 @@ void DailyRewards::CheckRewards() {
     if (!parsed) {
         // Offered as if nothing had been claimed; the stored text stays until the next claim
         // writes a time over it (no key but "LastReward" is ever deleted).
-        engine::log_error("rewards", "the stored LastRewardTime \"" + text +
+        engine::log_error("rewards", "the stored LastRewardTime \"" + engine::printable(text) +
                                          "\" is no time; day 1 may be claimed");
         start_again();
         return;

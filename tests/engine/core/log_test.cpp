@@ -66,6 +66,24 @@ TEST(Log, AFileThatIsNoRegularFileIsRefusedAtOnce) {
     }
 }
 
+TEST(Log, AValueFromOutsideIsShownOnOneLineEscapedAndCut) {
+    const struct {
+        std::string value;
+        std::size_t limit;
+        std::string shown;
+    } cases[] = {
+        {"Player4821", 200, "Player4821"},
+        {"Ğüş 日本語 🎲", 200, "Ğüş 日本語 🎲"},
+        {"a\nerror forged: line", 200, "a\\nerror forged: line"},
+        {"\x1b[2J\x1b]0;title\x07\r\t\x7f", 200, "\\x1b[2J\\x1b]0;title\\x07\\r\\t\\x7f"},
+        {"\xc2\x9b" "31m \xc2\x85", 200, "\\u009b31m \\u0085"},                        // C1 controls
+        {"\xff\xc3\x28 \xe0\x80\x9b \xed\xa0\x80", 200, "\\xff\\xc3( \\xe0\\x80\\x9b \\xed\\xa0\\x80"},  // no UTF-8
+        {std::string(1000, 'x'), 10, "xxxxxxxxxx... (1000 bytes)"},
+        {"abcdefgh日本", 10, "abcdefgh... (14 bytes)"},  // the cut drops a character it would split
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::printable(c.value, c.limit), c.shown) << c.shown;
+}
+
 TEST(Log, LinesFromManyThreadsArriveWholeAndAll) {
     TempDir dir;
     std::string path = dir.path + "/ludo.log";

@@ -4,6 +4,10 @@
 // scroll to the day to claim, the test controls and the way back to the hub.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/log.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -138,6 +142,26 @@ TEST_F(Calendar, AStoredTimeThatDoesNotParseIsKeptAndDayOneOffered) {
     EXPECT_EQ(store.get_string("LastRewardTime"), kMondayTen);
     open_calendar();
     EXPECT_EQ(calendar->availableReward, 0) << "the claim's time reads back";
+}
+
+// A stored time made to drive the terminal, forge a log line and fill the log: its line shows it
+// escaped, on one line, cut with its length.
+TEST_F(Calendar, AHostileStoredTimeIsLoggedEscapedOnOneLineAndCut) {
+    const std::string hostile = "\x1b[2J\x1b]0;owned\x07\nerror rewards: forged line" + std::string(1 << 20, 'x');
+    stored(4, hostile);
+    engine::Log::instance().clear_history();
+    open_calendar();
+    std::vector<std::string> about;
+    for (const std::string& line : engine::Log::instance().lines())
+        if (line.find("LastRewardTime") != std::string::npos) about.push_back(line);
+    ASSERT_FALSE(about.empty());
+    for (const std::string& line : about) {
+        EXPECT_LT(line.size(), 400u);
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+        EXPECT_NE(line.find("\\x1b[2J\\x1b]0;owned\\x07\\nerror rewards: forged line"), std::string::npos);
+        EXPECT_NE(line.find("... (" + std::to_string(hostile.size()) + " bytes)"), std::string::npos);
+    }
+    EXPECT_FALSE(logged("\nerror rewards: forged line"));
 }
 
 // A test offset that carries the clock past the years a stored time can name: the claim's time
