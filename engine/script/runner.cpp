@@ -15,6 +15,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/replace_file.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/toast.hpp"
 
@@ -316,6 +317,8 @@ void ScriptRunner::execute(const Command& c) {
         case K::Screenshot:
             ensure_started();
             if (!m_host.screenshot) throw Failure{"this run cannot take screenshots"};
+            if (std::string refusal = refusal_to_replace(c.name); !refusal.empty())
+                throw Failure{"the screenshot is not taken: " + refusal};
             if (!m_host.screenshot(c.name)) throw Failure{"cannot write the screenshot " + describe(Value(c.name))};
             break;
     }

@@ -6,6 +6,7 @@
 // [SECTION] offscreen
 #include <SDL.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -20,6 +21,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/replace_file.hpp"
 #include "engine/gfx/backend.hpp"
 #include "engine/gfx/resources.hpp"
 #include "engine/gfx/scene_drawer.hpp"
@@ -106,8 +108,20 @@ public:
                                        cairo_image_surface_get_stride(image)) == 0;
         cairo_surface_mark_dirty(image);
         if (!ok) log_error("gfx", std::string("screenshot: cannot read the frame: ") + SDL_GetError());
-        ok = ok && cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
-        if (!ok) log_error("gfx", "screenshot: cannot write " + path);
+        std::string error;
+        ok = ok && replace_file(path, [&](int fd) {
+            auto to_fd = [](void* closure, const unsigned char* data, unsigned int length) {
+                const int out = *static_cast<int*>(closure);
+                for (unsigned int done = 0; done < length;) {
+                    ssize_t n = ::write(out, data + done, length - done);
+                    if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
+                    done += static_cast<unsigned int>(n);
+                }
+                return CAIRO_STATUS_SUCCESS;
+            };
+            return cairo_surface_write_to_png_stream(image, to_fd, &fd) == CAIRO_STATUS_SUCCESS;
+        }, &error);
+        if (!ok) log_error("gfx", "screenshot: " + (error.empty() ? "cannot write " + path : error));
         cairo_surface_destroy(image);
         return ok;
     }
