@@ -3,8 +3,11 @@
 // [SECTION] composition
 #include "app/application.hpp"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -162,6 +165,23 @@ engine::DesktopVideoConfig video_config(const std::string& app_id) {
 
 // [SECTION] composition
 
+namespace {
+// SIGTERM or SIGINT end a run the way closing the window does: the frame loop stops, a script ends
+// at its line, and the settings still unsaved get their last try. (SDL leaves a handler that is
+// already there alone, so a window's run is stopped the same way.)
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void stop_on_signal(int signal) { g_stop_signal = signal; }
+
+void end_runs_on_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = stop_on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+}  // namespace
+
 int run(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Log& log = engine::Log::instance();
     log.set_verbose(o.verbose);
@@ -237,8 +257,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     std::unique_ptr<UndrawnLoop> undrawn;
 
     std::int64_t frames_run = 0;
+    end_runs_on_stop_signals();
     // One frame of whichever loop this run has; false once no more frames may run.
     auto frame = [&]() -> bool {
+        if (g_stop_signal) {
+            engine::log_info("app", g_stop_signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
+            return false;
+        }
         if (o.frames && frames_run >= *o.frames) return false;
         bool go_on = true;
         if (window_loop) {
