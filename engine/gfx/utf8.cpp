@@ -59,6 +59,22 @@ std::string sanitize_utf8(std::string_view text) {
     return out;
 }
 
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t next = next_code_point(text, i);
+        const std::string_view cp = text.substr(i, next - i);
+        const auto c = static_cast<unsigned char>(cp[0]);
+        const bool c0 = c < 0x20 || c == 0x7f;
+        const bool c1 = cp.size() == 2 && c == 0xc2 && static_cast<unsigned char>(cp[1]) < 0xa0;
+        const bool separator = cp == "\u2028" || cp == "\u2029";
+        if (!c0 && !c1 && !separator) out.append(cp);
+        i = next;
+    }
+    return out;
+}
+
 std::size_t next_code_point(std::string_view text, std::size_t at) {
     if (at >= text.size()) return text.size();
     std::size_t i = at + 1;

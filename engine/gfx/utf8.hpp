@@ -16,6 +16,10 @@ namespace engine {
 // U+FFFD, and NUL bytes dropped. Well-formed text comes back unchanged.
 std::string sanitize_utf8(std::string_view text);
 
+// The text on one line, as a name is: control characters (C0, DEL, C1) and the line and paragraph
+// separators U+2028 and U+2029 dropped, everything else as it is.
+std::string one_line(std::string_view text);
+
 // Whether the byte continues a code point begun before it.
 constexpr bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

@@ -44,8 +44,9 @@ void ProfileImages::Avatar(int a) {
 }
 
 std::string ProfileImages::shown_name(const std::string& stored) {
-    std::string_view kept = engine::first_code_points(stored, kNameLimit);
-    return kept.size() == stored.size() ? stored : std::string(kept) + "\u2026";
+    const std::string name = engine::one_line(stored);
+    std::string_view kept = engine::first_code_points(name, kNameLimit);
+    return kept.size() == name.size() ? name : std::string(kept) + "\u2026";
 }
 
 void ProfileImages::OnNameComplete() {

@@ -1,6 +1,7 @@
 #include "game/hub/loadingBarControl.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/gfx/utf8.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -224,13 +225,13 @@ void loadingBarControl::ProfilePanelActive() {
     int level = engine().store().get_int(keys::Levels);
     if (LevelsSlider) LevelsSlider->set_value(static_cast<float>(level));
     set_text(LevelsSliderText, std::to_string(level));
-    if (Field) Field->set_text(engine().store().get_string(keys::username));
+    if (Field) Field->set_text(engine::one_line(engine().store().get_string(keys::username)));
 }
 
 void loadingBarControl::ProfilePanelDeActive() {
     if (Field) {
         Field->blur();
-        engine().store().set_string(keys::username, Field->text());
+        engine().store().set_string(keys::username, engine::one_line(Field->text()));  // a name is one line
     }
     show(ProfilePanel, false);
     if (Profile) Profile->OnNameComplete();

@@ -1,6 +1,7 @@
 #include "game/match/panels_base.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/gfx/utf8.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/settings_store.hpp"
@@ -23,7 +24,7 @@ void PanelsBase::start() {
     } else {
         engine::log_warning("match", "no avatar picture " + std::to_string(pic));
     }
-    const std::string name = store.get_string(keys::username);
+    const std::string name = engine::one_line(store.get_string(keys::username));
     for (auto [text, image] : places()) (*text)->text = name;
     coinstext->text = std::to_string(store.get_int(keys::Coins));
 }

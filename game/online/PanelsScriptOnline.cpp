@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/gfx/utf8.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
@@ -44,7 +45,7 @@ void PanelsScriptOnline::start() {
     coinstext1->text = coinstext->text;
 
     // The opponent of the last matchmaking; none yet leaves the label empty and finds no picture.
-    const std::string opponent = store.get_string(keys::oppname);
+    const std::string opponent = engine::one_line(store.get_string(keys::oppname));
     const std::string number = store.get_string(keys::opppic);
     const engine::Sprite picture{online::picture_path(number)};
     onlineOtherplayername1->text = opponent;

@@ -63,6 +63,39 @@ TEST_F(Profile, AStoredNameIsKeptEvenWhenEmpty) {
     EXPECT_EQ(text("ProfileBadge/Name"), "");
 }
 
+// A name is one line: control characters and line separators are dropped from a stored name
+// wherever it is shown (a hand edit, another program), and from a typed one when it is stored.
+TEST_F(Profile, ANameIsOneLineShownAndStored) {
+    store.set_string("username", "Ann\nForged\r\x1b[31m\xe2\x80\xa8\xc2\x85Lee\t");
+    open_hub();
+    for (const char* name : {"ProfileBadge/Name", "username1"}) EXPECT_EQ(text(name), "AnnForged[31mLee") << name;
+    hub().ProfilePanelActive();
+    frames(1);
+    auto& field = get("Field").require<engine::InputField>();
+    EXPECT_EQ(field.text(), "AnnForged[31mLee");
+    field.set_text("Bob\nSmith");
+    hub().ProfilePanelDeActive();
+    EXPECT_EQ(store.get_string("username"), "BobSmith");
+
+    // The match's places and seat plates, and the online opponent's name.
+    store.set_string("username", "Two\nLines");
+    store.set_string("oppname", "Opp\nName");
+    scenes::register_match_scenes(engine.scenes());
+    scenes::register_online_scene(engine.scenes());
+    for (const char* scene : {"PlayerScene", "OnlinePlayer"}) {
+        engine.scenes().load_now(scene);
+        frames(1);
+        ASSERT_EQ(this->scene(), scene);
+        int names = 0;
+        for (engine::Text* t : engine.scenes().active()->find_components<engine::Text>()) {
+            if (t->text.find("Lines") == std::string::npos && t->text.find("Name") == std::string::npos) continue;
+            ++names;
+            EXPECT_TRUE(t->text == "TwoLines" || t->text == "OppName") << scene << ": " << t->text;
+        }
+        EXPECT_GT(names, 0) << scene;
+    }
+}
+
 // A name is at most 20 characters: a longer paste is cut with a toast that says so, and a longer
 // stored name (an older file, a hand edit) is shown shortened and never stops the hub.
 TEST_F(Profile, NamesAreCutToTwentyCharactersWhenTypedAndShownShortenedWhenStoredLonger) {
