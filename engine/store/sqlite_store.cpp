@@ -41,7 +41,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kTable = "settings";
 constexpr int kApplicationId = 0x4C55444F;  // "LUDO" in the file header: marks the file as ours
 constexpr int kSchemaVersion = 1;
 // Waits for another process's lock. Opening happens before the first frame and may wait longer;

@@ -141,7 +141,9 @@ TEST(ClaimKills, AKillAtAnyChangeOfTheFileLeavesEachClaimRecordedAndPaidOrNeithe
             ASSERT_TRUE(file->moved_aside_to().empty()) << "killed before change " << n;
             bool claimed = false;
             EXPECT_EQ(claim.check(*file, &claimed), "") << "killed before change " << n;
-            if (through) EXPECT_TRUE(claimed) << "the claim went through";
+            if (through) {
+                EXPECT_TRUE(claimed) << "the claim went through";
+            }
             if (!through && claimed) ++kills_after_the_claim;
         }
         EXPECT_TRUE(through);

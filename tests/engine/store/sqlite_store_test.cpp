@@ -437,9 +437,12 @@ TEST(SqliteStore, AFileOfOursWithRowsOrALayoutItCannotReadKeepsEveryRowThatReads
         EXPECT_FALSE(store->has("Theme"));
         EXPECT_FALSE(store->has("MusicValue"));
         EXPECT_EQ(fs::exists(store->set_aside_path()), c.repaired);
-        if (c.repaired)
+        if (c.repaired) {
             EXPECT_EQ(sql_first_value(store->set_aside_path(), "SELECT count(*) FROM sqlite_master WHERE name LIKE 'settings_%'"), "1");
-        if (*c.bad) EXPECT_TRUE(engine::Log::instance().contains(std::string("rows that could not be read: ") + c.bad));
+        }
+        if (*c.bad) {
+            EXPECT_TRUE(engine::Log::instance().contains(std::string("rows that could not be read: ") + c.bad));
+        }
         // Writes of equal values, one after the other, all land.
         store->set_int("Coins", 4450);
         store->set_int("Levels", 4450);
@@ -453,7 +456,9 @@ TEST(SqliteStore, AFileOfOursWithRowsOrALayoutItCannotReadKeepsEveryRowThatReads
         EXPECT_TRUE(reopened->has("Theme"));
         EXPECT_FALSE(QuietLog::has_store_error()) << "mended once";
         EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
-        if (std::string(c.name) == "an added table") EXPECT_EQ(sql_first_value(path, "SELECT t FROM notes"), "kept");
+        if (std::string(c.name) == "an added table") {
+            EXPECT_EQ(sql_first_value(path, "SELECT t FROM notes"), "kept");
+        }
     }
 
     // Rows of every kind a table without our constraints can hold: only the two good ones read.
@@ -976,15 +981,20 @@ TEST(SqliteStore, WritesMadeTogetherLandTogetherAlsoWhenSavedLater) {
             int status = 0;
             waitpid(child, &status, 0);
             through = WIFEXITED(status);
-            if (through) ASSERT_EQ(WEXITSTATUS(status), 0);
-            else ++kills;
+            if (through) {
+                ASSERT_EQ(WEXITSTATUS(status), 0);
+            } else {
+                ++kills;
+            }
             auto file = SqliteStore::open(path);
             const std::int32_t coins = file->get_int("Coins");
             if (file->has("Day"))
                 EXPECT_TRUE(coins == 1250 || coins == 1550) << "killed before change " << n << ": Coins " << coins;
             else
                 EXPECT_EQ(coins, 1000) << "killed before change " << n;
-            if (through) EXPECT_EQ(file->get_string("Day"), "Monday");
+            if (through) {
+                EXPECT_EQ(file->get_string("Day"), "Monday");
+            }
         }
         EXPECT_TRUE(through);
         EXPECT_GT(kills, 0);

@@ -65,7 +65,7 @@ TEST_F(Volumes, StoredVolumesOutsideTheRangeAreReadAsItsNearestEndOrAbsent) {
     EXPECT_EQ(file->get_float("SoundSavedValue"), 1.0f) << "the default replaced NaN";
     EXPECT_EQ(get("MusicSlider").require<engine::Slider>().value(), 0.0f);
     EXPECT_EQ(audio().loops.back().volume, 0.0f);
-    for (const std::string key : {"\"SoundSavedValue\" in " + path + " holds", "\"MusicValue\" in " + path + " holds"}) {
+    for (const std::string& key : {"\"SoundSavedValue\" in " + path + " holds", "\"MusicValue\" in " + path + " holds"}) {
         auto lines = engine::Log::instance().lines();
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(key) != std::string::npos; }), 1)
             << key;

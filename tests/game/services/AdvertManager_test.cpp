@@ -274,7 +274,9 @@ TEST(AdvertManager, AVideoAddsToABalanceStoredAsAnotherType) {
         }
         file.reset();
         EXPECT_EQ(engine::SqliteStore::open(path)->get_int("Coins"), c.after);
-        if (c.shown == 1000) EXPECT_TRUE(std::filesystem::exists(path + ".set-aside"));
+        if (c.shown == 1000) {
+            EXPECT_TRUE(std::filesystem::exists(path + ".set-aside"));
+        }
         engine::Log::instance().set_echo_stderr(true);
     }
 }
