@@ -124,8 +124,8 @@ void glossy_box(cairo_t* cr, double x, double y, double w, double h, double r, c
     double inset = look.trim_width * 1.5;
     rounded_rect(cr, x + inset, y + inset, w - 2 * inset, h * 0.48, std::max(0.0, r - inset));
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.38);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.04);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, look.sheen_top);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, look.sheen_edge);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);

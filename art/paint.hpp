@@ -52,6 +52,9 @@ struct BoxLook {
     Rgb top, bottom, trim;
     double trim_width;
     double shadow = 0.06;  // shadow offset as a fraction of the box's height
+    // The sheen's strength at the top and at its lower edge: a button's ends in a glint line, a
+    // panel's fades out, so no band crosses what the panel holds.
+    double sheen_top = 0.38, sheen_edge = 0.04;
 };
 void glossy_box(cairo_t* cr, double x, double y, double w, double h, double r, const BoxLook& look);
 

@@ -42,8 +42,9 @@ constexpr Rgb kPanelBottom = hex(0x1F2160);
 constexpr Rgb kPanelTrim = kGold;
 constexpr Rgb kButtonTop = hex(0x5B8CFF);
 constexpr Rgb kButtonBottom = hex(0x2F55D4);
-constexpr Rgb kGreenTop = hex(0x5BD66B);
-constexpr Rgb kGreenBottom = hex(0x1E9E4A);
+// Deep enough that a white caption stands out from it 3:1, as from the blue.
+constexpr Rgb kGreenTop = hex(0x34A84A);
+constexpr Rgb kGreenBottom = hex(0x147A36);
 constexpr Rgb kRedTop = hex(0xFF6B6B);
 constexpr Rgb kRedBottom = hex(0xC21F2A);
 constexpr Rgb kTrack = hex(0x15173F);

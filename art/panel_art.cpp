@@ -27,8 +27,13 @@ void filled_box(cairo_t* cr, int w, int h, double radius_fraction, BoxLook look)
     glossy_box(cr, margin, margin, w - 2 * margin, bh, s * radius_fraction, look);
 }
 
+// A panel's sheen is faint and fades out: its titles and texts read on it, and no edge of it
+// crosses the rows a panel holds.
 BoxLook panel_look(int w, int h) {
-    return {palette::kPanelTop, palette::kPanelBottom, palette::kPanelTrim, shorter(w, h) * 0.035, 0.04};
+    BoxLook look{palette::kPanelTop, palette::kPanelBottom, palette::kPanelTrim, shorter(w, h) * 0.035, 0.04};
+    look.sheen_top = 0.1;
+    look.sheen_edge = 0;
+    return look;
 }
 
 // [SECTION] Match furniture
@@ -144,6 +149,13 @@ void draw_ribbon(cairo_t* cr, Rgb c, double x, double y, double w, double h) {
     cairo_stroke(cr);
 }
 
+// A ribbon over the whole area, its band in the upper part; the match writes the message over the
+// band (the turn missed after three sixes).
+void draw_banner(cairo_t* cr, int w, int h, Rgb c) {
+    double rh = h / 1.2;
+    draw_ribbon(cr, c, w * 0.01, h * 0.02, w * 0.98, rh);
+}
+
 void draw_notice(cairo_t* cr, int w, int h, Rgb c, const std::string& text) {
     fit_box(cr, w, h, 6, 2);
     draw_ribbon(cr, c, 0.05, 0.35, 5.9, 1.2);
@@ -186,8 +198,26 @@ void draw_trophy(cairo_t* cr, double cx, double top, double size) {
     cairo_restore(cr);
 }
 
-// The end of a match: a panel under rays of `glow`, a trophy when the person won, and a ribbon
-// with the word.
+// A die lying tilted on the panel's top edge, one pip up, in muted tones: the end of a lost match.
+void draw_resting_die(cairo_t* cr, double cx, double cy, double size) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.2);
+    cairo_scale(cr, size, size);
+    rounded_rect(cr, -0.5, -0.5, 1, 1, 0.2);
+    vertical_gradient(cr, -0.5, 0.5, hex(0xD8DAEC), hex(0x9A9EC0));
+    cairo_fill_preserve(cr);
+    set_rgb(cr, hex(0x4A4E70));
+    cairo_set_line_width(cr, 0.05);
+    cairo_stroke(cr);
+    circle(cr, 0, 0, 0.12);
+    set_rgb(cr, hex(0x4A4E70));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// The end of a match: a panel with a ribbon and its word; over a win a trophy under golden rays,
+// over a loss a die at rest, with no rays: the sun shines on the winner only.
 void draw_end_panel(cairo_t* cr, int w, int h, bool won, Rgb ribbon, const char* word) {
     double s = shorter(w, h);
     double top = s * 0.26;
@@ -195,18 +225,20 @@ void draw_end_panel(cairo_t* cr, int w, int h, bool won, Rgb ribbon, const char*
     cairo_translate(cr, 0, top);
     filled_box(cr, w, static_cast<int>(h - top), 0.12, panel_look(w, h));
     cairo_restore(cr);
-    // Rays behind the trophy.
     double cx = w / 2.0, cy = top + s * 0.02;
-    for (int i = 0; i < 16; ++i) {
-        double a = i * kPi / 8;
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, s * 0.3, a - 0.08, a + 0.08);
-        cairo_close_path(cr);
+    if (won) {
+        for (int i = 0; i < 16; ++i) {
+            double a = i * kPi / 8;
+            cairo_move_to(cr, cx, cy);
+            cairo_arc(cr, cx, cy, s * 0.3, a - 0.08, a + 0.08);
+            cairo_close_path(cr);
+        }
+        radial_gradient(cr, cx, cy, s * 0.3, palette::kGold, 0.7, palette::kGold, 0.0);
+        cairo_fill(cr);
+        draw_trophy(cr, cx, s * 0.02, s * 0.36);
+    } else {
+        draw_resting_die(cr, cx, top + s * 0.01, s * 0.15);
     }
-    const Rgb glow = won ? palette::kGold : hex(0x8A8FC8);
-    radial_gradient(cr, cx, cy, s * 0.3, glow, 0.7, glow, 0.0);
-    cairo_fill(cr);
-    if (won) draw_trophy(cr, cx, s * 0.02, s * 0.36);
     double rw = std::min(w * 0.96, s * 1.6), rh = s * 0.16;
     draw_ribbon(cr, ribbon, cx - rw / 2, s * 0.36, rw, rh);
     centred_text(cr, word, cx, s * 0.36 + rh / 2, rw * 0.55, rh * 0.6, palette::kWhite, darker(ribbon, 0.5), rh * 0.04);
@@ -350,6 +382,7 @@ void register_panel_pictures() {
     add_picture("panel/message", [](cairo_t* cr, int w, int h) { filled_box(cr, w, h, 0.16, panel_look(w, h)); });
     add_picture("notice/extra", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kGreen, "EXTRA TURN"); });
     add_picture("notice/killed", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kRed, "TOKEN KILLED"); });
+    add_picture("notice/banner", [](cairo_t* cr, int w, int h) { draw_banner(cr, w, h, hex(0xB8561A)); });
     add_picture("panel/win", draw_win_panel);
     add_picture("panel/lose", draw_lose_panel);
     add_picture("panel/generic", [](cairo_t* cr, int w, int h) {
@@ -374,6 +407,13 @@ void register_panel_pictures() {
     add_picture("ui/slider/fill", [](cairo_t* cr, int w, int h) { draw_fill(cr, w, h, hex(0xFFE27A), hex(0xE89A10)); });
     add_picture("ui/slider/handle", [](cairo_t* cr, int w, int h) {
         fit_square(cr, w, h);
+        draw_handle(cr);
+    });
+    // A page indicator: the handle in the middle of a square a finger can tap.
+    add_picture("ui/dot", [](cairo_t* cr, int w, int h) {
+        fit_square(cr, w, h);
+        cairo_translate(cr, 0.3, 0.3);
+        cairo_scale(cr, 0.4, 0.4);
         draw_handle(cr);
     });
     add_picture("ui/input", draw_input);
