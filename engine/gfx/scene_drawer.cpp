@@ -306,10 +306,16 @@ void SceneDrawer::build_toast(Engine& engine, const Viewport& vp, DrawList& out)
     // Fades in over 0.15 s and out over the last 0.3 s of its time.
     double t = toasts.shown_for();
     float alpha = static_cast<float>(std::clamp(std::min(t / 0.15, (ToastQueue::kLongDuration - t) / 0.3), 0.0, 1.0));
-    Vec2 centre = vp.to_pixels({vp.logical.x / 2, vp.logical.y - 140});
+    Vec2 at{vp.logical.x / 2, vp.logical.y - 140};
+    float width = vp.logical.x * 0.8f;
+    if (const auto& place = toasts.place()) {
+        at = place->centre;
+        width = place->width;
+    }
+    Vec2 centre = vp.to_pixels(at);
     DrawItem& item = out.add(DrawOp::Toast);
     item.text = &text;
-    item.dst = {centre.x - vp.logical.x * 0.4f * vp.scale, centre.y, vp.logical.x * 0.8f * vp.scale, 0};
+    item.dst = {centre.x - width / 2 * vp.scale, centre.y, width * vp.scale, 0};
     item.color = {1, 1, 1, alpha};
     item.font_px = 40 * vp.scale;
 }

@@ -4,7 +4,7 @@
 //      top; equal orders in hierarchy order), then world text labels
 //   2. every canvas by sort order (equal orders in hierarchy order), each element in hierarchy
 //      order: its image, its text, then the look of its control (slider, input field, scrollbar)
-//   3. the toast on screen, near the bottom
+//   3. the toast on screen, near the bottom or where the screen placed toasts
 // Its vectors are kept between frames, so a steady scene builds its list without allocating.
 
 #include <vector>
