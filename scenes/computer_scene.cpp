@@ -10,6 +10,9 @@
 #include "game/computer/DiceComputer.hpp"
 #include "game/computer/PanelsScriptComputer.hpp"
 #include "game/computer/PinsComputer.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/store/settings_store.hpp"
+#include "game/hub/settings_keys.hpp"
 #include "game/match/seat_plate.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_board.hpp"
@@ -31,6 +34,13 @@ void build_computer_scene(engine::Scene& scene) {
     auto& red = dice.Redplayer->require<game::SeatPlate>();
     red.Name->text = kComputerName;
     red.Picture->sprite = engine::Sprite{kComputerPicture};
+    // Under its name, the level the computer plays at, as chosen at the entry.
+    red.Name->object().require<engine::RectTransform>().set_anchored_position({kSeatNameAt.x, kSeatNameAt.y + 20});
+    const bool hard = scene.engine().has_store() && scene.engine().store().get_int(game::keys::ComputerLevel) == 1;
+    engine::GameObject& level = dice.Redplayer->add_child("ComputerLevel");
+    level.add<engine::RectTransform>(engine::Vec2{0.5f, 0.5f}, engine::Vec2{kSeatNameAt.x, kSeatNameAt.y - 26}, engine::Vec2{180, 40});
+    auto& words = level.add<engine::Text>(hard ? "HARD" : "EASY", 28, ui::kGold);
+    words.bold = true;
 
     engine::GameObject& lose = add_two_seat_parts(board, dice, std::string(kComputerName) + " WINS");
 

@@ -39,10 +39,12 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/toast.hpp"
 #include "game/match/count_badge.hpp"
 #include "game/match/dice_base.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
+#include "game/match/record_back.hpp"
 #include "game/match/seat_highlight.hpp"
 #include "game/match/seat_plate.hpp"
 #include "game/match/two_seat.hpp"
@@ -133,9 +135,10 @@ constexpr float kPlateRound = (kSeatPanelPivot.x - 0.5f) * kSeatPanelSize.x;  //
 void add_plate(GameObject& panel, const std::string& colour) {
     Image& picture = add_image(screen_element(panel, "SeatPicture", {kPlateRound, 0}, {100, 100}), "token/" + colour);
     picture.preserve_aspect = true;
-    // Clear of the ring round the picture, up to the panel's right end.
-    GameObject& name_place = screen_element(panel, "SeatName", {76, 0}, {190, 64});
-    Text& name = name_place.add<Text>(colour, 32);
+    // Clear of the ring round the picture, with room before the panel's right end. Dark on the
+    // bright yellow panel, light on the others.
+    GameObject& name_place = screen_element(panel, "SeatName", kSeatNameAt, {180, 64});
+    Text& name = name_place.add<Text>(colour, 32, colour == "YELLOW" ? engine::Color{0.14f, 0.13f, 0.18f, 1} : engine::Color{});
     name.bold = true;
     name.ellipsis = true;
     name.min_font_size = 26;  // a long name is drawn smaller before it is cut
@@ -145,6 +148,20 @@ void add_plate(GameObject& panel, const std::string& colour) {
     plate.Profile = colour == "YELLOW";
     plate.Avatars = ui::avatar_sprites();
 }
+
+// While a match shows, toasts (the entry fee's, as the match starts) show in the band left of the
+// board, in its lower place under the player's, instead of over the board's lower arm.
+class ToastPlacement : public engine::Behaviour {
+public:
+    static constexpr float kWidth = 440;
+    void start() override {
+        const engine::Vec2 screen = engine().screen_size();
+        const engine::Vec2 at{screen.x / 2 + kLeftBandLow.x, screen.y / 2 - kLeftBandLow.y};
+        engine().toasts().set_place(engine::ToastQueue::Place{at, kWidth});
+    }
+    void on_destroy() override { engine().toasts().set_place(std::nullopt); }
+    std::string type_name() const override { return "ToastPlacement"; }
+};
 
 // [SECTION] World
 
@@ -169,16 +186,20 @@ GameObject& add_token(GameObject& parent, const MatchMode& mode, const std::stri
     marker.add<SpriteRenderer>(Sprite{"marker"}, Vec2{board::kTokenSize * 1.25f, board::kTokenSize * 1.25f}, kMarkerOrder);
     marker.set_active(false);
 
-    // The count of a stack: a light digit on a dark badge at the token's upper right edge, clear
-    // of the colour-blind sign in its middle.
+    // The count the rules keep, drawn clear; the stack of the token's colour shows as a light digit
+    // on a dark badge at the token's upper right edge, clear of the colour-blind sign in its middle.
     GameObject& label = token.add_child("Count");
     label.transform().set_local_position({board::kTokenSize * 0.36f, board::kTokenSize * 0.36f, 0});
-    auto& text = label.add<Text>("", 30, engine::Color{1, 1, 1, 1});
+    auto& text = label.add<Text>("", 30, engine::Color{1, 1, 1, 0});
     text.bold = true;
     GameObject& badge = label.add_child("Badge");
     badge.add<SpriteRenderer>(Sprite{"badge/count"}, Vec2{board::kTokenSize * 0.5f, board::kTokenSize * 0.5f}, kMarkerOrder + 1);
+    auto& digits = badge.add<Text>("", 30, engine::Color{1, 1, 1, 1});
+    digits.bold = true;
     badge.set_active(false);
-    label.add<game::CountBadge>().Badge = &badge;
+    auto& stack = label.add<game::CountBadge>();
+    stack.Badge = &badge;
+    stack.Number = &digits;
 
     game::PinBase& pin = mode.add_token(token);
     pin.Path = &path;
@@ -299,6 +320,7 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
     GameObject& canvas = scene.create("MatchCanvas");
     canvas.add<engine::Canvas>(0);
     canvas.add<RectTransform>();
+    canvas.add<ToastPlacement>();
     refs.canvas = &canvas;
 
     for (const game::match::SeatFields& seat : dice.seat_fields()) {
@@ -325,13 +347,15 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
     GameObject& record = screen_element(hud, "DatabaseImage", mode.seats.front().record, {300, 110});
     record.transform().set_local_rotation(-kHudTurn);
     record.transform().set_local_scale({kRecordScale / kHudScale, kRecordScale / kHudScale, 1});
-    add_image(record, "record/back");
+    auto& back = record.add<game::RecordBack>();
+    back.Back = &add_image(record, "record/back");
     GameObject** slots[] = {&dice.DiceImage1, &dice.DiceImage2, &dice.DiceImage3};
     for (int s = 0; s < 3; ++s) {
         GameObject& slot = screen_element(record, "DiceImage" + std::to_string(s + 1), {-95.0f + 95.0f * s, 0}, {80, 80});
         add_image(slot, "dice/1");
         slot.set_active(false);
         *slots[s] = &slot;
+        back.Slots.push_back(&slot);
     }
     dice.DatabaseImage = &record;
 
@@ -340,9 +364,12 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
     corners.transform().set_local_rotation(kHudTurn);
     refs.corners = &corners;
 
-    GameObject& quick = screen_element(canvas, "QuickPanel", {0, 0}, {760, 170});
-    add_image(quick, "panel/message");
-    screen_element(quick, "Message", {0, 0}, {700, 120}).add<Text>("", 56);
+    // The message of a missed turn, a ribbon banner where the notices of a capture and an extra
+    // turn show, its text over the ribbon's band.
+    GameObject& quick = screen_element(canvas, "QuickPanel", {0, 160}, {820, 170});
+    add_image(quick, "notice/banner");
+    Text& message = screen_element(quick, "Message", {0, 12}, {620, 110}).add<Text>("", 52);
+    message.bold = true;
     quick.set_active(false);
     dice.QuickPanel = &quick;
 

@@ -44,6 +44,10 @@ MatchMode match_mode(int prize) {
             [](engine::GameObject& o) -> game::PinBase& { return o.template add<Token>(); }, prize};
 }
 
+// Where a seat panel's name sits, from the panel's middle: a mode that adds a line under it (the
+// computer's level) lifts it.
+inline constexpr engine::Vec2 kSeatNameAt{72, 0};
+
 // What the board hands to the scene that adds its mode's parts.
 struct BoardRefs {
     engine::GameObject* canvas = nullptr;         // "MatchCanvas", sort order 0: the match's displays

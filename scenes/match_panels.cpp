@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/match/end_panel.hpp"
+#include "game/match/quit_fee.hpp"
 #include "game/match/panels_base.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_board.hpp"
@@ -55,17 +56,20 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
     auto& pause = ui::icon_button(canvas, "PauseButton", "icon/home", kRightBandLow, 110, "ui/button/red");
     ui::bind(pause, panels, "QuitPanelActive");
 
-    // The quit panel pauses the match; every way out of it sets time running again.
+    // The quit panel pauses the match; every way out of it sets time running again. Under the
+    // player, what leaving costs; then the way back into the match, and the two ways out.
     const engine::Vec2 size{1000, 700};
     engine::GameObject& frame = ui::modal(canvas, "QuitPanel", size, "PAUSED");
-    *places[1].second = &ui::image(frame, names.pic2, "avatar/0", {-150, 130}, {150, 150});
-    *places[1].first = &ui::text(frame, names.name2, "", {110, 130}, {360, 70}, 44, ui::kWhite, true);
+    *places[1].second = &ui::image(frame, names.pic2, "avatar/0", {-150, 118}, {150, 150});
+    *places[1].first = &ui::text(frame, names.name2, "", {110, 118}, {360, 70}, 44, ui::kWhite, true);
     (*places[1].first)->ellipsis = true;
     (*places[1].first)->min_font_size = 30;
-    ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, -10}, {460, 110}, "RESUME", 48), panels,
+    frame.parent()->add<game::QuitFee>().Line = &ui::text(frame, "FeeLine", "", {0, 22}, {860, 56}, 32, ui::kSoft);
+    ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, kQuitRowHigh}, kQuitButton, "RESUME", 48), panels,
              "QuitPanelDeActive");
-    ui::bind(ui::button(frame, "Home", "ui/button", {-240, -165}, {420, 110}, "HOME", 44), panels, "SplashScene");
-    ui::bind(ui::button(frame, "Restart", "ui/button", {240, -165}, {420, 110}, "NEW GAME", 44), panels, names.restart);
+    ui::bind(ui::button(frame, "Home", "ui/button", {-kQuitColumn, kQuitRowLow}, kQuitButton, "HOME", 44), panels, "SplashScene");
+    ui::bind(ui::button(frame, "Restart", "ui/button", {kQuitColumn, kQuitRowLow}, kQuitButton, "NEW GAME", 44), panels,
+             names.restart);
     ui::bind(ui::icon_button(frame, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red"),
              panels, "QuitPanelDeActive");
     panels.QuitPanel = frame.parent();

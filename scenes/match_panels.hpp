@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/core/math.hpp"
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -38,6 +40,11 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
 // entry fee the match cost.
 engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
                                   const std::string& title, const std::string& line, int prize = 0);
+
+// The quit panel's buttons, all of one size, in two rows: the way back into the match (beside the
+// online rematch), and the two ways out; columns kQuitColumn either side of the middle.
+inline constexpr engine::Vec2 kQuitButton{400, 110};
+inline constexpr float kQuitRowHigh = -72, kQuitRowLow = -205, kQuitColumn = 220;
 
 // The panel's frame, in canvas units from the screen's centre (the buttons stay inside its box,
 // under the picture's top); exposed for the layout's tests.

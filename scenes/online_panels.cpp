@@ -45,11 +45,13 @@ void set_caption(GameObject& button, const std::string& caption, float font_size
 // and a new opponent below, and the balance under the person's name.
 void quit_panel(PanelsScriptOnline& panels) {
     GameObject& f = *panels.QuitPanel->child("Frame");
-    move(*f.child("Resume"), {-240, -10});
-    ui::bind(ui::button(f, "Rematch", "ui/button/green", {240, -10}, {420, 110}, "REMATCH", 44), panels, "GameEnterPanelActive");
+    move(*f.child("Resume"), {-kQuitColumn, kQuitRowHigh});
+    ui::bind(ui::button(f, "Rematch", "ui/button/green", {kQuitColumn, kQuitRowHigh}, kQuitButton, "REMATCH", 44), panels,
+             "GameEnterPanelActive");
     set_caption(*f.child("Restart"), "NEW OPPONENT", 34);
-    ui::image(f, "CoinIcon", "icon/coin", {-20, 70}, {56, 56});
-    panels.coinstext1 = &ui::text(f, "coinstext1", "0", {130, 70}, {240, 50}, 38, ui::kGold, true);
+    move(*f.child(kNames.name2), {110, 148});
+    ui::image(f, "CoinIcon", "icon/coin", {-20, 80}, {56, 56});
+    panels.coinstext1 = &ui::text(f, "coinstext1", "0", {130, 80}, {240, 50}, 38, ui::kGold, true);
 }
 
 void opponent_and_emoji(GameObject& canvas, PanelsScriptOnline& panels) {
@@ -86,23 +88,35 @@ void opponent_and_emoji(GameObject& canvas, PanelsScriptOnline& panels) {
 }
 
 void miniprofile_panel(GameObject& canvas, PanelsScriptOnline& panels) {
-    const Vec2 size{900, 640};
+    const Vec2 size{900, 720};
     GameObject& f = ui::modal(canvas, "MiniprofilePanel", size, "PLAYER");
-    panels.miniprofile_pic = &ui::image(f, "OpponentPic", "Pics/11", {0, 90}, {220, 220});
-    panels.miniprofile_name = &ui::text(f, "OpponentName", "", {0, -60}, {700, 70}, 48, ui::kWhite, true);
-    panels.miniprofile_level = &ui::text(f, "OpponentLevel", "LEVEL 1", {0, -130}, {400, 56}, 40, ui::kGold, true);
-    ui::text(f, "OnDevice", game::online::kOnDeviceLine, {0, -225}, {800, 50}, 28, ui::kSoft);
+    panels.miniprofile_pic = &ui::image(f, "OpponentPic", "Pics/11", {0, 92}, {200, 200});
+    panels.miniprofile_name = &ui::text(f, "OpponentName", "", {0, -50}, {700, 70}, 48, ui::kWhite, true);
+    panels.miniprofile_level = &ui::text(f, "OpponentLevel", "LEVEL 1", {0, -116}, {400, 56}, 40, ui::kGold, true);
+    ui::text(f, "OnDevice", game::online::kOnDeviceLine, {0, -200}, {800, 56}, 30, ui::kWhite);
     close_button(f, size, panels, "MiniprofilePanelDeActive");
     panels.MiniprofilePanel = f.parent();
 }
 
+// The opponent's place: the stored opponent's picture and name on a plate like the person's.
+ui::Place opponent_place(GameObject& parent, const std::string& name, Vec2 pos, PanelsScriptOnline& panels) {
+    ui::Place them = ui::player_place(parent, name, pos, {0.5f, 0.5f}, "OpponentPic", "OpponentName");
+    them.pic->sprite = engine::Sprite{"Pics/11"};
+    panels.opponent_places.push_back({them.name, them.pic});
+    return them;
+}
+
+// The rematch: the person and the same opponent side by side, then the search's animation with
+// the two of them and, under them, the names it runs through in the lobby.
 void rematch_panels(GameObject& canvas, PanelsScriptOnline& panels) {
-    const Vec2 size{1000, 640};
+    const Vec2 size{1200, 640};
     GameObject& f = ui::modal(canvas, "GameEnterPanel", size, "REMATCH");
-    ui::Place me = ui::player_place(f, "PlayerPlace", {0, 120}, {0.5f, 0.5f}, "OnlineProfilePic2", "onlineusername2");
+    ui::Place me = ui::player_place(f, "PlayerPlace", {-300, 100}, {0.5f, 0.5f}, "OnlineProfilePic2", "onlineusername2");
     panels.OnlineProfilePic2 = me.pic;
     panels.onlineusername2 = me.name;
-    ui::text(f, "Terms", "The same opponent - no entry fee", {0, 10}, {860, 56}, 36, ui::kWhite, true);
+    ui::text(f, "Versus", "VS", {0, 100}, {120, 80}, 52, ui::kGold, true);
+    opponent_place(f, "OpponentPlace", {300, 100}, panels);
+    ui::text(f, "Terms", "The same opponent - no entry fee", {0, -12}, {860, 56}, 36, ui::kWhite, true);
     ui::bind(ui::button(f, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), panels, "PlayButton");
     close_button(f, size, panels, "close_rematch_panel");
     panels.GameEnterPanel = f.parent();
@@ -110,11 +124,13 @@ void rematch_panels(GameObject& canvas, PanelsScriptOnline& panels) {
     GameObject& search = ui::stretch(canvas, "ConnectingPanel");
     search.add<engine::Image>(engine::Sprite{"bg/0"});  // takes every tap while it runs
     ui::text(search, "Searching", "CONNECTING...", {0, 330}, {1200, 90}, 64, ui::kGold, true);
-    ui::Place me3 = ui::player_place(search, "PlayerPlace", {-420, 40}, {0.5f, 0.5f}, "OnlineProfilePic3", "onlineusername3");
+    ui::Place me3 = ui::player_place(search, "PlayerPlace", {-420, 60}, {0.5f, 0.5f}, "OnlineProfilePic3", "onlineusername3");
     panels.OnlineProfilePic3 = me3.pic;
     panels.onlineusername3 = me3.name;
-    ui::text(search, "Versus", "VS", {0, 40}, {200, 90}, 72, ui::kGold, true);
-    panels.onlineOtherplayername = &ui::text(search, "onlineOtherplayername", "", {420, 40}, {600, 80}, 52);
+    ui::text(search, "Versus", "VS", {0, 60}, {200, 90}, 72, ui::kGold, true);
+    opponent_place(search, "OpponentPlace", {420, 60}, panels);
+    ui::text(search, "Lobby", "IN THE LOBBY", {0, -130}, {600, 50}, 32, ui::kSoft, true);
+    panels.onlineOtherplayername = &ui::text(search, "onlineOtherplayername", "", {0, -190}, {600, 64}, 44, ui::kWhite);
     search.set_active(false);
     panels.ConnectingPanel = &search;
 }

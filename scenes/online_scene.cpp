@@ -49,7 +49,9 @@ void opponent_place_as_plate(GameObject& red_panel, game::PanelsScriptOnline& pa
     panels.onlineotherplayerpic1->preserve_aspect = true;
     lay_over(panels.onlineOtherplayername1->object(), plate.Name->object());
     panels.onlineOtherplayername1->font_size = plate.Name->font_size;
+    panels.onlineOtherplayername1->color = plate.Name->color;
     panels.onlineOtherplayername1->ellipsis = true;
+    panels.onlineOtherplayername1->min_font_size = plate.Name->min_font_size;
     plate.Picture->object().set_active(false);
     plate.Name->object().set_active(false);
     plate.Picture = panels.onlineotherplayerpic1;

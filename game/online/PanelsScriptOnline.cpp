@@ -53,6 +53,10 @@ void PanelsScriptOnline::start() {
     miniprofile_name->text = opponent;
     miniprofile_pic->sprite = picture;
     miniprofile_level->text = "LEVEL " + std::to_string(online::opponent_level(opponent, number));
+    for (auto [name, face] : opponent_places) {
+        if (name) name->text = opponent;
+        if (face) face->sprite = picture;
+    }
 }
 
 // [SECTION] The connection gate

@@ -7,6 +7,7 @@
 // Sections of PanelsScriptOnline.cpp: scene start, the connection gate, leaving and pausing, the
 // rematch, the emoji and mini-profile panels.
 
+#include <utility>
 #include <vector>
 
 #include "game/match/panels_base.hpp"
@@ -42,6 +43,9 @@ public:
     engine::Text* miniprofile_level = nullptr;
     engine::GameObject* emoji_bubble = nullptr;
     engine::Image* emoji_in_bubble = nullptr;
+    // The opponent's further places, the stored name and picture: the rematch panel's and its
+    // search's, which play that same opponent again.
+    std::vector<std::pair<engine::Text*, engine::Image*>> opponent_places;
     std::vector<engine::Sprite> emoji;  // the emoji panel's row, in order
 
     static constexpr double kRematchStepSeconds = 0.05;

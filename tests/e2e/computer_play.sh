@@ -46,7 +46,7 @@ SCRIPT
 launch_to_home "$out/computer_play.ludo" 5
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 960 580 3.8    # mode selection: VS COMPUTER (its entry's cover stays 3 s)
-click_logical 960 710 2      # the entry: PLAY, the fee and the match
+click_logical 960 800 2      # the entry: PLAY, the fee and the match
 click_logical 1591 739 0.5   # YELLOW's die, right of the board by its base
 
 wait_for_script 30 "RED did not move"

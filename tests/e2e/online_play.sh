@@ -54,7 +54,7 @@ SCRIPT
 launch_to_home "$out/online_play.ludo" 5
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 1540 580 3.8   # mode selection: ONLINE (its entry's cover stays 3 s)
-click_logical 960 710 7      # the entry: PLAY; the search, the opponent, the fee and the match
+click_logical 960 780 7      # the entry: PLAY; the search, the opponent, the fee and the match
 click_logical 1591 739 0.5   # YELLOW's die, right of the board by its base
 wait_for_script 30 "RED did not move"
 [ -s "$out/search.png" ] || fail "no screenshot of the search"

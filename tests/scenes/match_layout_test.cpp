@@ -125,6 +125,7 @@ TEST(MatchLayout, TheBoardFillsTheHeightAndEverySeatsDieAndDisplaySitBesideIt) {
         engine::GameObject& die = f.get("Dice");
         engine::GameObject& record = *dice.DatabaseImage;
         for (engine::GameObject* slot : {dice.DiceImage1, dice.DiceImage2, dice.DiceImage3}) slot->set_active(true);
+        f.frames(1);  // the display's back shows with its slots
         for (const auto& seat : dice.seat_fields())
             (*seat.panel)->transform().set_local_scale({game::SeatHighlight::kInTurnScale, game::SeatHighlight::kInTurnScale, 1});
 

@@ -1,0 +1,25 @@
+#pragma once
+// The quit panel's word on the entry fee, set each time the panel opens: leaving the match (home,
+// or a new match) gives up what it cost to enter, and the panel says so before the player leaves.
+
+#include <string>
+
+#include "engine/core/behaviour.hpp"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class QuitFee : public engine::Behaviour {
+public:
+    engine::Text* Line = nullptr;
+
+    // The line for a match that cost `paid` coins to enter.
+    static std::string words(int paid);
+
+    void on_enable() override;
+};
+
+}  // namespace game
