@@ -87,6 +87,13 @@ engine::Image& background(GameObject& panel, const std::string& name) {
 using ui::Place;
 using ui::player_place;
 
+// The player's level under the name on the player's place, the name lifted over it.
+engine::Text* level_line(Place& me, const std::string& text_name) {
+    me.name->object().require<engine::RectTransform>().set_anchored_position({50, 20});
+    ui::text(*me.root, "LevelLabel", "LEVEL", {0, -26}, {120, 40}, 28, ui::kSoft);
+    return &ui::text(*me.root, text_name, "1", {110, -26}, {90, 40}, 32, ui::kGold, true);
+}
+
 // A coin badge in the top right corner; its text carries the tag that a paid rewarded video looks
 // for to show the new balance.
 engine::Text* coin_badge(GameObject& panel) {
@@ -133,7 +140,7 @@ void splash(GameObject& canvas, Hub& h) {
 }
 
 void carousel(GameObject& home, Hub& h) {
-    GameObject& area = ui::element(home, "Carousel", {0, -10}, {1920, 540});
+    GameObject& area = ui::element(home, "Carousel", {0, 0}, {1920, 440});
     auto& sw = area.add<game::swipe>();
     sw.page_spacing = 640;
     sw.colors = {engine::Color{1, 1, 1, 0.35f}, ui::kGold};
@@ -151,21 +158,24 @@ void carousel(GameObject& home, Hub& h) {
     };
     float x = 0;
     for (const Page& page : pages) {
-        auto& card = ui::button(area, page.name, "panel/generic", {x, 0}, {560, 480}, "");
+        auto& card = ui::button(area, page.name, "panel/generic", {x, 0}, {580, 430}, "");
         x += sw.page_spacing;
-        ui::image(card.object(), "Icon", page.icon, {0, 70}, {220, 220});
-        ui::text(card.object(), "Title", page.title, {0, -95}, {530, 80}, 52, ui::kGold, true);
-        ui::text(card.object(), "Line", page.line, {0, -160}, {480, 50}, 26, ui::kSoft);
+        ui::image(card.object(), "Icon", page.icon, {0, 68}, {200, 200});
+        ui::text(card.object(), "Title", page.title, {0, -74}, {520, 76}, 52, ui::kGold, true);
+        ui::text(card.object(), "Line", page.line, {0, -136}, {520, 50}, 30, ui::kSoft);
         bound(card, *h.bar, page.op);
     }
-    GameObject& dots = ui::element(home, "Indicators", {0, -305}, {300, 50});
+    // The dots are drawn small in squares a finger can tap, also when the carousel shrinks them.
+    GameObject& dots = ui::element(home, "Indicators", {0, -268}, {360, 106});
     for (int i = 0; i < 3; ++i) {
-        auto& dot = ui::button(dots, "Dot" + std::to_string(i), "ui/slider/handle", {(i - 1) * 70.0f, 0}, {40, 40}, "");
+        auto& dot = ui::button(dots, "Dot" + std::to_string(i), "ui/dot", {(i - 1) * 112.0f, 0}, {106, 106}, "");
         dot.on_click.add([&sw, &dot] { sw.WhichBtnClicked(&dot); });
     }
-    GameObject& bar = ui::element(home, "CarouselScrollbar", {0, -345}, {360, 12});
+    // The bar shows where the carousel stands; the carousel itself and the dots move it.
+    GameObject& bar = ui::element(home, "CarouselScrollbar", {0, -328}, {360, 12});
     auto& sb = bar.add<engine::Scrollbar>();
     sb.size = 1.0f / 3.0f;
+    sb.interactable = false;
     sw.scrollbar = &bar;
     sw.imageContent = &dots;
 }
@@ -176,8 +186,7 @@ void home(GameObject& canvas, Hub& h) {
     Place me = player_place(p, "ProfileBadge", {250, -80}, {0, 1});
     auto& badge = me.root->add<engine::Button>();
     bound(badge, *h.bar, "ProfilePanelActive");
-    ui::text(*me.root, "LevelLabel", "LEVEL", {0, -26}, {120, 40}, 28, ui::kSoft);
-    h.bar->LevelText = &ui::text(*me.root, "LevelText", "1", {110, -26}, {90, 40}, 32, ui::kGold, true);
+    h.bar->LevelText = level_line(me, "LevelText");
     h.profile->ProfilePic = me.pic;
     h.profile->username = me.name;
     h.bar->cointext = coin_badge(p);
@@ -204,10 +213,12 @@ void home(GameObject& canvas, Hub& h) {
     };
     int i = 0;
     for (const Action& a : actions) {
-        float x = (i++ - 3) * 190.0f;
-        bound(ui::icon_button(p, a.name, a.icon, {x, -425}, 116), *h.bar, a.op);
-        ui::text(p, std::string(a.name) + "Label", a.label, {x, -505}, {188, 40}, 23, ui::kSoft, true);
+        float x = (i++ - 3) * 205.0f;
+        bound(ui::icon_button(p, a.name, a.icon, {x, -398}, 116), *h.bar, a.op);
+        ui::text(p, std::string(a.name) + "Label", a.label, {x, -478}, {205, 40}, 26, ui::kSoft, true);
     }
+    // A paid video's coins fly from its button to the balance, which counts up.
+    ui::coin_arrivals(*h.bar->cointext->object().parent(), h.bar->cointext, p, p.child("RewardButton"));
 }
 
 void mode_selection(GameObject& canvas, Hub& h) {
@@ -216,21 +227,20 @@ void mode_selection(GameObject& canvas, Hub& h) {
     bound(header(p, "SELECT MODE"), *h.bar, "HomePanelActive");
     h.bar->cointext2 = coin_badge(p);
     Place me = player_place(p, "PlayerPlace", {420, -80}, {0, 1});
-    ui::text(*me.root, "LevelLabel", "LEVEL", {0, -26}, {120, 40}, 28, ui::kSoft);
-    h.bar->LevelText1 = &ui::text(*me.root, "LevelText1", "1", {110, -26}, {90, 40}, 32, ui::kGold, true);
+    h.bar->LevelText1 = level_line(me, "LevelText1");
     h.profile->ProfilePic2 = me.pic;
     h.profile->username2 = me.name;
 
     struct Mode {
         const char* name;
         const char* title;
-        const char* fee;
+        const char* line;
         const char* op;
     };
     const Mode modes[] = {
         {"PassAndPlay", "PASS & PLAY", "2 - 4 players on this device", "OfflineGameEnterPanelActive"},
         {"VsComputer", "VS COMPUTER", "You against the device", "ComputerGameEnterPanelActive"},
-        {"Online", "ONLINE", "Play an opponent online", "GameEnterPanelActive"},
+        {"Online", "ONLINE", game::online::kOnDeviceLine, "GameEnterPanelActive"},
     };
     const char* tokens[][2] = {{"token/YELLOW", "token/GREEN"}, {"token/YELLOW", "token/RED"}, {"token/BLUE", "token/RED"}};
     for (int i = 0; i < 3; ++i) {
@@ -246,11 +256,12 @@ void mode_selection(GameObject& canvas, Hub& h) {
         } else {
             ui::image(c, "Them", "Pics/11", {0, 110}, {200, 200});
         }
-        ui::text(c, "Title", modes[i].title, {0, -70}, {460, 80}, 48, ui::kGold, true);
-        ui::text(c, "Line", modes[i].fee, {0, -140}, {480, 50}, 28, ui::kSoft);
+        ui::text(c, "Title", modes[i].title, {0, -46}, {460, 76}, 48, ui::kGold, true);
+        // Up to two lines: the online card tells, as its entry does, where its opponents play.
+        ui::text(c, "Line", modes[i].line, {0, -118}, {420, 76}, 28, ui::kSoft);
         // The whole card is the button: its "PLAY" face only shows the way in.
-        ui::image(c, "Go", "ui/button/green", {0, -212}, {280, 84}).preserve_aspect = false;
-        ui::text(c, "GoCaption", "PLAY", {0, -210}, {260, 76}, 42, ui::kWhite, true);
+        ui::image(c, "Go", "ui/button/green", {0, -202}, {280, 84}).preserve_aspect = false;
+        ui::text(c, "GoCaption", "PLAY", {0, -200}, {260, 76}, 42, ui::kWhite, true);
     }
 }
 
@@ -344,14 +355,26 @@ void entries(GameObject& canvas, Hub& h) {
     h.profile->ProfilePic5 = me.pic;
     h.profile->username5 = me.name;
     GameObject& cc = *computer.child("Card");
-    bound(ui::button(cc, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), *h.bar, "LoadComputerScene");
-    // The computer's level: the chosen one wears the green face.
-    auto& easy = ui::button(cc, "Easy", "ui/button", {-130, -250}, {220, 70}, "EASY", 34);
-    bound(easy, *h.options, "ComputerEasy");
-    h.options->EasyButton = easy.object().get<engine::Image>();
-    auto& hard = ui::button(cc, "Hard", "ui/button", {130, -250}, {220, 70}, "HARD", 34);
-    bound(hard, *h.options, "ComputerHard");
-    h.options->HardButton = hard.object().get<engine::Image>();
+    // The computer's level, a labelled choice above the way in: the chosen one wears the green
+    // face and a tick.
+    ui::text(cc, "LevelLabel", "LEVEL:", {-290, -92}, {200, 60}, 40, ui::kSoft, true);
+    struct Level {
+        const char* name;
+        const char* caption;
+        const char* op;
+        engine::Image* game::GameOptions::*face;
+        GameObject* game::GameOptions::*mark;
+        float x;
+    };
+    const Level levels[] = {{"Easy", "EASY", "ComputerEasy", &game::GameOptions::EasyButton, &game::GameOptions::EasyMark, -30},
+                            {"Hard", "HARD", "ComputerHard", &game::GameOptions::HardButton, &game::GameOptions::HardMark, 250}};
+    for (const Level& l : levels) {
+        auto& b = ui::button(cc, l.name, "ui/button", {l.x, -92}, {260, 96}, l.caption, 40);
+        bound(b, *h.options, l.op);
+        h.options->*l.face = b.object().get<engine::Image>();
+        h.options->*l.mark = &ui::image(b.object(), "Chosen", "icon/tick", {-96, 0}, {52, 52}).object();
+    }
+    bound(ui::button(cc, "PlayButton", "ui/button/green", {0, -240}, {420, 130}, "PLAY", 60), *h.bar, "LoadComputerScene");
     bound(ui::icon_button(cc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "HomePanelActive");
     h.bar->ComputerGameEnterPanel = &computer;
 
@@ -360,9 +383,10 @@ void entries(GameObject& canvas, Hub& h) {
     h.profile->ProfilePic6 = me.pic;
     h.profile->username6 = me.name;
     GameObject& gc = *online.child("Card");
-    bound(ui::button(gc, "PlayButton", "ui/button/green", {0, -150}, {420, 130}, "PLAY", 60), *h.bar, "loadSceneOnline");
+    // Under the fee, as plainly: where the opponents play.
+    ui::text(gc, "OnDevice", game::online::kOnDeviceLine, {0, -62}, {940, 56}, 36, ui::kWhite);
+    bound(ui::button(gc, "PlayButton", "ui/button/green", {0, -220}, {420, 130}, "PLAY", 60), *h.bar, "loadSceneOnline");
     bound(ui::icon_button(gc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "GameEnterPanelDeActive");
-    ui::text(gc, "OnDevice", game::online::kOnDeviceLine, {0, -262}, {960, 50}, 30, ui::kSoft);
     h.bar->GameEnterPanel = &online;
     matchmaking(canvas, h);
 }
@@ -429,16 +453,16 @@ void profile_panel(GameObject& canvas, Hub& h) {
 // the verdict and the reset.
 void dice_statistics_panel(GameObject& canvas, Hub& h) {
     const Vec2 size{1300, 980};
-    GameObject& f = ui::modal(*canvas.child("ProfilePanel"), "DiceStatisticsPanel", size, "Dice statistics");
+    GameObject& f = ui::modal(*canvas.child("ProfilePanel"), "DiceStatisticsPanel", size, "DICE STATISTICS");
     game::DiceStatistics& d = *h.dice_statistics;
     d.DiceStatisticsPanel = f.parent();
     bound(close_button(f, size), d, "DiceStatisticsPanelDeActive");
-    ui::text(f, "BarsLabel", "The fair share, 16.7 %, fills half a bar", {-80, 300}, {700, 40}, 28, ui::kSoft);
-    ui::text(f, "CountLabel", "ROLLS", {330, 300}, {160, 40}, 28, ui::kSoft, true);
-    ui::text(f, "ShareLabel", "SHARE", {480, 300}, {160, 40}, 28, ui::kSoft, true);
+    ui::text(f, "BarsLabel", "The fair share, 16.7 %, fills half a bar", {-80, 306}, {700, 40}, 28, ui::kSoft);
+    ui::text(f, "CountLabel", "ROLLS", {330, 306}, {160, 40}, 28, ui::kSoft, true);
+    ui::text(f, "ShareLabel", "SHARE", {480, 306}, {160, 40}, 28, ui::kSoft, true);
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i + 1);
-        const float y = 228.0f - i * 78;
+        const float y = 240.0f - i * 72;
         ui::image(f, "Face" + n, "dice/" + n, {-500, y}, {70, 70});
         ui::image(f, "BarBack" + n, "ui/bar/back", {-100, y}, {640, 40}).preserve_aspect = false;
         engine::Image& bar = ui::image(f, "FaceBar" + n, "ui/bar/fill", {-100, y}, {640, 40});
@@ -450,10 +474,18 @@ void dice_statistics_panel(GameObject& canvas, Hub& h) {
         d.FaceCounts[static_cast<std::size_t>(i)] = &ui::text(f, "FaceCount" + n, "0", {330, y}, {180, 56}, 38, ui::kWhite, true);
         d.FaceShares[static_cast<std::size_t>(i)] = &ui::text(f, "FaceShare" + n, "-", {480, y}, {180, 56}, 34, ui::kGold);
     }
-    d.TotalRolls = &ui::text(f, "TotalRolls", "", {-280, -232}, {520, 50}, 34, ui::kWhite, true);
-    d.LongestWait = &ui::text(f, "LongestWait", "", {250, -232}, {600, 50}, 34, ui::kWhite, true);
-    d.Verdict = &ui::text(f, "Verdict", "", {0, -300}, {1180, 56}, 38, ui::kGold, true);
-    bound(ui::button(f, "Reset", "ui/button/red", {0, -380}, {340, 88}, "RESET", 40), d, "ResetDiceStatistics");
+    d.TotalRolls = &ui::text(f, "TotalRolls", "", {-280, -176}, {520, 50}, 34, ui::kWhite, true);
+    d.LongestWait = &ui::text(f, "LongestWait", "", {250, -176}, {600, 50}, 34, ui::kWhite, true);
+    d.Verdict = &ui::text(f, "Verdict", "", {0, -234}, {1100, 56}, 38, ui::kGold, true);
+    // Inside the frame; the reset asks first.
+    bound(ui::button(f, "Reset", "ui/button/red", {0, -312}, {340, 96}, "RESET", 40), d, "ResetDiceStatisticsAsk");
+
+    const Vec2 ask{900, 520};
+    GameObject& confirm = ui::modal(*f.parent(), "ResetConfirmPanel", ask, "RESET STATISTICS?");
+    ui::text(confirm, "Message", "Every roll counted so far is forgotten.", {0, 40}, {760, 110}, 38, ui::kWhite);
+    bound(ui::button(confirm, "Yes", "ui/button/red", {-200, -140}, {340, 110}, "RESET", 44), d, "ResetDiceStatistics");
+    bound(ui::button(confirm, "No", "ui/button", {200, -140}, {340, 110}, "KEEP", 44), d, "ResetDiceStatisticsCancel");
+    d.ResetConfirmPanel = confirm.parent();
 }
 
 void country_panel(GameObject& canvas, Hub& h) {
@@ -480,23 +512,28 @@ void settings_panel(GameObject& canvas, Hub& h) {
         GameObject* Hub::*out;
         float y;
     };
-    const Row rows[] = {{"icon/sound", "SOUND", "SoundSlider", &Hub::sound_slider, 110},
-                        {"icon/music", "MUSIC", "MusicSlider", &Hub::music_slider, -40}};
+    // Rows one step apart from under the title down: the two volumes, the quick moves with their
+    // line, the policy.
+    constexpr float kStep = 125, kFirst = 215;
+    const Row rows[] = {{"icon/sound", "SOUND", "SoundSlider", &Hub::sound_slider, kFirst},
+                        {"icon/music", "MUSIC", "MusicSlider", &Hub::music_slider, kFirst - kStep}};
     for (const Row& r : rows) {
-        ui::image(f, std::string(r.label) + "Icon", r.icon, {-400, r.y}, {100, 100});
-        ui::text(f, std::string(r.label) + "Label", r.label, {-240, r.y}, {200, 60}, 40, ui::kWhite, true);
-        GameObject& s = ui::element(f, r.slider, {170, r.y}, {560, 60});
+        ui::image(f, std::string(r.label) + "Icon", r.icon, {-400, r.y}, {96, 96});
+        ui::text(f, std::string(r.label) + "Label", r.label, {-230, r.y}, {220, 60}, 40, ui::kWhite, true);
+        GameObject& s = ui::element(f, r.slider, {180, r.y}, {540, 84});
         s.add<engine::Slider>();
         h.*r.out = &s;
     }
-    ui::image(f, "QuickMovesIcon", "dice/1", {-400, -150}, {84, 84});
-    ui::text(f, "QuickMovesLabel", "QUICK MOVES", {-170, -150}, {300, 60}, 36, ui::kWhite, true);
-    auto& quick = ui::button(f, "QuickMoves", "ui/button", {250, -150}, {220, 80}, "OFF", 40);
+    const float quick_y = kFirst - 2 * kStep;
+    ui::image(f, "QuickMovesIcon", "dice/1", {-400, quick_y}, {84, 84});
+    ui::text(f, "QuickMovesLabel", "QUICK MOVES", {-170, quick_y}, {300, 60}, 36, ui::kWhite, true);
+    auto& quick = ui::button(f, "QuickMoves", "ui/button", {250, quick_y}, {220, 90}, "OFF", 40);
     bound(quick, *h.options, "ToggleQuickMoves");
     h.options->QuickMovesButton = quick.object().get<engine::Image>();
     h.options->QuickMovesState = quick.object().child("Caption")->get<engine::Text>();
-    ui::text(f, "QuickMovesLine", "The only token that can move moves by itself", {0, -210}, {900, 40}, 26, ui::kSoft);
-    bound(ui::button(f, "Privacy", "ui/button", {0, -290}, {400, 76}, "PRIVACY POLICY", 32), *h.bar, "PrivacyPanelActive");
+    ui::text(f, "QuickMovesLine", "The only token that can move moves by itself", {0, quick_y - 66}, {900, 44}, 28, ui::kSoft);
+    bound(ui::button(f, "Privacy", "ui/button", {0, kFirst - 3.56f * kStep}, {440, 96}, "PRIVACY POLICY", 36), *h.bar,
+          "PrivacyPanelActive");
 }
 
 // A panel with a message and two buttons; the left one leads on, the right one closes.
@@ -506,8 +543,8 @@ GameObject& message_panel(GameObject& canvas, Hub& h, const std::string& name, c
     const Vec2 size{1000, 600};
     GameObject& f = ui::modal(canvas, name, size, title);
     ui::text(f, "Message", message, {0, 60}, {860, 160}, 38, ui::kWhite);
-    bound(ui::button(f, "Go", "ui/button/green", {-210, -170}, {360, 110}, go, 44), *h.bar, go_op);
-    bound(ui::button(f, "Stay", "ui/button/red", {210, -170}, {360, 110}, stay, 44), *h.bar, close_op);
+    bound(ui::button(f, "Go", "ui/button/green", {-215, -170}, {390, 110}, go, 40), *h.bar, go_op);
+    bound(ui::button(f, "Stay", "ui/button/red", {215, -170}, {390, 110}, stay, 40), *h.bar, close_op);
     bound(close_button(f, size), *h.bar, close_op);
     return *f.parent();
 }
@@ -553,8 +590,8 @@ void share_panel(GameObject& canvas, Hub& h) {
     GameObject& f = ui::modal(canvas, "ShareViaPanel", size, "Share Via");
     h.share->Panel = f.parent();
     h.share->ChooserTitle = f.child("Title")->get<engine::Text>();
-    h.share->Title = &ui::text(f, "ShareTitle", "", {0, 170}, {860, 60}, 40, ui::kWhite, true);
-    h.share->Preview = &ui::text(f, "Preview", "", {0, 50}, {860, 150}, 26, ui::kSoft);
+    h.share->Title = &ui::text(f, "ShareTitle", "", {0, 122}, {860, 60}, 40, ui::kWhite, true);
+    h.share->Preview = &ui::text(f, "Preview", "", {0, 12}, {860, 130}, 28, ui::kSoft);
     bound(ui::button(f, "Clipboard", "ui/button", {-220, -170}, {400, 110}, "COPY TEXT", 40), *h.share,
           "CopyToClipboard");
     bound(ui::button(f, "EMail", "ui/button/green", {220, -170}, {400, 110}, "E-MAIL", 40), *h.share, "EMail");

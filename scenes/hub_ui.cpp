@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/CoverPanel.hpp"
+#include "game/hub/coin_counter.hpp"
 #include "game/hub/SoundController.hpp"
 
 namespace scenes::ui {
@@ -61,7 +62,7 @@ engine::GameObject& modal(engine::GameObject& parent, const std::string& name, V
     layer.add<engine::Image>(engine::Sprite{}, kDim);  // takes every tap behind the panel
     engine::GameObject& panel = element(layer, "Frame", {0, 0}, size);
     panel.add<engine::Image>(engine::Sprite{"panel/generic"});
-    text(panel, "Title", title, {0, size.y / 2 - 105}, {size.x - 240, 90}, 60, kGold, true);
+    text(panel, "Title", title, {0, size.y / 2 - 115}, {size.x - 240, 90}, 60, kGold, true);
     layer.set_active(false);
     return panel;
 }
@@ -104,6 +105,33 @@ engine::Text* coin_badge(engine::GameObject& panel, const std::string& text_name
     return &text(badge, text_name, "0", {40, 0}, {250, 70}, 46, kGold, true);
 }
 
+void coin_arrivals(engine::GameObject& badge, engine::Text* covers, engine::GameObject& flight_parent,
+                   engine::GameObject* from) {
+    auto& counter = badge.add<game::CoinCounter>();
+    engine::Text* number = badge.child("CoinText") ? badge.child("CoinText")->get<engine::Text>() : nullptr;
+    for (std::size_t i = 0; !number && i < badge.child_count(); ++i) number = badge.child(i)->get<engine::Text>();
+    ENGINE_ASSERT(number != nullptr, "coin_arrivals needs a badge made by coin_badge");
+    if (covers) {
+        const auto& at = number->object().require<engine::RectTransform>();
+        engine::Text& shown = text(badge, "CountUp", "", at.anchored_position(), at.size_delta(), number->font_size, number->color, true);
+        shown.object().set_active(false);
+        counter.Shown = &shown;
+        counter.Covers = covers;
+    } else {
+        counter.Shown = number;
+    }
+    counter.Target = badge.child("CoinIcon");
+    counter.From = from;
+    counter.Plus = &text(badge, "CoinsGained", "", {40, -96}, {300, 60}, 44, kGold, true);
+    engine::GameObject& flight = stretch(flight_parent, "CoinFlight");
+    for (int i = 0; i < 6; ++i) {
+        engine::Image& coin = image(flight, "FlyingCoin" + std::to_string(i), "icon/coin", {0, 0}, {64, 64});
+        coin.object().set_active(false);
+        counter.Coins.push_back(&coin);
+    }
+    counter.Flight = &flight;
+}
+
 std::vector<engine::Sprite> avatar_sprites() {
     std::vector<engine::Sprite> out;
     for (int i = 0; i < kAvatars; ++i) out.push_back(engine::Sprite{"avatar/" + std::to_string(i)});
@@ -115,7 +143,7 @@ Place player_place(engine::GameObject& parent, const std::string& name, Vec2 pos
     engine::GameObject& p = element(parent, name, pos, {440, 120}, anchor);
     p.add<engine::Image>(engine::Sprite{"ui/input"}, engine::Color{0.2f, 0.2f, 0.45f, 0.9f});
     auto& pic = image(p, pic_name, "avatar/0", {-160, 0}, {104, 104});
-    auto& name_text = text(p, text_name, "", {50, 20}, {300, 56}, 36, kWhite, true);
+    auto& name_text = text(p, text_name, "", {50, 0}, {300, 56}, 36, kWhite, true);
     name_text.ellipsis = true;
     name_text.min_font_size = 26;
     return {&pic, &name_text, &p};

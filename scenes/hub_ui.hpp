@@ -58,11 +58,20 @@ engine::GameObject& modal(engine::GameObject& parent, const std::string& name, V
 // its board); returns its text (named `text_name`).
 engine::Text* coin_badge(engine::GameObject& panel, const std::string& text_name = "CoinText");
 
+// Makes a coin badge show rewards arrive (game::CoinCounter): coins fly from `from` (the screen's
+// middle when null) to it over what `flight_parent` holds (their element goes last in it), a
+// "+N" rises under it and its number counts up. `covers` is the badge's text when the game's rules
+// write it (it then keeps its value and the count is drawn over it); without one the counter
+// writes the badge's text itself.
+void coin_arrivals(engine::GameObject& badge, engine::Text* covers, engine::GameObject& flight_parent,
+                   engine::GameObject* from);
+
 // The profile's avatars, in the order of the stored "userpic", for every list that shows them.
 inline constexpr int kAvatars = 8;
 std::vector<engine::Sprite> avatar_sprites();
 
-// The player's avatar and name on a plate, the hub's and the match's.
+// The player's avatar and name on a plate, the hub's and the match's; the name in the middle of
+// the plate's height (a caller that adds a line under it lifts it).
 struct Place {
     engine::Image* pic;
     engine::Text* name;

@@ -33,12 +33,22 @@ void DiceStatistics::DiceStatisticsPanelActive() {
 }
 
 void DiceStatistics::DiceStatisticsPanelDeActive() {
+    ResetDiceStatisticsCancel();
     if (DiceStatisticsPanel) DiceStatisticsPanel->set_active(false);
+}
+
+void DiceStatistics::ResetDiceStatisticsAsk() {
+    if (ResetConfirmPanel) ResetConfirmPanel->set_active(true);
 }
 
 void DiceStatistics::ResetDiceStatistics() {
     dice::reset(engine().store());
     Refresh();
+    ResetDiceStatisticsCancel();
+}
+
+void DiceStatistics::ResetDiceStatisticsCancel() {
+    if (ResetConfirmPanel) ResetConfirmPanel->set_active(false);
 }
 
 void DiceStatistics::Refresh() {
@@ -57,15 +67,21 @@ void DiceStatistics::Refresh() {
 }
 
 void DiceStatistics::update() {
-    if (DiceStatisticsPanel && DiceStatisticsPanel->active_self() && engine().input().back_pressed())
+    if (!DiceStatisticsPanel || !DiceStatisticsPanel->active_self() || !engine().input().back_pressed()) return;
+    if (ResetConfirmPanel && ResetConfirmPanel->active_self())
+        ResetDiceStatisticsCancel();
+    else
         DiceStatisticsPanelDeActive();
 }
 
 void DiceStatistics::inspect(engine::Inspector& in) {
     in.field("DiceStatisticsPanel", DiceStatisticsPanel);
+    in.field("ResetConfirmPanel", ResetConfirmPanel);
     in.op("DiceStatisticsPanelActive", [this] { DiceStatisticsPanelActive(); });
     in.op("DiceStatisticsPanelDeActive", [this] { DiceStatisticsPanelDeActive(); });
+    in.op("ResetDiceStatisticsAsk", [this] { ResetDiceStatisticsAsk(); });
     in.op("ResetDiceStatistics", [this] { ResetDiceStatistics(); });
+    in.op("ResetDiceStatisticsCancel", [this] { ResetDiceStatisticsCancel(); });
     in.op("Refresh", [this] { Refresh(); });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The "Dice statistics" panel, opened from the profile panel: how often each face came up in the
+// The "DICE STATISTICS" panel, opened from the profile panel: how often each face came up in the
 // player's own rolls, its share against the fair 16.7 %, the chi-square verdict in plain words
-// with its p-value, the number of rolls, the longest wait for a six, and a reset. The counts are
-// those game/match/dice_statistics keeps in the settings store.
+// with its p-value, the number of rolls, the longest wait for a six, and a reset, which asks first.
+// The counts are those game/match/dice_statistics keeps in the settings store.
 
 #include <array>
 
@@ -25,16 +25,20 @@ public:
     engine::Text* TotalRolls = nullptr;
     engine::Text* LongestWait = nullptr;
     engine::Text* Verdict = nullptr;
+    engine::GameObject* ResetConfirmPanel = nullptr;  // "RESET STATISTICS?", over the panel
 
     // Shows the panel with the stored counts.
     void DiceStatisticsPanelActive();
     void DiceStatisticsPanelDeActive();
-    // Clears the stored counts and shows the empty tally.
+    // The reset's question; its answers: clear the stored counts (and show the empty tally) or
+    // keep them.
+    void ResetDiceStatisticsAsk();
     void ResetDiceStatistics();
+    void ResetDiceStatisticsCancel();
     // Fills the panel's texts and bars from the store.
     void Refresh();
 
-    // The back key closes the panel.
+    // The back key closes the question, else the panel.
     void update() override;
     void inspect(engine::Inspector& in) override;
 };

@@ -1,6 +1,7 @@
 #include "game/hub/GameOptions.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/settings_keys.hpp"
@@ -42,6 +43,8 @@ void GameOptions::Refresh() {
     const bool hard = store.get_int(keys::ComputerLevel) == 1;
     wear(EasyButton, !hard);
     wear(HardButton, hard);
+    if (EasyMark) EasyMark->set_active(!hard);
+    if (HardMark) HardMark->set_active(hard);
 }
 
 void GameOptions::inspect(engine::Inspector& in) {

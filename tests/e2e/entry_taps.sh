@@ -34,7 +34,7 @@ burst_logical() {
 launch_to_home "$out/entry_taps.ludo" 5
 click_logical 960 550 0.8    # home: the PLAY card of the carousel
 click_logical 960 580 3.8    # mode selection: VS COMPUTER (its entry's cover stays 3 s)
-burst_logical 960 710 3      # the entry: PLAY, three clicks at once
+burst_logical 960 800 3      # the entry: PLAY, three clicks at once
 
 wait_for_script 30 "the match did not open"
 echo "entry_taps: ok"
