@@ -30,6 +30,7 @@ namespace ui = scenes::ui;
 constexpr int kShots = 3;
 constexpr float kFade = 0.5f;  // seconds of each cross-fade
 constexpr float kPi = 3.14159265f;
+constexpr Vec2 kBoardAt{-400, -30};  // the second shot's turning board
 const char* const kColours[] = {"YELLOW", "GREEN", "RED", "BLUE"};
 
 // How much of a shot from `start` to `end` shows at time t: 0 outside, 1 inside, ramps at the edges.
@@ -89,7 +90,7 @@ public:
         board->transform().set_local_rotation(-8 * t2);
         for (std::size_t i = 0; i < runners.size(); ++i) {
             float angle = t2 * 1.1f + static_cast<float>(i) * kPi / 2;
-            move(runners[i], {-330 + 360 * std::cos(angle), -30 + 360 * std::sin(angle)});
+            move(runners[i], {kBoardAt.x + 310 * std::cos(angle), kBoardAt.y + 310 * std::sin(angle)});
         }
         // The die shows a new face every fifth of a second, then settles on a six.
         int face = t2 < 3.2f ? 1 + static_cast<int>(std::max(0.0f, t2) * 5) % 6 : 6;
@@ -121,8 +122,10 @@ void collect(Showcase::Shot& shot) {
     }
 }
 
+// A theme behind a shot, dimmed so that its captions stand out from the lightest of them.
 engine::Image& backdrop(GameObject& shot, int theme) {
-    auto& img = ui::stretch(shot, "Theme").add<engine::Image>(engine::Sprite{"bg/" + std::to_string(theme)});
+    auto& img = ui::stretch(shot, "Theme").add<engine::Image>(engine::Sprite{"bg/" + std::to_string(theme)},
+                                                               engine::Color{0.62f, 0.62f, 0.72f, 1});
     img.raycast_target = false;
     return img;
 }
@@ -139,14 +142,15 @@ void first_shot(GameObject& shot, Showcase& show) {
 
 void second_shot(GameObject& shot, Showcase& show) {
     backdrop(shot, 3);
-    show.board = &ui::image(shot, "Board", "board", {-330, -30}, {820, 820}).object();
+    // The board turns clear of the captions: its corners reach no further right than its half diagonal.
+    show.board = &ui::image(shot, "Board", "board", kBoardAt, {700, 700}).object();
     for (int i = 0; i < 4; ++i)
         show.runners.push_back(&ui::image(shot, std::string("Runner") + kColours[i], std::string("token/") + kColours[i],
                                           {0, 0}, {110, 110})
                                     .object());
-    ui::text(shot, "Caption", "PLAY WITH FRIENDS,", {480, 160}, {820, 90}, 62, ui::kGold, true);
-    ui::text(shot, "Caption2", "THE COMPUTER OR ONLINE", {480, 70}, {820, 90}, 52, ui::kWhite, true);
-    show.die = &ui::image(shot, "Die", "dice/1", {480, -170}, {220, 220}).object();
+    ui::text(shot, "Caption", "PLAY WITH FRIENDS,", {530, 160}, {760, 90}, 56, ui::kGold, true);
+    ui::text(shot, "Caption2", "THE COMPUTER OR ONLINE", {530, 70}, {760, 90}, 46, ui::kWhite, true);
+    show.die = &ui::image(shot, "Die", "dice/1", {530, -170}, {220, 220}).object();
 }
 
 void third_shot(GameObject& shot, Showcase& show) {

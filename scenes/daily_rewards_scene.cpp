@@ -3,7 +3,7 @@
 // Sections:
 //   [SECTION] Tiles    the template of one day's tile
 //   [SECTION] Window   the row of tiles, the time left, the claim and close controls, the test
-//                      controls, the claim message
+//                      controls, the claim message, the balance
 //   [SECTION] Scene    the components and their wiring, and the registration
 //
 // Every object that a field of the window or of a tile names bears that field's name; tiles are
@@ -74,14 +74,14 @@ void tiles_row(Window& w) {
 
 void controls(Window& w) {
     GameObject& f = *w.frame;
-    w.ui->textTimeDue = &ui::text(f, "textTimeDue", "", {0, -195}, {1300, 64}, 44, ui::kWhite, true);
-    w.ui->buttonClaim = &ui::clicking(ui::button(f, "buttonClaim", "ui/button/green", {0, -325}, {440, 130}, "CLAIM", 64));
-    w.ui->buttonCloseWindow = &ui::clicking(ui::button(f, "buttonCloseWindow", "ui/button", {-640, -325}, {300, 110}, "BACK", 48));
+    w.ui->textTimeDue = &ui::text(f, "textTimeDue", "", {0, -180}, {1300, 64}, 44, ui::kWhite, true);
+    w.ui->buttonClaim = &ui::clicking(ui::button(f, "buttonClaim", "ui/button/green", {0, -292}, {440, 120}, "CLAIM", 64));
+    w.ui->buttonCloseWindow = &ui::clicking(ui::button(f, "buttonCloseWindow", "ui/button", {-620, -292}, {300, 104}, "BACK", 48));
     w.ui->buttonClose = &ui::clicking(ui::icon_button(f, "buttonClose", "icon/close", {kWindow.x / 2 - 70, kWindow.y / 2 - 70},
                                                   104, "ui/button/red"));
 
     // The test controls: shown only when the window's isDebug is set.
-    GameObject& debug = ui::element(f, "panelDebug", {580, -325}, {600, 100});
+    GameObject& debug = ui::element(f, "panelDebug", {560, -292}, {600, 100});
     struct Row {
         const char* name;
         const char* caption;
@@ -130,6 +130,14 @@ void build_daily_rewards(engine::Scene& s) {
     tiles_row(w);
     controls(w);
     claim_message(canvas, window);
+
+    // The balance in the window's upper left corner, over the claim message's dimmed screen: a
+    // claim's coins fly to it from the message's picture and it counts up.
+    GameObject& badge = *ui::coin_badge(canvas, "Balance")->object().parent();
+    auto& at = badge.require<engine::RectTransform>();
+    at.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    at.set_anchored_position({-kWindow.x / 2 + 250, kWindow.y / 2 - 125});
+    ui::coin_arrivals(badge, nullptr, canvas, &window.imageReward->object());
 }
 
 }  // namespace

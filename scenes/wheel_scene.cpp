@@ -59,14 +59,17 @@ std::string prize_picture(ITEM_TYPES type) { return std::string("prize/") + game
 
 // [SECTION] The wheel
 
+std::string prize_amount(const WheelItem& item) { return item.prefix + std::to_string(item.itemValue); }
+
 // Slice k: an element over the whole face, turned to its angle; its first child is the prize
-// picture near the rim, with the amount under it (so the amount grows with the shown prize).
-GameObject& make_slice(GameObject* parent, int k, const WheelItem& item) {
+// picture near the rim, on the wheel with the amount under it. The prize display, a copy that
+// grows where the wheel was, has the picture alone: the claim panel writes the amount under it.
+enum class Amount { Under, None };
+GameObject& make_slice(GameObject* parent, int k, const WheelItem& item, Amount amount) {
     GameObject& slice = ui::element(*parent, "Slice" + std::to_string(k), {0, 0}, {kFace, kFace});
     slice.transform().set_local_rotation(45.0f * k);
     auto& prize = ui::image(slice, "Prize", prize_picture(item.itemType), {0, kPrizeRadius}, {kPrizeSize, kPrizeSize});
-    ui::text(prize.object(), "Amount", item.prefix + std::to_string(item.itemValue), {0, -86}, {170, 52}, 40,
-             ui::kWhite, true);
+    if (amount == Amount::Under) ui::text(prize.object(), "Amount", prize_amount(item), {0, -94}, {170, 52}, 40, ui::kWhite, true);
     return slice;
 }
 
@@ -79,15 +82,17 @@ void wheel(WheelManager& manager) {
         item.dropChance = kSlices[k].weight;
         item.itemType = kSlices[k].type;
         item.itemValue = kSlices[k].value;
-        item.itemTemplate = [k, item](GameObject* parent, engine::Scene&) -> GameObject& { return make_slice(parent, k, item); };
-        item.itemObject = &make_slice(&turning, k, item);
+        item.itemTemplate = [k, item](GameObject* parent, engine::Scene&) -> GameObject& {
+            return make_slice(parent, k, item, Amount::None);
+        };
+        item.itemObject = &make_slice(&turning, k, item, Amount::Under);
         manager.wheelItems.push_back(item);
     }
     ui::image(m, "Rim", "wheel/rim", {0, -kPrizeDrop}, {kRim, kRim});
     ui::image(m, "Pointer", "wheel/pointer", {0, -kPrizeDrop + 468}, {110, 154});
     ui::image(m, "HubCap", "icon/coin", {0, -kPrizeDrop}, {150, 150});
     manager.rewardEffectTemplate = [](GameObject* parent, engine::Scene&) -> GameObject& {
-        return ui::image(*parent, "PrizeShine", "prize/shine", {0, -kPrizeDrop}, {620, 620}).object();
+        return ui::image(*parent, "PrizeShine", "prize/shine", {0, -kPrizeDrop}, {560, 560}).object();
     };
     manager.ResetRotation();
 }
@@ -114,32 +119,46 @@ void counters(game::ResourceTracker& tracker) {
 struct Controls {
     engine::Button* spin;
     GameObject* claim_panel;
+    engine::Text* won_amount;
     engine::Button* claim;
     GameObject* claimed_note;
+    engine::Image* claimed_prize;
+    engine::Text* claimed_amount;
 };
+
+// Where the wheel was, once its prize is claimed: what was won and when the next spin comes.
+GameObject& claimed_card(GameObject& canvas, Controls& c) {
+    GameObject& card = ui::element(canvas, "ClaimedNote", {0, kWheelY}, {800, 600});
+    card.add<engine::Image>(engine::Sprite{"panel/generic"}).raycast_target = false;
+    ui::text(card, "Title", "PRIZE CLAIMED!", {0, 200}, {680, 90}, 64, ui::kGold, true);
+    c.claimed_prize = &ui::image(card, "Prize", "", {-120, 30}, {190, 190});
+    c.claimed_amount = &ui::text(card, "Amount", "", {120, 30}, {260, 100}, 72, ui::kWhite, true);
+    ui::text(card, "Line", "Come back tomorrow for another free spin.", {0, -170}, {640, 120}, 40, ui::kSoft, true);
+    card.set_active(false);
+    return card;
+}
 
 Controls controls(GameObject& canvas, WheelManager& manager) {
     Controls c{};
     c.spin = &ui::clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, "SPIN", 72));
     ui::bind(*c.spin, manager, "SpinTheWheel");
-    ui::text(canvas, "SpinLine", "One free spin every day", {690, -50}, {460, 50}, 30, ui::kSoft, true);
+    // Under the spin, and gone with it once the day's spin is spent.
+    ui::text(c.spin->object(), "SpinLine", "One free spin every day", {0, -110}, {460, 50}, 30, ui::kSoft, true);
     // The reward button: a rewarded video for 300 coins.
     GameObject& place = ui::element(canvas, "RewardLinkPlace", {690, -200}, {400, 130});
     auto& reward = ui::clicking(ui::button(place, "RewardButton", "ui/button", {0, 0}, {400, 130}, ""));
     reward.object().add<game::RewardLink>();
     ui::image(reward.object(), "Icon", "icon/video", {-130, 0}, {90, 90});
-    ui::text(reward.object(), "Caption", "+300 COINS", {45, 18}, {280, 56}, 36, ui::kGold, true);
+    ui::text(reward.object(), "Caption", "+300 COINS", {45, 18}, {260, 56}, 36, ui::kWhite, true);
     ui::text(reward.object(), "Line", "watch a video", {45, -30}, {260, 40}, 28, ui::kWhite);
 
     c.claim_panel = &ui::stretch(canvas, "ClaimPanel");
     ui::text(*c.claim_panel, "YouWon", "YOU WON!", {0, 360}, {900, 130}, 110, ui::kGold, true);
-    c.claim = &ui::clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -440}, {420, 130}, "CLAIM", 64));
+    c.won_amount = &ui::text(*c.claim_panel, "WonAmount", "", {0, -340}, {400, 80}, 64, ui::kWhite, true);
+    c.claim = &ui::clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -456}, {420, 120}, "CLAIM", 64));
     c.claim_panel->set_active(false);
 
-    auto& note = ui::text(canvas, "ClaimedNote", "Prize claimed!\nCome back tomorrow for another free spin.",
-                          {0, kWheelY}, {1000, 200}, 52, ui::kWhite, true);
-    c.claimed_note = &note.object();
-    c.claimed_note->set_active(false);
+    c.claimed_note = &claimed_card(canvas, c);
 
     auto& close = ui::clicking(ui::icon_button(canvas, "CloseButton", "icon/close", {-90, -80}, 110, "ui/button/red"));
     close.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
@@ -154,7 +173,7 @@ void build_wheel(engine::Scene& s) {
     canvas.add<engine::Canvas>();
     canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
     ui::stretch(canvas, "Background").add<engine::Image>(engine::Sprite{"bg/wheel"});
-    ui::text(canvas, "Title", "SPIN & WIN", {-690, 410}, {480, 100}, 72, ui::kGold, true);
+    ui::text(canvas, "Title", "SPIN & WIN", {-660, 400}, {480, 100}, 72, ui::kGold, true);
 
     auto& tracker = ui::element(canvas, "ResourceTracker", {-690, -60}, {400, 720}).add<game::ResourceTracker>();
     counters(tracker);
@@ -171,12 +190,25 @@ void build_wheel(engine::Scene& s) {
     tracker.SpinButton = &c.spin->object();
     s.create("SpinButtonController").add<game::SpinButtonController>().SpinButton = &c.spin->object();
 
+    // The balance, top right: a claimed prize's coins fly to it from the claimed card and it counts up,
+    // as a paid video's do.
+    GameObject& badge = *ui::coin_badge(canvas, "Balance")->object().parent();
+    badge.require<engine::RectTransform>().set_anchored_position({-370, -80});
+    ui::coin_arrivals(badge, nullptr, canvas, c.claimed_note);
+
     manager.onReward.add([&manager] { manager.StartReward(); });
-    manager.onReward.add([panel = c.claim_panel] { panel->set_active(true); });
-    c.claim->on_click.add([&manager, panel = c.claim_panel, note = c.claimed_note] {
+    manager.onReward.add([&manager, c] {
+        if (manager.winningItem) c.won_amount->text = prize_amount(*manager.winningItem);
+        c.claim_panel->set_active(true);
+    });
+    c.claim->on_click.add([&manager, c] {
+        if (const WheelItem* won = manager.winningItem) {
+            c.claimed_prize->sprite = engine::Sprite{prize_picture(won->itemType)};
+            c.claimed_amount->text = prize_amount(*won);
+        }
         manager.ClaimReward();
-        panel->set_active(false);
-        note->set_active(true);
+        c.claim_panel->set_active(false);
+        c.claimed_note->set_active(true);
     });
 }
 

@@ -211,7 +211,8 @@ void DesktopRewardedVideo::build_clip() {
 
     GameObject& badge = element(clip, "Countdown", {0, 1}, {90, -90}, {120, 120});
     badge.add<Image>(Sprite{m_config.countdown_face}, kBadge);
-    auto& seconds = badge.add<Text>(std::to_string(static_cast<int>(std::ceil(m_config.clip_seconds))), 60.0f);
+    // Two digits with room inside the round badge.
+    auto& seconds = badge.add<Text>(std::to_string(static_cast<int>(std::ceil(m_config.clip_seconds))), 44.0f);
     seconds.bold = true;
     m_countdown = &seconds;
 

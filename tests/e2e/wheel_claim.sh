@@ -39,10 +39,10 @@ screenshot $out/home.png
 SCRIPT
 
 launch_to_home "$out/wheel_claim.ludo" 11
-click_logical 960 845 1.2     # home: the carousel's second dot
+click_logical 960 808 1.2     # home: the carousel's second dot
 click_logical 960 550 1.5     # the SPIN WHEEL card
 click_logical 1650 480 6.0    # SPIN: 3 s of spin, 1 s of settling, 1 s of the prize growing
-click_logical 960 980 1.0     # CLAIM
+click_logical 960 996 1.0     # CLAIM
 click_logical 1830 80 0.5     # the close control, back to the hub
 
 wait_for_script 30 "the hub did not come back after the close click"
