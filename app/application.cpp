@@ -147,6 +147,10 @@ std::vector<engine::DependencyProbe> dependency_probes(const std::string& dir, c
     };
 }
 
+}  // namespace
+
+// [SECTION] composition
+
 // The clip's "learn more" leads to this game's own store page.
 engine::DesktopVideoConfig video_config(const std::string& app_id) {
     engine::DesktopVideoConfig c;
@@ -160,10 +164,6 @@ engine::DesktopVideoConfig video_config(const std::string& app_id) {
     c.countdown_face = "ui/slider/handle";
     return c;
 }
-
-}  // namespace
-
-// [SECTION] composition
 
 namespace {
 // SIGTERM or SIGINT end a run the way closing the window does: the frame loop stops, a script ends
