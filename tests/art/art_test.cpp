@@ -14,9 +14,9 @@ namespace {
 // Every name the scenes draw or play, as they write them.
 std::vector<std::string> picture_names() {
     std::vector<std::string> names = {"board", "marker", "dicedeco/real", "record/back", "timer", "button/auto",
-                                      "button/auto/on", "button/auto/off", "panel/message", "notice/extra", "notice/killed", "panel/win", "panel/generic",
+                                      "button/auto/on", "button/auto/off", "panel/message", "notice/extra", "notice/killed", "notice/banner", "panel/win", "panel/lose", "panel/generic",
                                       "panel/cover", "ui/button", "ui/button/green", "ui/button/red",
-                                      "ui/slider/track", "ui/slider/fill", "ui/slider/handle", "ui/input",
+                                      "ui/slider/track", "ui/slider/fill", "ui/slider/handle", "ui/dot", "ui/input",
                                       "ui/bar/back", "ui/bar/fill", "logo", "particle"};
     for (const char* colour : {"YELLOW", "RED", "GREEN", "BLUE"}) {
         for (const char* kind : {"token/", "arrow/", "dicedeco/", "seat/"}) names.push_back(std::string(kind) + colour);
@@ -24,7 +24,7 @@ std::vector<std::string> picture_names() {
     for (int i = 1; i <= 6; ++i) names.push_back("dice/" + std::to_string(i));
     for (int i = 0; i <= 5; ++i) names.push_back("dice/tumble/" + std::to_string(i));
     for (const char* icon : {"coin", "home", "restart", "close", "sound", "music", "share", "settings", "profile", "star",
-                             "rate", "privacy", "more", "quit", "back", "play", "wheel", "gift", "video"}) {
+                             "rate", "privacy", "more", "quit", "back", "play", "wheel", "gift", "video", "tick"}) {
         names.push_back(std::string("icon/") + icon);
     }
     for (int i = 0; i <= 7; ++i) {

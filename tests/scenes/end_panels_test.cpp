@@ -234,6 +234,37 @@ TEST(EndPanels, ALoseShowsTheBalanceAsItStandsAndTheEntryFeeTheMatchCost) {
     }
 }
 
+// Leaving a match gives up its entry fee: the quit panel says so, before HOME or a new match.
+TEST(EndPanels, TheQuitPanelSaysWhatLeavingCosts) {
+    const struct {
+        const Mode* mode;
+        int fee;
+        int coins;  // before the entry
+        bool rematch;
+        const char* line;
+    } cases[] = {
+        {&modes()[0], 200, 1000, false, "Leaving gives up the 200 coins this match cost."},
+        {&modes()[1], 300, 1000, false, "Leaving gives up the 300 coins this match cost."},
+        {&modes()[2], 500, 400, false, "This match cost no entry fee."},  // the balance no longer covered it
+        {&modes()[2], 500, 1000, true, "This match cost no entry fee."},  // a rematch is free
+    };
+    for (const auto& c : cases) {
+        Match g(*c.mode, c.coins);
+        game::EnterMatchScene(g.engine, c.mode->scene, c.fee,
+                              c.fee == 200 ? game::Seats::AsChosen : game::Seats::YellowAndRed);
+        g.frames(2);
+        if (c.rematch) {
+            g.get("Panels").require<game::PanelsScriptOnline>().PlayButton();
+            g.run(5.1);
+            g.frames(2);
+        }
+        g.tap("PauseButton");
+        g.run(3.1);
+        ASSERT_TRUE(g.shown("QuitPanel/Frame/FeeLine")) << c.mode->scene;
+        EXPECT_EQ(g.text("QuitPanel/Frame/FeeLine"), c.line) << c.mode->scene << " " << c.coins;
+    }
+}
+
 // [SECTION] Seeded runs
 
 // A computer match played by the turn timer alone from `seed` until its end panel has stood for

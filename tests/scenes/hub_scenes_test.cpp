@@ -11,6 +11,7 @@
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/hub/loadingBarControl.hpp"
 #include "game/hub/hub_fixture.hpp"
+#include "game/online/opponents.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {
@@ -194,6 +195,20 @@ TEST(HubScenes, TheFirstLaunchNameStaysOnTheNextLaunch) {
         g.engine.set_store(&g.store);
     }
     std::filesystem::remove_all(dir);
+}
+
+// The way to the online match tells plainly, on its mode card and on its entry, where its
+// opponents play (readable: the screens' layout check judges its size and contrast there).
+TEST(HubScenes, TheOnlineCardAndEntryTellThatOpponentsPlayOnThisDevice) {
+    Game g;
+    g.launch();
+    g.tap("PlayPage");
+    EXPECT_EQ(g.text("SelectionPanel/Online/Line"), game::online::kOnDeviceLine);
+    g.tap("SelectionPanel/Online");
+    g.run(3.05);
+    ASSERT_TRUE(g.shown("GameEnterPanel"));
+    EXPECT_TRUE(g.shown("GameEnterPanel/Card/OnDevice"));
+    EXPECT_EQ(g.text("GameEnterPanel/Card/OnDevice"), game::online::kOnDeviceLine);
 }
 
 }  // namespace

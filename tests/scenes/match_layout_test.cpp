@@ -26,6 +26,7 @@
 #include "game/match/pin_base.hpp"
 #include "game/match/seat_highlight.hpp"
 #include "scenes/scenes.hpp"
+#include "support/layout_check.hpp"
 #include "support/screen_pixels.hpp"
 
 namespace {
@@ -171,6 +172,34 @@ TEST(MatchLayout, TheBoardFillsTheHeightAndEverySeatsDieAndDisplaySitBesideIt) {
                 for (const Disc& d : halos) EXPECT_GT(gap(d, r), 0) << where << " covers a die's halo";
                 for (const Rect& d : displays) EXPECT_FALSE(overlap(d, r)) << where << " covers a record display " << str(d);
             }
+        }
+    }
+}
+
+// A toast in the match (the entry fee's, as it starts) shows beside the board, inside the window,
+// not over the board's lower arm where a toast shows on other screens.
+TEST(MatchLayout, AToastShowsBesideTheBoard) {
+    art::register_all_pictures();
+    for (const Mode& mode : kModes) {
+        Layout f(mode);
+        f.engine.toasts().show("300 Coins Deducted");
+        f.run(0.3);  // faded in
+        for (Size size : kSizes) {
+            const engine::Viewport vp = engine::letterbox(size.w, size.h, f.engine.screen_size());
+            const std::string at = std::string(mode.scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+            const engine::DrawList& list = f.draw(vp);
+            const DrawItem* toast = nullptr;
+            for (const DrawItem& item : list.items)
+                if (item.op == engine::DrawOp::Toast) toast = &item;
+            ASSERT_NE(toast, nullptr) << at;
+            layout_check::Raster raster(size.w, size.h);
+            ASSERT_TRUE(raster.ok());
+            const engine::PixelRect box = raster.coverage(*toast, vp, raster.window()).box(0.5f);
+            ASSERT_FALSE(box.empty()) << at;
+            const Rect shown{float(box.x), float(box.y), float(box.w), float(box.h)};
+            const Rect board = f.drawn(f.get("Board"));
+            EXPECT_FALSE(overlap(board, shown)) << at << ": the toast " << str(shown) << " covers the board " << str(board);
+            EXPECT_TRUE(inside({0, 0, float(size.w), float(size.h)}, shown)) << at << ": the toast " << str(shown);
         }
     }
 }

@@ -33,6 +33,11 @@ TEST_F(OnlinePanels, TheSceneStartShowsThePersonTheBalanceAndTheStoredOpponent) 
     EXPECT_EQ(picture("MiniprofilePanel/Frame/OpponentPic"), "Pics/17");
     EXPECT_EQ(text("MiniprofilePanel/Frame/OpponentLevel"),
               "LEVEL " + std::to_string(online::opponent_level("NeonKatana", "17")));
+    // The rematch plays the same opponent: its panel and its search show them beside the person.
+    for (const std::string place : {"GameEnterPanel/Frame/OpponentPlace", "ConnectingPanel/OpponentPlace"}) {
+        EXPECT_EQ(text(place + "/OpponentName"), "NeonKatana") << place;
+        EXPECT_EQ(picture(place + "/OpponentPic"), "Pics/17") << place;
+    }
 
     // The texts are not refreshed during the match.
     store.set_int("Coins", 5);

@@ -366,6 +366,29 @@ TEST_F(WheelScene, TheGateOffersOneSpinPerDay) {
     }
 }
 
+// Once claimed, the wheel's place shows what was won and when the next spin comes; the day's spin
+// line goes with the spin control.
+TEST_F(WheelScene, AfterTheClaimTheWheelsPlaceShowsThePrizeWon) {
+    const struct {
+        int slice;
+        const char* picture;
+        const char* amount;
+    } cases[] = {{2, "prize/Coin", "x250"}, {5, "prize/Brush", "x2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        store.remove("Day");  // a spin today again
+        open_wheel();
+        EXPECT_TRUE(shown("SpinButton/SpinLine"));
+        spin_to_prize(c.slice);
+        EXPECT_EQ(text("ClaimPanel/WonAmount"), c.amount);
+        tap("ClaimButton");
+        ASSERT_TRUE(shown("ClaimedNote"));
+        EXPECT_EQ(get("ClaimedNote/Prize").require<engine::Image>().sprite.name, c.picture);
+        EXPECT_EQ(text("ClaimedNote/Amount"), c.amount);
+        EXPECT_FALSE(shown("SpinButton/SpinLine"));
+    }
+}
+
 TEST_F(WheelScene, FromTheHubToTheWheelAndBackWithTheCoinsGrown) {
     open_home();
     EXPECT_EQ(hub().cointext->text, "1000");
