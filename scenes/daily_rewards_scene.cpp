@@ -125,7 +125,7 @@ void build_daily_rewards(engine::Scene& s) {
     GameObject& frame = ui::element(canvas, "Window", {0, 0}, kWindow);
     frame.add<engine::Image>(engine::Sprite{"panel/generic"});
     ui::text(frame, "Title", "DAILY REWARDS", {0, 345}, {1000, 100}, 80, ui::kGold, true);
-    ui::text(frame, "Line", "Come back every day: each day in a row pays more!", {0, 270}, {1300, 56}, 36, ui::kSoft, true);
+    ui::text(frame, "Line", "Come back every day: each day in a row pays more!", {0, 260}, {1300, 56}, 36, ui::kSoft, true);
     Window w{&window, &frame};
     tiles_row(w);
     controls(w);
@@ -136,7 +136,7 @@ void build_daily_rewards(engine::Scene& s) {
     GameObject& badge = *ui::coin_badge(canvas, "Balance")->object().parent();
     auto& at = badge.require<engine::RectTransform>();
     at.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    at.set_anchored_position({-kWindow.x / 2 + 250, kWindow.y / 2 - 125});
+    at.set_anchored_position({-kWindow.x / 2 + 275, kWindow.y / 2 - 128});
     ui::coin_arrivals(badge, nullptr, canvas, &window.imageReward->object());
 }
 
