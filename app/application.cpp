@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/game_names.hpp"
 #include "art/art.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gfx/backend.hpp"
 #include "engine/gfx/frame_pacing.hpp"
@@ -147,6 +149,36 @@ std::vector<engine::DependencyProbe> dependency_probes(const std::string& dir, c
     };
 }
 
+// [SECTION] language
+
+// The catalogs: under share/locale beside an installed game (games/ludo or bin/ludo), or in the
+// build folder's locale/ beside a game run from there.
+std::string catalog_dir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path here = exe.parent_path();
+    for (const std::filesystem::path& dir : {here / "locale", here.parent_path() / "share" / "locale"})
+        if (std::filesystem::is_directory(dir, ec)) return dir.string();
+    return (here.parent_path() / "share" / "locale").string();
+}
+
+// The language of this run: --language, else the one chosen in the settings, else the desktop's
+// (a script's run stays in English unless it chooses). Set before any other thread starts.
+void choose_language(const Options& o, engine::SettingsStore& store) {
+    namespace i18n = engine::i18n;
+    i18n::set_script_check([](i18n::Script s) { return engine::script_font_found(s); });
+    i18n::bind_catalogs(catalog_dir());
+    const i18n::Language& desktop =
+        o.script.empty() ? i18n::from_environment([](const char* name) { return std::getenv(name); }) : i18n::english();
+    i18n::set_desktop_language(desktop.code);
+    std::string code = o.language;
+    i18n::hold_language(!code.empty());
+    if (code.empty()) code = store.get_string(game::keys::Language);
+    if (code.empty() || !i18n::find_language(code)) code = desktop.code;
+    i18n::use_language(code);
+}
+
 }  // namespace
 
 // [SECTION] composition
@@ -156,7 +188,7 @@ engine::DesktopVideoConfig video_config(const std::string& app_id) {
     engine::DesktopVideoConfig c;
     c.click_through_link = game::links::store_page(app_id);
     c.click_through_face = "ui/button/green";
-    c.click_through_caption = "GET IT FREE";
+    c.click_through_caption = N_("GET IT FREE");
     c.reward_amount = 10;
     c.reward_type = "coins";
     c.close_icon = "icon/close";
@@ -210,6 +242,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // Declared before the engine, so that they outlive its scenes' teardown.
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
     store->set_key_rules(game::keys::rule_of);
+    choose_language(o, *store);
     std::unique_ptr<engine::DesktopPlatform> platform;
     std::unique_ptr<engine::DesktopRewardedVideo> video;
     std::unique_ptr<engine::DesktopAppServices> services;
@@ -224,7 +257,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     platform->set_rewarded_video(video.get());
     platform->set_app_services(services.get());
     engine.set_store(store.get());
-    store->set_trouble_reporter([&engine](const std::string& message) { engine.toasts().show(message); });
+    store->set_trouble_reporter([&engine](const std::string& message) { engine.toasts().show(engine::tr(message.c_str())); });
     engine.set_platform(platform.get());
 
     std::uint64_t seed = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
@@ -243,7 +276,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
     std::unique_ptr<engine::Backend> window;
     if (!headless) {
-        window = engine::make_window_backend(engine::BackendOptions{.title = kWindowTitle});
+        window = engine::make_window_backend(engine::BackendOptions{.title = engine::tr(kWindowTitle)});
         if (window && !window->open(engine)) window.reset();
         if (!window) engine::log_error("app", "no window: running without drawing");
         if (window) engine.set_audio(window->audio());

@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "engine/core/i18n.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +43,8 @@ std::string usage_text() {
            "  --verbose          show debug lines in the log\n"
            "  --frames N         quit after N frames\n"
            "  --scene NAME       start at the named scene instead of the first one\n"
+           "  --language CODE    this run in that language (en, hi, bn, ur, ar, pt_BR, es, fr, id; pseudo\n"
+           "                     marks every translated text), whatever the settings and the desktop say\n"
            "\n"
            "Exit status: 0 on success, 1 when a script check failed or the game is already running with\n"
            "the data folder, 2 for a bad command line.\n";
@@ -100,6 +104,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
             take(&o.data_dir);
         } else if (name == "--scene") {
             take(&o.scene);
+        } else if (name == "--language") {
+            if (take(&o.language) && !engine::i18n::find_language(o.language))
+                r.error = "--language needs one of the game's languages (en, hi, bn, ur, ar, pt_BR, es, fr, id, pseudo), found \"" +
+                          o.language + "\"";
         } else if (name == "--fps") {
             if (take(&v) && (!read_fps(v, &o.fps) || o.fps <= 0 || o.fps > 10000))
                 r.error = "--fps needs a number of frames per second above 0 (up to 10000), found \"" + v + "\"";

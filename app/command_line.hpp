@@ -20,6 +20,7 @@ struct Options {
     bool verbose = false;  // --verbose: debug lines in the log
     std::optional<std::int64_t> frames;  // --frames N: quit after N frames
     std::string scene;     // --scene NAME: start there instead of the first scene
+    std::string language;  // --language CODE: this run in that language (not stored)
 };
 
 struct ParsedCommandLine {

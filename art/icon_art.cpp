@@ -246,6 +246,24 @@ void video(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// A globe, for the choice of language: its outline, a meridian and three parallels.
+void globe(cairo_t* cr) {
+    circle(cr, 0.5, 0.5, 0.37);
+    cairo_new_sub_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0.5, 0.5);
+    cairo_scale(cr, 0.15, 0.37);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_move_to(cr, 0.13, 0.5);
+    cairo_line_to(cr, 0.87, 0.5);
+    cairo_move_to(cr, 0.2, 0.31);
+    cairo_line_to(cr, 0.8, 0.31);
+    cairo_move_to(cr, 0.2, 0.69);
+    cairo_line_to(cr, 0.8, 0.69);
+    stroke_round(cr, 0.065);
+}
+
 // [SECTION] Coin, logo, particle
 
 void draw_coin(cairo_t* cr, int w, int h) {
@@ -331,7 +349,7 @@ void register_icon_pictures() {
         {"home", home},   {"restart", restart}, {"close", close},     {"sound", sound}, {"music", music},
         {"share", share}, {"settings", settings}, {"profile", profile}, {"star", star},   {"rate", rate},
         {"privacy", privacy}, {"more", more},   {"quit", quit},       {"back", back},   {"play", play},
-        {"wheel", wheel}, {"gift", gift},       {"video", video},
+        {"wheel", wheel}, {"gift", gift},       {"video", video},   {"globe", globe},
     };
     for (auto [name, glyph] : glyphs) {
         add_picture(std::string("icon/") + name, [glyph](cairo_t* cr, int w, int h) { draw_icon(cr, w, h, glyph); });

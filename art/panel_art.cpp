@@ -94,13 +94,11 @@ void draw_timer_ring(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-// The flash in the seat's corner when auto-play has acted: the switch's lit green, round.
+// The flash in the seat's corner when auto-play has acted: the switch's lit green, round (its word
+// is a text over it, in the player's language).
 void draw_auto_button(cairo_t* cr, int w, int h) {
     double s = shorter(w, h);
     filled_box(cr, w, h, 0.5, {palette::kGreenTop, palette::kGreenBottom, palette::kWhite, s * 0.05, 0.06});
-    double bh = h - s * 0.14;
-    centred_text(cr, "AUTO", w / 2.0, s * 0.04 + bh / 2, w * 0.78, bh * 0.5, palette::kWhite,
-                 darker(palette::kGreenBottom, 0.4), s * 0.03);
 }
 
 // The auto-play switch: a pill with a knob. On, it is lit green with a glowing knob at the right;
@@ -156,10 +154,10 @@ void draw_banner(cairo_t* cr, int w, int h, Rgb c) {
     draw_ribbon(cr, c, w * 0.01, h * 0.02, w * 0.98, rh);
 }
 
-void draw_notice(cairo_t* cr, int w, int h, Rgb c, const std::string& text) {
+// A ribbon for a notice; its words are a text over it, in the player's language.
+void draw_notice(cairo_t* cr, int w, int h, Rgb c) {
     fit_box(cr, w, h, 6, 2);
     draw_ribbon(cr, c, 0.05, 0.35, 5.9, 1.2);
-    centred_text(cr, text, 3, 0.95, 4.3, 0.62, palette::kWhite, darker(c, 0.55), 0.05);
 }
 
 void draw_trophy(cairo_t* cr, double cx, double top, double size) {
@@ -216,9 +214,10 @@ void draw_resting_die(cairo_t* cr, double cx, double cy, double size) {
     cairo_restore(cr);
 }
 
-// The end of a match: a panel with a ribbon and its word; over a win a trophy under golden rays,
-// over a loss a die at rest, with no rays: the sun shines on the winner only.
-void draw_end_panel(cairo_t* cr, int w, int h, bool won, Rgb ribbon, const char* word) {
+// The end of a match: a panel with a ribbon (its word is a text over it, in the player's language);
+// over a win a trophy under golden rays, over a loss a die at rest, with no rays: the sun shines on
+// the winner only.
+void draw_end_panel(cairo_t* cr, int w, int h, bool won, Rgb ribbon) {
     double s = shorter(w, h);
     double top = s * 0.26;
     cairo_save(cr);
@@ -241,11 +240,10 @@ void draw_end_panel(cairo_t* cr, int w, int h, bool won, Rgb ribbon, const char*
     }
     double rw = std::min(w * 0.96, s * 1.6), rh = s * 0.16;
     draw_ribbon(cr, ribbon, cx - rw / 2, s * 0.36, rw, rh);
-    centred_text(cr, word, cx, s * 0.36 + rh / 2, rw * 0.55, rh * 0.6, palette::kWhite, darker(ribbon, 0.5), rh * 0.04);
 }
 
-void draw_win_panel(cairo_t* cr, int w, int h) { draw_end_panel(cr, w, h, true, palette::kRed, "WINNER"); }
-void draw_lose_panel(cairo_t* cr, int w, int h) { draw_end_panel(cr, w, h, false, hex(0x4A4FA8), "YOU LOST"); }
+void draw_win_panel(cairo_t* cr, int w, int h) { draw_end_panel(cr, w, h, true, palette::kRed); }
+void draw_lose_panel(cairo_t* cr, int w, int h) { draw_end_panel(cr, w, h, false, hex(0x4A4FA8)); }
 
 void draw_cover(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
@@ -380,8 +378,8 @@ void register_panel_pictures() {
     add_picture("button/auto/off", [](cairo_t* cr, int w, int h) { draw_auto_switch(cr, w, h, false); });
 
     add_picture("panel/message", [](cairo_t* cr, int w, int h) { filled_box(cr, w, h, 0.16, panel_look(w, h)); });
-    add_picture("notice/extra", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kGreen, "EXTRA TURN"); });
-    add_picture("notice/killed", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kRed, "TOKEN KILLED"); });
+    add_picture("notice/extra", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kGreen); });
+    add_picture("notice/killed", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kRed); });
     add_picture("notice/banner", [](cairo_t* cr, int w, int h) { draw_banner(cr, w, h, hex(0xB8561A)); });
     add_picture("panel/win", draw_win_panel);
     add_picture("panel/lose", draw_lose_panel);

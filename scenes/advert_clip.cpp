@@ -137,7 +137,7 @@ void first_shot(GameObject& shot, Showcase& show) {
         show.hoppers.push_back(&ui::image(shot, std::string("Token") + kColours[i], std::string("token/") + kColours[i],
                                           {0, -300}, {150, 150})
                                     .object());
-    ui::text(shot, "Caption", "THE CLASSIC BOARD GAME", {0, -450}, {1400, 80}, 56, ui::kGold, true);
+    ui::text(shot, "Caption", engine::msg("THE CLASSIC BOARD GAME"), {0, -450}, {1400, 80}, 56, ui::kGold, true);
 }
 
 void second_shot(GameObject& shot, Showcase& show) {
@@ -148,14 +148,14 @@ void second_shot(GameObject& shot, Showcase& show) {
         show.runners.push_back(&ui::image(shot, std::string("Runner") + kColours[i], std::string("token/") + kColours[i],
                                           {0, 0}, {110, 110})
                                     .object());
-    ui::text(shot, "Caption", "PLAY WITH FRIENDS,", {530, 160}, {760, 90}, 56, ui::kGold, true);
-    ui::text(shot, "Caption2", "THE COMPUTER OR ONLINE", {530, 70}, {760, 90}, 46, ui::kWhite, true);
+    ui::text(shot, "Caption", engine::msg("PLAY WITH FRIENDS,"), {530, 160}, {760, 90}, 56, ui::kGold, true);
+    ui::text(shot, "Caption2", engine::msg("THE COMPUTER OR ONLINE"), {530, 70}, {760, 90}, 46, ui::kWhite, true);
     show.die = &ui::image(shot, "Die", "dice/1", {530, -170}, {220, 220}).object();
 }
 
 void third_shot(GameObject& shot, Showcase& show) {
     backdrop(shot, 5);
-    ui::text(shot, "Caption", "EIGHT THEMES - A PRIZE WHEEL - DAILY REWARDS", {0, 390}, {1700, 80}, 54, ui::kGold, true);
+    ui::text(shot, "Caption", engine::msg("EIGHT THEMES - A PRIZE WHEEL - DAILY REWARDS"), {0, 390}, {1700, 80}, 54, ui::kGold, true);
     for (int i = 0; i < 6; ++i) {
         auto& card = ui::image(shot, "ThemeCard" + std::to_string(i), "bg/" + std::to_string(i), {0, 110}, {320, 180});
         card.preserve_aspect = false;
@@ -164,9 +164,9 @@ void third_shot(GameObject& shot, Showcase& show) {
     GameObject& prize = ui::element(shot, "Prize", {0, -230}, {900, 220});
     prize.add<engine::Image>(engine::Sprite{"panel/generic"}).raycast_target = false;
     ui::image(prize, "Coin", "icon/coin", {-300, 0}, {160, 160});
-    ui::text(prize, "Amount", "+" + std::to_string(game::advert_ids::kRewardCoins) + " COINS", {90, 25}, {560, 100}, 76,
+    ui::text(prize, "Amount", engine::msg("+{coins} COINS").arg("coins", std::to_string(game::advert_ids::kRewardCoins)), {90, 25}, {560, 100}, 76,
              ui::kGold, true);
-    ui::text(prize, "Line", "for watching to the end", {90, -55}, {560, 50}, 34, ui::kSoft);
+    ui::text(prize, "Line", engine::msg("for watching to the end"), {90, -55}, {560, 50}, 34, ui::kSoft);
     show.prize = &prize;
 }
 
@@ -182,7 +182,7 @@ void build_advert_clip(GameObject& stage, double clip_seconds) {
         show.shots[i].root = &root;
         collect(show.shots[i]);
     }
-    ui::text(stage, "Label", "REWARDED VIDEO", {0, -70}, {700, 60}, 36, ui::kSoft, true).object()
+    ui::text(stage, "Label", engine::msg("REWARDED VIDEO"), {0, -70}, {700, 60}, 36, ui::kSoft, true).object()
         .require<engine::RectTransform>().set_anchors({0.5f, 1}, {0.5f, 1});
     show.pose();
 }

@@ -24,7 +24,7 @@ namespace scenes {
 namespace {
 
 // The computer's name and picture, which the scene holds.
-constexpr const char* kComputerName = "COMPUTER";
+constexpr const char* kComputerName = N_("COMPUTER");
 constexpr const char* kComputerPicture = "avatar/computer";
 
 void build_computer_scene(engine::Scene& scene) {
@@ -32,7 +32,7 @@ void build_computer_scene(engine::Scene& scene) {
     auto& dice = static_cast<game::DiceComputer&>(*board.controller);
 
     auto& red = dice.Redplayer->require<game::SeatPlate>();
-    red.Name->text = kComputerName;
+    red.Name->show(engine::msg(kComputerName));
     red.Picture->sprite = engine::Sprite{kComputerPicture};
     // Under its name, the level the computer plays at, as chosen at the entry.
     red.Name->object().require<engine::RectTransform>().set_anchored_position({kSeatNameAt.x, kSeatNameAt.y + 20});
@@ -42,13 +42,14 @@ void build_computer_scene(engine::Scene& scene) {
     auto& words = level.add<engine::Text>(hard ? "HARD" : "EASY", 28, ui::kGold);
     words.bold = true;
 
-    engine::GameObject& lose = add_two_seat_parts(board, dice, std::string(kComputerName) + " WINS");
+    engine::GameObject& lose = add_two_seat_parts(board, dice, engine::msg("COMPUTER WINS"));
 
     const PanelNames names{"onlineusername", "OnlineProfilePic", "onlineusername1", "OnlineProfilePic1", "RestartScene"};
     auto& panels = scene.create("Panels").add<game::PanelsScriptComputer>();
     add_match_panels(scene, panels, names);
     add_end_panel_exits(*board.winning_panel, panels, names);
     add_end_panel_exits(lose, panels, names);
+    keep_beside_board(scene);
 }
 
 }  // namespace

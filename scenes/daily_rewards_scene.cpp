@@ -51,7 +51,7 @@ GameObject& make_tile(GameObject* parent, engine::Scene&) {
     GameObject& glow = ui::stretch(tile, "highlight");
     glow.add<engine::Image>(engine::Sprite{"tile/glow"}).raycast_target = false;
     t.highlight = &glow;
-    t.textDay = &ui::text(tile, "textDay", "Day", {0, 118}, {190, 56}, 40, ui::kInk, true);
+    t.textDay = &ui::text(tile, "textDay", engine::msg("Day {day}").arg("day", "1"), {0, 118}, {190, 56}, 40, ui::kInk, true);
     t.imageReward = &ui::image(tile, "imageReward", "", {0, 5}, {160, 160});
     t.textReward = &ui::text(tile, "textReward", "", {0, -112}, {200, 56}, 42, ui::kInk, true);
     t.tick = &ui::image(tile, "tick", "icon/tick", {68, -50}, {84, 84}).object();
@@ -75,8 +75,8 @@ void tiles_row(Window& w) {
 void controls(Window& w) {
     GameObject& f = *w.frame;
     w.ui->textTimeDue = &ui::text(f, "textTimeDue", "", {0, -180}, {1300, 64}, 44, ui::kWhite, true);
-    w.ui->buttonClaim = &ui::clicking(ui::button(f, "buttonClaim", "ui/button/green", {0, -292}, {440, 120}, "CLAIM", 64));
-    w.ui->buttonCloseWindow = &ui::clicking(ui::button(f, "buttonCloseWindow", "ui/button", {-620, -292}, {300, 104}, "BACK", 48));
+    w.ui->buttonClaim = &ui::clicking(ui::button(f, "buttonClaim", "ui/button/green", {0, -292}, {440, 120}, engine::msg("CLAIM"), 64));
+    w.ui->buttonCloseWindow = &ui::clicking(ui::button(f, "buttonCloseWindow", "ui/button", {-620, -292}, {300, 104}, engine::msg("BACK"), 48));
     w.ui->buttonClose = &ui::clicking(ui::icon_button(f, "buttonClose", "icon/close", {kWindow.x / 2 - 70, kWindow.y / 2 - 70},
                                                   104, "ui/button/red"));
 
@@ -88,23 +88,23 @@ void controls(Window& w) {
         engine::Button* DailyRewardsInterface::*field;
     };
     const Row rows[] = {
-        {"buttonAdvanceDay", "+1 DAY", &DailyRewardsInterface::buttonAdvanceDay},
-        {"buttonAdvanceHour", "+1 HOUR", &DailyRewardsInterface::buttonAdvanceHour},
-        {"buttonReset", "RESET", &DailyRewardsInterface::buttonReset},
-        {"buttonReloadScene", "RELOAD", &DailyRewardsInterface::buttonReloadScene},
+        {"buttonAdvanceDay", N_("+1 DAY"), &DailyRewardsInterface::buttonAdvanceDay},
+        {"buttonAdvanceHour", N_("+1 HOUR"), &DailyRewardsInterface::buttonAdvanceHour},
+        {"buttonReset", N_("RESET"), &DailyRewardsInterface::buttonReset},
+        {"buttonReloadScene", N_("RELOAD"), &DailyRewardsInterface::buttonReloadScene},
     };
     for (int i = 0; i < 4; ++i)
-        w.ui->*rows[i].field = &ui::button(debug, rows[i].name, "ui/button", {(i - 1.5f) * 150, 0}, {140, 80}, rows[i].caption, 26);
+        w.ui->*rows[i].field = &ui::button(debug, rows[i].name, "ui/button", {(i - 1.5f) * 150, 0}, {140, 80}, engine::msg(rows[i].caption), 26);
     w.ui->panelDebug = &debug;
 }
 
 void claim_message(GameObject& canvas, DailyRewardsInterface& window) {
     const Vec2 size{900, 700};
-    GameObject& f = ui::modal(canvas, "panelReward", size, "DAILY REWARD");
+    GameObject& f = ui::modal(canvas, "panelReward", size, engine::msg("DAILY REWARD"));
     window.panelReward = f.parent();
     window.imageReward = &ui::image(f, "imageReward", "", {0, 55}, {260, 260});
     window.textReward = &ui::text(f, "textReward", "", {0, -105}, {800, 70}, 52, ui::kWhite, true);
-    window.buttonCloseReward = &ui::clicking(ui::button(f, "buttonCloseReward", "ui/button/green", {0, -210}, {320, 110}, "OK", 56));
+    window.buttonCloseReward = &ui::clicking(ui::button(f, "buttonCloseReward", "ui/button/green", {0, -210}, {320, 110}, engine::msg("OK"), 56));
 }
 
 // [SECTION] Scene
@@ -112,7 +112,7 @@ void claim_message(GameObject& canvas, DailyRewardsInterface& window) {
 void build_daily_rewards(engine::Scene& s) {
     auto& calendar = s.create("DailyRewards").add<game::DailyRewards>();
     for (int day = 1; day <= kDays; ++day)
-        calendar.rewards.push_back({"Coins", game::DailyRewards::coins_for_day(day), {"reward/coins/" + std::to_string(day)}});
+        calendar.rewards.push_back({N_("Coins"), game::DailyRewards::coins_for_day(day), {"reward/coins/" + std::to_string(day)}});
     calendar.keepOpen = true;  // the window stays up between claims, with the time left
 
     GameObject& canvas = s.create("Canvas");
@@ -124,8 +124,8 @@ void build_daily_rewards(engine::Scene& s) {
     window.canvas = &canvas;
     GameObject& frame = ui::element(canvas, "Window", {0, 0}, kWindow);
     frame.add<engine::Image>(engine::Sprite{"panel/generic"});
-    ui::text(frame, "Title", "DAILY REWARDS", {0, 345}, {1000, 100}, 80, ui::kGold, true);
-    ui::text(frame, "Line", "Come back every day: each day in a row pays more!", {0, 260}, {1300, 56}, 36, ui::kSoft, true);
+    ui::text(frame, "Title", engine::msg("DAILY REWARDS"), {0, 345}, {1000, 100}, 80, ui::kGold, true);
+    ui::text(frame, "Line", engine::msg("Come back every day: each day in a row pays more!"), {0, 260}, {1300, 56}, 36, ui::kSoft, true);
     Window w{&window, &frame};
     tiles_row(w);
     controls(w);

@@ -26,6 +26,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/DiceStatistics.hpp"
 #include "game/hub/GameOptions.hpp"
+#include "game/hub/LanguageChoice.hpp"
 #include "game/hub/MusicController.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/hub/ProfileImages.hpp"
@@ -67,6 +68,7 @@ struct Hub {
     game::ShareChooser* share;
     game::DiceStatistics* dice_statistics;
     game::GameOptions* options;
+    game::LanguageChoice* language;
     GameObject* sound_slider = nullptr;
     GameObject* music_slider = nullptr;
 };
@@ -90,7 +92,7 @@ using ui::player_place;
 // The player's level under the name on the player's place, the name lifted over it.
 engine::Text* level_line(Place& me, const std::string& text_name) {
     me.name->object().require<engine::RectTransform>().set_anchored_position({50, 20});
-    ui::text(*me.root, "LevelLabel", "LEVEL", {0, -26}, {120, 40}, 28, ui::kSoft);
+    ui::text(*me.root, "LevelLabel", engine::msg("LEVEL"), {0, -26}, {120, 40}, 28, ui::kSoft);
     return &ui::text(*me.root, text_name, "1", {110, -26}, {90, 40}, 32, ui::kGold, true);
 }
 
@@ -107,20 +109,26 @@ void reward_button(GameObject& panel) {
     auto& b = ui::clicking(ui::icon_button(panel, "RewardButton", "icon/video", {-610, -80}, 110, "ui/button/green"));
     b.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
     b.object().add<game::RewardLink>();
-    const std::string reward = "+" + std::to_string(game::advert_ids::kRewardCoins);
+    const std::string reward = "+" + std::to_string(game::advert_ids::kRewardCoins);  // coins: plain digits
     ui::text(b.object(), "Caption", reward, {0, -72}, {150, 40}, 30, ui::kGold, true);
 }
 
 // A title across the top of a full screen, with a back button at its left.
-engine::Button& header(GameObject& panel, const std::string& title) {
+engine::Button& header(GameObject& panel, const engine::Message& title) {
     ui::text(panel, "Title", title, {0, -80}, {760, 100}, 64, ui::kGold, true).object()
         .require<engine::RectTransform>().set_anchors({0.5f, 1}, {0.5f, 1});
     auto& back = ui::icon_button(panel, "Back", "icon/back", {90, -80}, 110, "ui/button/red");
     back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});
+    back.object().child("Icon")->require<engine::Image>().turns_when_mirrored = true;
     return back;
 }
 
 GameObject& full_screen(GameObject& canvas, const std::string& name) { return ui::stretch(canvas, name); }
+
+// What a mode costs and pays, in coins.
+engine::Message entry_line(int coins) {
+    return engine::msg("Entry {fee}  -  Prize {prize}").arg("fee", std::to_string(coins)).arg("prize", std::to_string(coins));
+}
 
 // [SECTION] Full screens
 
@@ -128,7 +136,7 @@ void splash(GameObject& canvas, Hub& h) {
     GameObject& p = full_screen(canvas, "Splashpanel");
     h.bar->Background1 = &background(p, "Background1");
     ui::image(p, "Logo", "logo", {0, 110}, {760, 500});
-    ui::text(p, "Loading", "LOADING...", {0, -250}, {600, 60}, 40, ui::kSoft, true);
+    ui::text(p, "Loading", engine::msg("LOADING..."), {0, -250}, {600, 60}, 40, ui::kSoft, true);
     GameObject& s = ui::element(p, "SplashSlider", {0, -320}, {900, 44});
     auto& slider = s.add<engine::Slider>();
     slider.interactable = false;
@@ -141,6 +149,8 @@ void splash(GameObject& canvas, Hub& h) {
 
 void carousel(GameObject& home, Hub& h) {
     GameObject& area = ui::element(home, "Carousel", {0, 0}, {1920, 440});
+    // Its pages move with the finger, in every language.
+    area.require<engine::RectTransform>().keep_direction = true;
     auto& sw = area.add<game::swipe>();
     sw.page_spacing = 640;
     sw.colors = {engine::Color{1, 1, 1, 0.35f}, ui::kGold};
@@ -152,23 +162,23 @@ void carousel(GameObject& home, Hub& h) {
         const char* op;
     };
     const Page pages[] = {
-        {"PlayPage", "icon/play", "PLAY", "Pass & Play - Computer - Online", "SelectionPanelActive"},
-        {"WheelPage", "icon/wheel", "SPIN WHEEL", "A prize every day", "loadSceneSpinWheel"},
-        {"RewardsPage", "icon/gift", "DAILY REWARDS", "Come back for more coins", "loadSceneDailyReward"},
+        {"PlayPage", "icon/play", N_("PLAY"), N_("Pass & Play - Computer - Online"), "SelectionPanelActive"},
+        {"WheelPage", "icon/wheel", N_("SPIN WHEEL"), N_("A prize every day"), "loadSceneSpinWheel"},
+        {"RewardsPage", "icon/gift", N_("DAILY REWARDS"), N_("Come back for more coins"), "loadSceneDailyReward"},
     };
     float x = 0;
     for (const Page& page : pages) {
-        auto& card = ui::button(area, page.name, "panel/generic", {x, 0}, {580, 430}, "");
+        auto& card = ui::button(area, page.name, "panel/generic", {x, 0}, {580, 430});
         x += sw.page_spacing;
         ui::image(card.object(), "Icon", page.icon, {0, 68}, {200, 200});
-        ui::text(card.object(), "Title", page.title, {0, -74}, {520, 76}, 52, ui::kGold, true);
-        ui::text(card.object(), "Line", page.line, {0, -136}, {520, 50}, 30, ui::kSoft);
+        ui::text(card.object(), "Title", engine::msg(page.title), {0, -74}, {520, 76}, 52, ui::kGold, true);
+        ui::text(card.object(), "Line", engine::msg(page.line), {0, -136}, {520, 50}, 30, ui::kSoft);
         bound(card, *h.bar, page.op);
     }
     // The dots are drawn small in squares a finger can tap, also when the carousel shrinks them.
     GameObject& dots = ui::element(home, "Indicators", {0, -268}, {360, 106});
     for (int i = 0; i < 3; ++i) {
-        auto& dot = ui::button(dots, "Dot" + std::to_string(i), "ui/dot", {(i - 1) * 112.0f, 0}, {106, 106}, "");
+        auto& dot = ui::button(dots, "Dot" + std::to_string(i), "ui/dot", {(i - 1) * 112.0f, 0}, {106, 106});
         dot.on_click.add([&sw, &dot] { sw.WhichBtnClicked(&dot); });
     }
     // The bar shows where the carousel stands; the carousel itself and the dots move it.
@@ -203,19 +213,19 @@ void home(GameObject& canvas, Hub& h) {
         const char* op;
     };
     const Action actions[] = {
-        {"ShareButton", "icon/share", "SHARE", "OnAndroidTextSharingClick"},
-        {"RateButton", "icon/rate", "RATE US", "RateUsPanelActive"},
-        {"MoreButton", "icon/more", "MORE GAMES", "MoreGamesPanelActive"},
-        {"PrivacyButton", "icon/privacy", "PRIVACY", "PrivacyPanelActive"},
-        {"ThemeButton", "icon/star", "THEMES", "ThemeSelectionPanelActive"},
-        {"CountryButton", "icon/profile", "COUNTRY", "CountryPanelActive"},
-        {"QuitButton", "icon/quit", "QUIT", "QuitPanelActive"},
+        {"ShareButton", "icon/share", N_("SHARE"), "OnAndroidTextSharingClick"},
+        {"RateButton", "icon/rate", N_("RATE US"), "RateUsPanelActive"},
+        {"MoreButton", "icon/more", N_("MORE GAMES"), "MoreGamesPanelActive"},
+        {"PrivacyButton", "icon/privacy", N_("PRIVACY"), "PrivacyPanelActive"},
+        {"ThemeButton", "icon/star", N_("THEMES"), "ThemeSelectionPanelActive"},
+        {"CountryButton", "icon/profile", N_("COUNTRY"), "CountryPanelActive"},
+        {"QuitButton", "icon/quit", N_("QUIT"), "QuitPanelActive"},
     };
     int i = 0;
     for (const Action& a : actions) {
         float x = (i++ - 3) * 205.0f;
         bound(ui::icon_button(p, a.name, a.icon, {x, -398}, 116), *h.bar, a.op);
-        ui::text(p, std::string(a.name) + "Label", a.label, {x, -478}, {205, 40}, 26, ui::kSoft, true);
+        ui::text(p, std::string(a.name) + "Label", engine::msg(a.label), {x, -478}, {205, 40}, 26, ui::kSoft, true);
     }
     // A paid video's coins fly from its button to the balance, which counts up.
     ui::coin_arrivals(*h.bar->cointext->object().parent(), h.bar->cointext, p, p.child("RewardButton"));
@@ -224,7 +234,7 @@ void home(GameObject& canvas, Hub& h) {
 void mode_selection(GameObject& canvas, Hub& h) {
     GameObject& p = full_screen(canvas, "SelectionPanel");
     h.bar->Background3 = &background(p, "Background3");
-    bound(header(p, "SELECT MODE"), *h.bar, "HomePanelActive");
+    bound(header(p, engine::msg("SELECT MODE")), *h.bar, "HomePanelActive");
     h.bar->cointext2 = coin_badge(p);
     Place me = player_place(p, "PlayerPlace", {420, -80}, {0, 1});
     h.bar->LevelText1 = level_line(me, "LevelText1");
@@ -238,14 +248,14 @@ void mode_selection(GameObject& canvas, Hub& h) {
         const char* op;
     };
     const Mode modes[] = {
-        {"PassAndPlay", "PASS & PLAY", "2 - 4 players on this device", "OfflineGameEnterPanelActive"},
-        {"VsComputer", "VS COMPUTER", "You against the device", "ComputerGameEnterPanelActive"},
-        {"Online", "ONLINE", game::online::kOnDeviceLine, "GameEnterPanelActive"},
+        {"PassAndPlay", N_("PASS & PLAY"), N_("2 - 4 players on this device"), "OfflineGameEnterPanelActive"},
+        {"VsComputer", N_("VS COMPUTER"), N_("You against the device"), "ComputerGameEnterPanelActive"},
+        {"Online", N_("ONLINE"), game::online::kOnDeviceLine, "GameEnterPanelActive"},
     };
     const char* tokens[][2] = {{"token/YELLOW", "token/GREEN"}, {"token/YELLOW", "token/RED"}, {"token/BLUE", "token/RED"}};
     for (int i = 0; i < 3; ++i) {
         float x = (i - 1) * 580.0f;
-        auto& card = bound(ui::button(p, modes[i].name, "panel/generic", {x, -40}, {520, 640}, ""), *h.bar, modes[i].op);
+        auto& card = bound(ui::button(p, modes[i].name, "panel/generic", {x, -40}, {520, 640}), *h.bar, modes[i].op);
         GameObject& c = card.object();
         if (i == 0) {
             const char* four[] = {"token/YELLOW", "token/GREEN", "token/RED", "token/BLUE"};
@@ -256,19 +266,19 @@ void mode_selection(GameObject& canvas, Hub& h) {
         } else {
             ui::image(c, "Them", "Pics/11", {0, 110}, {200, 200});
         }
-        ui::text(c, "Title", modes[i].title, {0, -46}, {460, 76}, 48, ui::kGold, true);
+        ui::text(c, "Title", engine::msg(modes[i].title), {0, -46}, {460, 76}, 48, ui::kGold, true);
         // Up to two lines: the online card tells, as its entry does, where its opponents play.
-        ui::text(c, "Line", modes[i].line, {0, -118}, {420, 76}, 28, ui::kSoft);
+        ui::text(c, "Line", engine::msg(modes[i].line), {0, -118}, {420, 76}, 28, ui::kSoft);
         // The whole card is the button: its "PLAY" face only shows the way in.
         ui::image(c, "Go", "ui/button/green", {0, -202}, {280, 84}).preserve_aspect = false;
-        ui::text(c, "GoCaption", "PLAY", {0, -200}, {260, 76}, 42, ui::kWhite, true);
+        ui::text(c, "GoCaption", engine::msg("PLAY"), {0, -200}, {260, 76}, 42, ui::kWhite, true);
     }
 }
 
 void player_selection(GameObject& canvas, Hub& h) {
     GameObject& p = full_screen(canvas, "PlayerSelectionPanel");
     h.bar->Background4 = &background(p, "Background4");
-    bound(header(p, "SELECT PLAYERS"), *h.bar, "PlayerSelectionPanelDeActive");
+    bound(header(p, engine::msg("SELECT PLAYERS")), *h.bar, "PlayerSelectionPanelDeActive");
     h.bar->cointext3 = coin_badge(p);
     Place me = player_place(p, "PlayerPlace", {400, -80}, {0, 1});
     h.profile->ProfilePic3 = me.pic;
@@ -294,19 +304,19 @@ void player_selection(GameObject& canvas, Hub& h) {
     }
 
     const char* counts[] = {"TwoPlayer", "ThreePlayer", "FourPlayer"};
-    const char* captions[] = {"2 PLAYERS", "3 PLAYERS", "4 PLAYERS"};
+    const char* captions[] = {N_("2 PLAYERS"), N_("3 PLAYERS"), N_("4 PLAYERS")};
     for (int i = 0; i < 3; ++i)
         bound(ui::button(p, std::string(counts[i]) + "Button", "ui/button", {(i - 1) * 380.0f, -150}, {340, 110},
-                         captions[i]),
+                         engine::msg(captions[i])),
               *h.seats, counts[i]);
-    bound(ui::button(p, "PlayButton", "ui/button/green", {0, -330}, {420, 130}, "PLAY", 60), *h.seats, "PlayButton");
-    ui::text(p, "Fee", "Entry 200  -  Prize 200", {0, -425}, {700, 50}, 32, ui::kSoft);
+    bound(ui::button(p, "PlayButton", "ui/button/green", {0, -330}, {420, 130}, engine::msg("PLAY"), 60), *h.seats, "PlayButton");
+    ui::text(p, "Fee", entry_line(200), {0, -425}, {700, 50}, 32, ui::kSoft);
     p.set_active(false);
     h.bar->PlayerSelectionPanel = &p;
 }
 
 // An entry screen of one mode: the player, the fee and prize, and a play button.
-GameObject& entry(GameObject& canvas, const std::string& name, const std::string& title, const std::string& fee,
+GameObject& entry(GameObject& canvas, const std::string& name, const engine::Message& title, const engine::Message& fee,
                   engine::Image** bg, const std::string& bg_name, engine::Text** coins, Place* me) {
     GameObject& p = full_screen(canvas, name);
     *bg = &background(p, bg_name);
@@ -325,7 +335,7 @@ GameObject& entry(GameObject& canvas, const std::string& name, const std::string
 void matchmaking(GameObject& canvas, Hub& h) {
     GameObject& connecting = full_screen(canvas, "ConnectingPanel");
     h.bar->Background8 = &background(connecting, "Background8");
-    ui::text(connecting, "Searching", "FINDING AN OPPONENT...", {0, 330}, {1200, 90}, 64, ui::kGold, true);
+    ui::text(connecting, "Searching", engine::msg("FINDING AN OPPONENT..."), {0, 330}, {1200, 90}, 64, ui::kGold, true);
     auto& picture = ui::image(connecting, "onlineOtherplayerImage", "Pics/11", {0, 40}, {320, 320});
     auto& flip = picture.object().add<engine::Animator>();
     for (int n = 11; n <= 30; ++n) flip.frames.push_back({"Pics/" + std::to_string(n)});
@@ -339,25 +349,25 @@ void matchmaking(GameObject& canvas, Hub& h) {
 
 void entries(GameObject& canvas, Hub& h) {
     Place me{};
-    GameObject& offline = entry(canvas, "OfflineGameEnterPanel", "PASS & PLAY", "Entry 200  -  Prize 200",
+    GameObject& offline = entry(canvas, "OfflineGameEnterPanel", engine::msg("PASS & PLAY"), entry_line(200),
                                 &h.bar->Background5, "Background5", &h.bar->cointext4, &me);
     h.profile->ProfilePic4 = me.pic;
     h.profile->username4 = me.name;
     GameObject& oc = *offline.child("Card");
-    bound(ui::button(oc, "ChoosePlayers", "ui/button", {-235, -150}, {440, 120}, "CHOOSE PLAYERS", 36), *h.bar,
+    bound(ui::button(oc, "ChoosePlayers", "ui/button", {-235, -150}, {440, 120}, engine::msg("CHOOSE PLAYERS"), 36), *h.bar,
           "PlayerSelectionPanelActive");
-    bound(ui::button(oc, "QuickPlay", "ui/button/green", {235, -150}, {440, 120}, "QUICK PLAY", 40), *h.bar, "loadScene");
+    bound(ui::button(oc, "QuickPlay", "ui/button/green", {235, -150}, {440, 120}, engine::msg("QUICK PLAY"), 40), *h.bar, "loadScene");
     bound(ui::icon_button(oc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "HomePanelActive");
     h.bar->OfflineGameEnterPanel = &offline;
 
-    GameObject& computer = entry(canvas, "ComputerGameEnterPanel", "VS COMPUTER", "Entry 300  -  Prize 300",
+    GameObject& computer = entry(canvas, "ComputerGameEnterPanel", engine::msg("VS COMPUTER"), entry_line(300),
                                  &h.bar->Background6, "Background6", &h.bar->cointext5, &me);
     h.profile->ProfilePic5 = me.pic;
     h.profile->username5 = me.name;
     GameObject& cc = *computer.child("Card");
     // The computer's level, a labelled choice above the way in: the chosen one wears the green
     // face and a tick.
-    ui::text(cc, "LevelLabel", "LEVEL:", {-290, -92}, {200, 60}, 40, ui::kSoft, true);
+    ui::text(cc, "LevelLabel", engine::msg("LEVEL:"), {-290, -92}, {200, 60}, 40, ui::kSoft, true);
     struct Level {
         const char* name;
         const char* caption;
@@ -366,26 +376,28 @@ void entries(GameObject& canvas, Hub& h) {
         GameObject* game::GameOptions::*mark;
         float x;
     };
-    const Level levels[] = {{"Easy", "EASY", "ComputerEasy", &game::GameOptions::EasyButton, &game::GameOptions::EasyMark, -30},
-                            {"Hard", "HARD", "ComputerHard", &game::GameOptions::HardButton, &game::GameOptions::HardMark, 250}};
+    const Level levels[] = {{"Easy", NC_("computer level", "EASY"), "ComputerEasy", &game::GameOptions::EasyButton,
+                             &game::GameOptions::EasyMark, -30},
+                            {"Hard", NC_("computer level", "HARD"), "ComputerHard", &game::GameOptions::HardButton,
+                             &game::GameOptions::HardMark, 250}};
     for (const Level& l : levels) {
-        auto& b = ui::button(cc, l.name, "ui/button", {l.x, -92}, {260, 96}, l.caption, 40);
+        auto& b = ui::button(cc, l.name, "ui/button", {l.x, -92}, {260, 96}, engine::msgc("computer level", l.caption), 40);
         bound(b, *h.options, l.op);
         h.options->*l.face = b.object().get<engine::Image>();
         h.options->*l.mark = &ui::image(b.object(), "Chosen", "icon/tick", {-96, 0}, {52, 52}).object();
     }
-    bound(ui::button(cc, "PlayButton", "ui/button/green", {0, -240}, {420, 130}, "PLAY", 60), *h.bar, "LoadComputerScene");
+    bound(ui::button(cc, "PlayButton", "ui/button/green", {0, -240}, {420, 130}, engine::msg("PLAY"), 60), *h.bar, "LoadComputerScene");
     bound(ui::icon_button(cc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "HomePanelActive");
     h.bar->ComputerGameEnterPanel = &computer;
 
-    GameObject& online = entry(canvas, "GameEnterPanel", "ONLINE", "Entry 500  -  Prize 500", &h.bar->Background7,
+    GameObject& online = entry(canvas, "GameEnterPanel", engine::msg("ONLINE"), entry_line(500), &h.bar->Background7,
                                "Background7", &h.bar->cointext6, &me);
     h.profile->ProfilePic6 = me.pic;
     h.profile->username6 = me.name;
     GameObject& gc = *online.child("Card");
     // Under the fee, as plainly: where the opponents play.
-    ui::text(gc, "OnDevice", game::online::kOnDeviceLine, {0, -62}, {940, 56}, 36, ui::kWhite);
-    bound(ui::button(gc, "PlayButton", "ui/button/green", {0, -220}, {420, 130}, "PLAY", 60), *h.bar, "loadSceneOnline");
+    ui::text(gc, "OnDevice", engine::msg(game::online::kOnDeviceLine), {0, -62}, {940, 56}, 36, ui::kWhite);
+    bound(ui::button(gc, "PlayButton", "ui/button/green", {0, -220}, {420, 130}, engine::msg("PLAY"), 60), *h.bar, "loadSceneOnline");
     bound(ui::icon_button(gc, "Close", "icon/close", {500, 330}, 100, "ui/button/red"), *h.bar, "GameEnterPanelDeActive");
     h.bar->GameEnterPanel = &online;
     matchmaking(canvas, h);
@@ -399,7 +411,7 @@ engine::Button& close_button(GameObject& frame, Vec2 size) {
 
 void profile_panel(GameObject& canvas, Hub& h) {
     const Vec2 size{1300, 980};
-    GameObject& f = ui::modal(canvas, "ProfilePanel", size, "PROFILE");
+    GameObject& f = ui::modal(canvas, "ProfilePanel", size, engine::msg("PROFILE"));
     h.bar->ProfilePanel = f.parent();
     bound(close_button(f, size), *h.bar, "ProfilePanelDeActiveCross");
 
@@ -411,15 +423,16 @@ void profile_panel(GameObject& canvas, Hub& h) {
     GameObject& field = ui::element(f, "Field", {180, 205}, {640, 96});
     field.add<engine::Image>(engine::Sprite{"ui/input"});
     auto& input = field.add<engine::InputField>();
-    input.placeholder = "Your name";
+    input.placeholder_message = engine::msg("Your name");
+    input.placeholder = input.placeholder_message.str();
     input.character_limit = game::ProfileImages::kNameLimit;
-    input.cut_message = game::ProfileImages::kNameCutMessage;
+    input.cut_message = engine::msg(game::ProfileImages::kNameCutMessage);
     input.font_size = 44;
     input.min_font_size = 28;  // twenty wide letters still show whole
     h.bar->Field = &input;
-    ui::text(f, "NameLabel", "NAME", {180, 282}, {640, 44}, 30, ui::kSoft, true);
+    ui::text(f, "NameLabel", engine::msg("NAME"), {180, 282}, {640, 44}, 30, ui::kSoft, true);
 
-    ui::text(f, "LevelLabel", "LEVEL", {-70, 95}, {160, 50}, 32, ui::kSoft, true);
+    ui::text(f, "LevelLabel", engine::msg("LEVEL"), {-70, 95}, {160, 50}, 32, ui::kSoft, true);
     GameObject& bar = ui::element(f, "LevelsSlider", {240, 95}, {400, 40});
     auto& levels = bar.add<engine::Slider>();
     levels.min_value = 1;
@@ -430,11 +443,11 @@ void profile_panel(GameObject& canvas, Hub& h) {
     h.bar->LevelsSlider = &levels;
     h.bar->LevelsSliderText = &ui::text(f, "LevelsSliderText", "1", {520, 95}, {100, 50}, 40, ui::kGold, true);
 
-    ui::text(f, "AvatarLabel", "CHOOSE YOUR AVATAR", {0, -55}, {800, 50}, 32, ui::kSoft, true);
+    ui::text(f, "AvatarLabel", engine::msg("CHOOSE YOUR AVATAR"), {0, -55}, {800, 50}, 32, ui::kSoft, true);
     GameObject& content = ui::element(f, "content_all", {0, -170}, {1160, 170});
     for (int i = 0; i < ui::kAvatars; ++i) {
         auto& b = ui::button(content, "Avatar" + std::to_string(i), "avatar/" + std::to_string(i),
-                             {(i - 3.5f) * 142, 0}, {128, 128}, "");
+                             {(i - 3.5f) * 142, 0}, {128, 128});
         ui::bind(ui::clicking(b), *h.profile, "Avatar", engine::Value(i));
     }
     h.profile->content_all = &content;
@@ -442,9 +455,9 @@ void profile_panel(GameObject& canvas, Hub& h) {
     tick.add<engine::Image>(engine::Sprite{"marker"}).raycast_target = false;
     h.profile->TickSelectedPic = &tick;
 
-    bound(ui::button(f, "Confirm", "ui/button/green", {0, -318}, {380, 110}, "SAVE", 48), *h.bar, "ProfilePanelDeActive");
-    bound(ui::button(f, "Country", "ui/button", {-420, -318}, {300, 90}, "COUNTRY", 36), *h.bar, "CountryPanelActive");
-    bound(ui::button(f, "DiceStatistics", "ui/button", {420, -318}, {300, 90}, "DICE STATS", 36), *h.dice_statistics,
+    bound(ui::button(f, "Confirm", "ui/button/green", {0, -318}, {380, 110}, engine::msg("SAVE"), 48), *h.bar, "ProfilePanelDeActive");
+    bound(ui::button(f, "Country", "ui/button", {-420, -318}, {300, 90}, engine::msg("COUNTRY"), 36), *h.bar, "CountryPanelActive");
+    bound(ui::button(f, "DiceStatistics", "ui/button", {420, -318}, {300, 90}, engine::msg("DICE STATS"), 36), *h.dice_statistics,
           "DiceStatisticsPanelActive");
 }
 
@@ -453,13 +466,14 @@ void profile_panel(GameObject& canvas, Hub& h) {
 // the verdict and the reset.
 void dice_statistics_panel(GameObject& canvas, Hub& h) {
     const Vec2 size{1300, 980};
-    GameObject& f = ui::modal(*canvas.child("ProfilePanel"), "DiceStatisticsPanel", size, "DICE STATISTICS");
+    GameObject& f = ui::modal(*canvas.child("ProfilePanel"), "DiceStatisticsPanel", size, engine::msg("DICE STATISTICS"));
     game::DiceStatistics& d = *h.dice_statistics;
     d.DiceStatisticsPanel = f.parent();
     bound(close_button(f, size), d, "DiceStatisticsPanelDeActive");
-    ui::text(f, "BarsLabel", "The fair share, 16.7 %, fills half a bar", {-80, 306}, {700, 40}, 28, ui::kSoft);
-    ui::text(f, "CountLabel", "ROLLS", {330, 306}, {160, 40}, 28, ui::kSoft, true);
-    ui::text(f, "ShareLabel", "SHARE", {480, 306}, {160, 40}, 28, ui::kSoft, true);
+    ui::text(f, "BarsLabel", engine::msg("The fair share, {share}, fills half a bar").arg("share", engine::i18n::percent(1.0 / 6, 1)),
+             {-80, 306}, {700, 40}, 28, ui::kSoft);
+    ui::text(f, "CountLabel", engine::msg("ROLLS"), {330, 306}, {160, 40}, 28, ui::kSoft, true);
+    ui::text(f, "ShareLabel", engine::msgc("part of all rolls", "SHARE"), {480, 306}, {160, 40}, 28, ui::kSoft, true);
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i + 1);
         const float y = 240.0f - i * 72;
@@ -478,68 +492,101 @@ void dice_statistics_panel(GameObject& canvas, Hub& h) {
     d.LongestWait = &ui::text(f, "LongestWait", "", {250, -176}, {600, 50}, 34, ui::kWhite, true);
     d.Verdict = &ui::text(f, "Verdict", "", {0, -234}, {1100, 56}, 38, ui::kGold, true);
     // Inside the frame; the reset asks first.
-    bound(ui::button(f, "Reset", "ui/button/red", {0, -312}, {340, 96}, "RESET", 40), d, "ResetDiceStatisticsAsk");
+    bound(ui::button(f, "Reset", "ui/button/red", {0, -312}, {340, 96}, engine::msg("RESET"), 40), d, "ResetDiceStatisticsAsk");
 
     const Vec2 ask{900, 520};
-    GameObject& confirm = ui::modal(*f.parent(), "ResetConfirmPanel", ask, "RESET STATISTICS?");
-    ui::text(confirm, "Message", "Every roll counted so far is forgotten.", {0, 40}, {760, 110}, 38, ui::kWhite);
-    bound(ui::button(confirm, "Yes", "ui/button/red", {-200, -140}, {340, 110}, "RESET", 44), d, "ResetDiceStatistics");
-    bound(ui::button(confirm, "No", "ui/button", {200, -140}, {340, 110}, "KEEP", 44), d, "ResetDiceStatisticsCancel");
+    GameObject& confirm = ui::modal(*f.parent(), "ResetConfirmPanel", ask, engine::msg("RESET STATISTICS?"));
+    ui::text(confirm, "Message", engine::msg("Every roll counted so far is forgotten."), {0, 40}, {760, 110}, 38, ui::kWhite);
+    bound(ui::button(confirm, "Yes", "ui/button/red", {-200, -140}, {340, 110}, engine::msg("RESET"), 44), d, "ResetDiceStatistics");
+    bound(ui::button(confirm, "No", "ui/button", {200, -140}, {340, 110}, engine::msg("KEEP"), 44), d, "ResetDiceStatisticsCancel");
     d.ResetConfirmPanel = confirm.parent();
 }
 
 void country_panel(GameObject& canvas, Hub& h) {
     const Vec2 size{1200, 640};
-    GameObject& f = ui::modal(canvas, "Countrypanel", size, "COUNTRY");
+    GameObject& f = ui::modal(canvas, "Countrypanel", size, engine::msg("COUNTRY"));
     h.bar->Countrypanel = f.parent();
     bound(close_button(f, size), *h.bar, "CountryPanelDeActiveCross");
     for (int i = 0; i < kFlags; ++i) {
         float x = (i % 4 - 1.5f) * 250, y = i < 4 ? 60.0f : -160.0f;
-        bound(ui::button(f, "Flag" + std::to_string(i), "flag/" + std::to_string(i), {x, y}, {200, 140}, ""), *h.bar,
+        bound(ui::button(f, "Flag" + std::to_string(i), "flag/" + std::to_string(i), {x, y}, {200, 140}), *h.bar,
               "CountryPanelDeActiveCross");
     }
 }
 
+// Over the settings panel, inside its layer: the system's language, then each language named in
+// itself, in two columns.
+void language_panel(GameObject& settings, Hub& h) {
+    const Vec2 size{1300, 820};
+    GameObject& f = ui::modal(settings, "LanguagePanel", size, engine::msg("LANGUAGE"));
+    game::LanguageChoice& choice = *h.language;
+    choice.LanguagePanel = f.parent();
+    bound(close_button(f, size), choice, "LanguagePanelDeActive");
+    const auto& languages = engine::i18n::languages();
+    for (std::size_t i = 0; i <= languages.size(); ++i) {
+        const float x = i % 2 == 0 ? -300.0f : 300.0f, y = 190.0f - static_cast<float>(i / 2) * 112;
+        engine::Button* b = nullptr;
+        if (i == 0) {
+            b = &ui::button(f, "SystemLanguage", "ui/button", {x, y}, {560, 96}, engine::msg("SYSTEM LANGUAGE"), 34);
+            ui::bind(ui::clicking(*b), choice, "ChooseLanguage", engine::Value(std::string()));
+        } else {
+            const engine::i18n::Language& l = languages[i - 1];
+            b = &ui::button(f, std::string("Language_") + l.code, "ui/button", {x, y}, {560, 96});
+            // Each language is named in itself, whatever the language in use.
+            ui::text(b->object(), "Caption", std::string(l.name), {0, 2}, {536, 88}, 38, ui::kWhite, true);
+            ui::bind(ui::clicking(*b), choice, "ChooseLanguage", engine::Value(std::string(l.code)));
+        }
+        choice.Choices.push_back(b->object().get<engine::Image>());
+    }
+}
+
 void settings_panel(GameObject& canvas, Hub& h) {
-    const Vec2 size{1100, 860};
-    GameObject& f = ui::modal(canvas, "SettingPanel", size, "SETTINGS");
+    const Vec2 size{1100, 960};
+    GameObject& f = ui::modal(canvas, "SettingPanel", size, engine::msg("SETTINGS"));
     h.bar->SettingPanel = f.parent();
     bound(close_button(f, size), *h.bar, "SettingPanelDeActive");
     struct Row {
         const char* icon;
+        const char* name;
         const char* label;
         const char* slider;
         GameObject* Hub::*out;
         float y;
     };
-    // Rows one step apart from under the title down: the two volumes, the quick moves with their
-    // line, the policy.
+    // Rows one step apart from under the title down: the language, the two volumes, the quick
+    // moves with their line, the policy.
     constexpr float kStep = 125, kFirst = 215;
-    const Row rows[] = {{"icon/sound", "SOUND", "SoundSlider", &Hub::sound_slider, kFirst},
-                        {"icon/music", "MUSIC", "MusicSlider", &Hub::music_slider, kFirst - kStep}};
+    ui::image(f, "LanguageIcon", "icon/globe", {-400, kFirst}, {90, 90});
+    ui::text(f, "LanguageLabel", engine::msg("LANGUAGE"), {-230, kFirst}, {220, 60}, 40, ui::kWhite, true);
+    auto& language = ui::button(f, "Language", "ui/button", {200, kFirst}, {460, 90});
+    bound(language, *h.language, "LanguagePanelActive");
+    h.language->CurrentLanguage = &ui::text(language.object(), "Caption", std::string(), {0, 2}, {436, 80}, 36, ui::kWhite, true);
+    const Row rows[] = {{"icon/sound", "SOUND", N_("SOUND"), "SoundSlider", &Hub::sound_slider, kFirst - kStep},
+                        {"icon/music", "MUSIC", N_("MUSIC"), "MusicSlider", &Hub::music_slider, kFirst - 2 * kStep}};
     for (const Row& r : rows) {
-        ui::image(f, std::string(r.label) + "Icon", r.icon, {-400, r.y}, {96, 96});
-        ui::text(f, std::string(r.label) + "Label", r.label, {-230, r.y}, {220, 60}, 40, ui::kWhite, true);
+        ui::image(f, std::string(r.name) + "Icon", r.icon, {-400, r.y}, {96, 96});
+        ui::text(f, std::string(r.name) + "Label", engine::msg(r.label), {-230, r.y}, {220, 60}, 40, ui::kWhite, true);
         GameObject& s = ui::element(f, r.slider, {180, r.y}, {540, 84});
         s.add<engine::Slider>();
         h.*r.out = &s;
     }
-    const float quick_y = kFirst - 2 * kStep;
+    const float quick_y = kFirst - 3 * kStep;
     ui::image(f, "QuickMovesIcon", "dice/1", {-400, quick_y}, {84, 84});
-    ui::text(f, "QuickMovesLabel", "QUICK MOVES", {-170, quick_y}, {300, 60}, 36, ui::kWhite, true);
-    auto& quick = ui::button(f, "QuickMoves", "ui/button", {250, quick_y}, {220, 90}, "OFF", 40);
+    ui::text(f, "QuickMovesLabel", engine::msg("QUICK MOVES"), {-170, quick_y}, {300, 60}, 36, ui::kWhite, true);
+    auto& quick = ui::button(f, "QuickMoves", "ui/button", {250, quick_y}, {220, 90}, engine::msgc("switch", "OFF"), 40);
     bound(quick, *h.options, "ToggleQuickMoves");
     h.options->QuickMovesButton = quick.object().get<engine::Image>();
     h.options->QuickMovesState = quick.object().child("Caption")->get<engine::Text>();
-    ui::text(f, "QuickMovesLine", "The only token that can move moves by itself", {0, quick_y - 66}, {900, 44}, 28, ui::kSoft);
-    bound(ui::button(f, "Privacy", "ui/button", {0, kFirst - 3.56f * kStep}, {440, 96}, "PRIVACY POLICY", 36), *h.bar,
+    ui::text(f, "QuickMovesLine", engine::msg("The only token that can move moves by itself"), {0, quick_y - 66}, {900, 44}, 28, ui::kSoft);
+    bound(ui::button(f, "Privacy", "ui/button", {0, kFirst - 4.56f * kStep}, {440, 96}, engine::msg("PRIVACY POLICY"), 36), *h.bar,
           "PrivacyPanelActive");
+    language_panel(*f.parent(), h);
 }
 
 // A panel with a message and two buttons; the left one leads on, the right one closes.
-GameObject& message_panel(GameObject& canvas, Hub& h, const std::string& name, const std::string& title,
-                          const std::string& message, const std::string& go, const std::string& go_op,
-                          const std::string& stay, const std::string& close_op) {
+GameObject& message_panel(GameObject& canvas, Hub& h, const std::string& name, const engine::Message& title,
+                          const engine::Message& message, const engine::Message& go, const std::string& go_op,
+                          const engine::Message& stay, const std::string& close_op) {
     const Vec2 size{1000, 600};
     GameObject& f = ui::modal(canvas, name, size, title);
     ui::text(f, "Message", message, {0, 60}, {860, 160}, 38, ui::kWhite);
@@ -567,34 +614,35 @@ void rate_stars(GameObject& frame, Hub& h) {
 }
 
 void small_panels(GameObject& canvas, Hub& h) {
-    h.bar->RateUsPanel = &message_panel(canvas, h, "RateUsPanel", "RATE US",
-                                        "Enjoying Ludo Zorvane? Tap a star to rate it.", "RATE NOW",
-                                        "OnClickRateUs", "LATER", "RateUsPanelDeActive");
+    using engine::msg;
+    h.bar->RateUsPanel = &message_panel(canvas, h, "RateUsPanel", msg("RATE US"),
+                                        msg("Enjoying Ludo Zorvane? Tap a star to rate it."), msg("RATE NOW"),
+                                        "OnClickRateUs", msg("LATER"), "RateUsPanelDeActive");
     rate_stars(*h.bar->RateUsPanel->child("Frame"), h);
-    h.bar->MoreGamesPanel = &message_panel(canvas, h, "MoreGamesPanel", "MORE GAMES",
-                                           "Find more games by Zorvane on the store.", "OPEN STORE", "OnClickMoregames",
-                                           "CLOSE", "MoreGamesPanelDeActive");
-    h.bar->PrivacyPanel = &message_panel(canvas, h, "PrivacyPanel", "PRIVACY POLICY",
-                                         "Your games, coins and profile stay on this device.", "READ POLICY",
-                                         "OnClickPrivacyPolicy", "CLOSE", "PrivacyPanelDeActive");
-    h.bar->QuitPanel = &message_panel(canvas, h, "QuitPanel", "QUIT GAME", "Do you really want to leave?", "YES",
-                                      "onQuitGame", "NO", "QuitPanelDeActive");
+    h.bar->MoreGamesPanel = &message_panel(canvas, h, "MoreGamesPanel", msg("MORE GAMES"),
+                                           msg("Find more games by Zorvane on the store."), msg("OPEN STORE"),
+                                           "OnClickMoregames", msg("CLOSE"), "MoreGamesPanelDeActive");
+    h.bar->PrivacyPanel = &message_panel(canvas, h, "PrivacyPanel", msg("PRIVACY POLICY"),
+                                         msg("Your games, coins and profile stay on this device."), msg("READ POLICY"),
+                                         "OnClickPrivacyPolicy", msg("CLOSE"), "PrivacyPanelDeActive");
+    h.bar->QuitPanel = &message_panel(canvas, h, "QuitPanel", msg("QUIT GAME"), msg("Do you really want to leave?"),
+                                      msg("YES"), "onQuitGame", msg("NO"), "QuitPanelDeActive");
 
-    GameObject& themes = ui::modal(canvas, "ThemeSelectionPanel", {1000, 600}, "THEMES");
-    ui::text(themes, "Message", "Coming Soon...!", {0, 0}, {800, 80}, 44);
+    GameObject& themes = ui::modal(canvas, "ThemeSelectionPanel", {1000, 600}, msg("THEMES"));
+    ui::text(themes, "Message", msg("Coming Soon...!"), {0, 0}, {800, 80}, 44);
     h.bar->ThemeSelectionPanel = themes.parent();
 }
 
 void share_panel(GameObject& canvas, Hub& h) {
     const Vec2 size{1000, 640};
-    GameObject& f = ui::modal(canvas, "ShareViaPanel", size, "Share Via");
+    GameObject& f = ui::modal(canvas, "ShareViaPanel", size, engine::msg("Share Via"));
     h.share->Panel = f.parent();
     h.share->ChooserTitle = f.child("Title")->get<engine::Text>();
     h.share->Title = &ui::text(f, "ShareTitle", "", {0, 122}, {860, 60}, 40, ui::kWhite, true);
     h.share->Preview = &ui::text(f, "Preview", "", {0, 12}, {860, 130}, 28, ui::kSoft);
-    bound(ui::button(f, "Clipboard", "ui/button", {-220, -170}, {400, 110}, "COPY TEXT", 40), *h.share,
+    bound(ui::button(f, "Clipboard", "ui/button", {-220, -170}, {400, 110}, engine::msg("COPY TEXT"), 40), *h.share,
           "CopyToClipboard");
-    bound(ui::button(f, "EMail", "ui/button/green", {220, -170}, {400, 110}, "E-MAIL", 40), *h.share, "EMail");
+    bound(ui::button(f, "EMail", "ui/button/green", {220, -170}, {400, 110}, engine::msg("E-MAIL"), 40), *h.share, "EMail");
     bound(close_button(f, size), *h.share, "Close");
 }
 
@@ -627,10 +675,11 @@ void build_hub(engine::Scene& s) {
     h.share = &s.create("Share").add<game::ShareChooser>();
     h.dice_statistics = &s.create("DiceStatistics").add<game::DiceStatistics>();
     h.options = &s.create("GameOptions").add<game::GameOptions>();
+    h.language = &s.create("LanguageChoice").add<game::LanguageChoice>();
     h.bar = &s.create("Hub").add<loadingBarControl>();
     for (int i = 0; i < kThemes; ++i) h.bar->AllThemes.push_back({"bg/" + std::to_string(i)});
     h.bar->Profile = h.profile;
-    h.bar->subject = "Hey, I am playing Ludo Zorvane, an awesome new board game. Give it a try and enjoy!\n";
+    h.bar->subject = N_("Hey, I am playing Ludo Zorvane, an awesome new board game. Give it a try and enjoy!\n");
     h.bar->Share = h.share;
 
     GameObject& canvas = s.create("Canvas");

@@ -39,8 +39,20 @@ engine::Text& text(engine::GameObject& parent, const std::string& name, const st
     return t;
 }
 
+engine::Text& text(engine::GameObject& parent, const std::string& name, const engine::Message& value, Vec2 pos,
+                   Vec2 size, float font_size, Color color, bool bold) {
+    auto& t = text(parent, name, std::string(), pos, size, font_size, color, bold);
+    t.show(value);
+    return t;
+}
+
 engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
-                       Vec2 size, const std::string& caption, float font_size) {
+                       Vec2 size) {
+    return button(parent, name, sprite, pos, size, engine::Message{});
+}
+
+engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                       Vec2 size, const engine::Message& caption, float font_size) {
     engine::GameObject& o = element(parent, name, pos, size);
     o.add<engine::Image>(engine::Sprite{sprite});
     auto& b = o.add<engine::Button>();
@@ -57,7 +69,7 @@ engine::Button& icon_button(engine::GameObject& parent, const std::string& name,
     return b;
 }
 
-engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const std::string& title) {
+engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const engine::Message& title) {
     engine::GameObject& layer = stretch(parent, name);
     layer.add<engine::Image>(engine::Sprite{}, kDim);  // takes every tap behind the panel
     engine::GameObject& panel = element(layer, "Frame", {0, 0}, size);

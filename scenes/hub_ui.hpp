@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/i18n.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/value.hpp"
 #include "engine/gfx/resources.hpp"
@@ -40,19 +41,26 @@ engine::GameObject& stretch(engine::GameObject& parent, const std::string& name)
 // A picture; it lets taps through unless `blocks` is set.
 engine::Image& image(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
                      Vec2 size, Color color = kWhite, bool blocks = false);
+// A text that shows data (a number, a name) as it is ...
 engine::Text& text(engine::GameObject& parent, const std::string& name, const std::string& value, Vec2 pos,
+                   Vec2 size, float font_size, Color color = kWhite, bool bold = false);
+// ... and one that shows a message in the player's language.
+engine::Text& text(engine::GameObject& parent, const std::string& name, const engine::Message& value, Vec2 pos,
                    Vec2 size, float font_size, Color color = kWhite, bool bold = false);
 
 // A button with a caption; `sprite` is its face ("ui/button", "ui/button/green", ...).
 engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
-                       Vec2 size, const std::string& caption, float font_size = 44);
+                       Vec2 size, const engine::Message& caption, float font_size = 44);
+// A button without a caption.
+engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                       Vec2 size);
 // A round button that shows an icon ("icon/close", ...).
 engine::Button& icon_button(engine::GameObject& parent, const std::string& name, const std::string& icon, Vec2 pos,
                             float size, const std::string& face = "ui/button");
 
 // A full-screen dimmed layer (it takes every tap) named `name`, holding a framed panel of `size`
 // with a title; returns the framed panel, where the content goes. The layer starts inactive.
-engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const std::string& title);
+engine::GameObject& modal(engine::GameObject& parent, const std::string& name, Vec2 size, const engine::Message& title);
 
 // The coin badge in the top right corner of a screen (the match moves it into the band right of
 // its board); returns its text (named `text_name`).

@@ -138,7 +138,8 @@ void add_plate(GameObject& panel, const std::string& colour) {
     // Clear of the ring round the picture, with room before the panel's right end. Dark on the
     // bright yellow panel, light on the others.
     GameObject& name_place = screen_element(panel, "SeatName", kSeatNameAt, {180, 64});
-    Text& name = name_place.add<Text>(colour, 32, colour == "YELLOW" ? engine::Color{0.14f, 0.13f, 0.18f, 1} : engine::Color{});
+    Text& name = name_place.add<Text>("", 32, colour == "YELLOW" ? engine::Color{0.14f, 0.13f, 0.18f, 1} : engine::Color{});
+    name.show(game::match::colour_message(colour));
     name.bold = true;
     name.ellipsis = true;
     name.min_font_size = 26;  // a long name is drawn smaller before it is cut
@@ -318,7 +319,8 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
 void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) {
     game::DiceBase& dice = *refs.controller;
     GameObject& canvas = scene.create("MatchCanvas");
-    canvas.add<engine::Canvas>(0);
+    // The board's furniture stands where the board puts it, in every language.
+    canvas.add<engine::Canvas>(0).mirrors = false;
     canvas.add<RectTransform>();
     canvas.add<ToastPlacement>();
     refs.canvas = &canvas;
@@ -373,15 +375,20 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
     quick.set_active(false);
     dice.QuickPanel = &quick;
 
-    auto notice = [&](const std::string& name, const std::string& picture) {
+    // A ribbon with its words over it, where the picture leaves room for them.
+    auto notice = [&](const std::string& name, const std::string& picture, const engine::Message& words) {
         GameObject& o = screen_element(canvas, name, {0, 160}, {520, 150});
         add_image(o, picture);
+        Text& text = screen_element(o, "Caption", {0, 4}, {322, 50}).add<Text>("", 38);
+        text.bold = true;
+        text.show(words);
         o.set_active(false);
         return &o;
     };
-    GameObject* extra = notice("ExtraTurn", "notice/extra");
-    GameObject* killed = notice("Pinkilled", "notice/killed");
-    refs.winning_panel = &add_end_panel(canvas, "WinningPanel", "panel/win", "", "+" + std::to_string(mode.prize) + " COINS", mode.prize);
+    GameObject* extra = notice("ExtraTurn", "notice/extra", engine::msg("EXTRA TURN"));
+    GameObject* killed = notice("Pinkilled", "notice/killed", engine::msg("TOKEN KILLED"));
+    refs.winning_panel = &add_end_panel(canvas, "WinningPanel", "panel/win", {},
+                                        engine::msg("+{coins} COINS").arg("coins", std::to_string(mode.prize)), mode.prize);
     for (game::PinBase* pin : dice.all_tokens()) {
         pin->ExtraTurn = extra;
         pin->Pinkilled = killed;
@@ -391,16 +398,16 @@ void build_screen(engine::Scene& scene, const MatchMode& mode, BoardRefs& refs) 
 
 }  // namespace
 
-GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const std::string& lose_title) {
+GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const engine::Message& lose_title) {
     GameObject& blocker = board.canvas->add_child("DontClickPanel");
     blocker.add<RectTransform>(RectTransform::Stretch{});
     blocker.add<Image>(Sprite{}, engine::Color{0, 0, 0, 0});  // takes every tap, shows nothing
     blocker.set_active(false);
     dice.DontClickPanel = &blocker;
 
-    if (GameObject* title = board.winning_panel->child("WinnerText")) title->require<Text>().text = "YOU WIN";
+    if (GameObject* title = board.winning_panel->child("WinnerText")) title->require<Text>().show(engine::msg("YOU WIN"));
     board.winning_panel->set_as_last_sibling();
-    GameObject& lose = add_end_panel(*board.canvas, "LosePanel", "panel/lose", lose_title, "Better luck next time");
+    GameObject& lose = add_end_panel(*board.canvas, "LosePanel", "panel/lose", lose_title, engine::msg("Better luck next time"));
     for (game::PinBase* pin : dice.all_tokens()) static_cast<game::TwoSeatPin*>(pin)->LosePanel = &lose;
     return lose;
 }

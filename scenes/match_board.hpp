@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "game/match/seats.hpp"
 
 namespace engine {
@@ -70,6 +71,6 @@ void upright_in_corners(engine::GameObject& element);
 // over the board and its displays during the device's turn (the match panels above it stay
 // usable), the winning panel titled "YOU WIN", and the lose panel titled `lose_title` above both,
 // wired into the controller and its tokens. Returns the lose panel.
-engine::GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const std::string& lose_title);
+engine::GameObject& add_two_seat_parts(const BoardRefs& board, game::TwoSeatDice& dice, const engine::Message& lose_title);
 
 }  // namespace scenes

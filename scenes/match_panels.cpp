@@ -59,22 +59,31 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
     // The quit panel pauses the match; every way out of it sets time running again. Under the
     // player, what leaving costs; then the way back into the match, and the two ways out.
     const engine::Vec2 size{1000, 700};
-    engine::GameObject& frame = ui::modal(canvas, "QuitPanel", size, "PAUSED");
+    engine::GameObject& frame = ui::modal(canvas, "QuitPanel", size, engine::msg("PAUSED"));
     *places[1].second = &ui::image(frame, names.pic2, "avatar/0", {-150, 118}, {150, 150});
     *places[1].first = &ui::text(frame, names.name2, "", {110, 118}, {360, 70}, 44, ui::kWhite, true);
     (*places[1].first)->ellipsis = true;
     (*places[1].first)->min_font_size = 30;
     frame.parent()->add<game::QuitFee>().Line = &ui::text(frame, "FeeLine", "", {0, 22}, {860, 56}, 32, ui::kSoft);
-    ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, kQuitRowHigh}, kQuitButton, "RESUME", 48), panels,
+    ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, kQuitRowHigh}, kQuitButton, engine::msg("RESUME"), 48), panels,
              "QuitPanelDeActive");
-    ui::bind(ui::button(frame, "Home", "ui/button", {-kQuitColumn, kQuitRowLow}, kQuitButton, "HOME", 44), panels, "SplashScene");
-    ui::bind(ui::button(frame, "Restart", "ui/button", {kQuitColumn, kQuitRowLow}, kQuitButton, "NEW GAME", 44), panels,
+    ui::bind(ui::button(frame, "Home", "ui/button", {-kQuitColumn, kQuitRowLow}, kQuitButton, engine::msg("HOME"), 44), panels, "SplashScene");
+    ui::bind(ui::button(frame, "Restart", "ui/button", {kQuitColumn, kQuitRowLow}, kQuitButton, engine::msg("NEW GAME"), 44), panels,
              names.restart);
     ui::bind(ui::icon_button(frame, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red"),
              panels, "QuitPanelDeActive");
     panels.QuitPanel = frame.parent();
 
     panels.backgroundforinterstital = &ui::cover_panel(canvas);
+}
+
+void keep_beside_board(engine::Scene& scene) {
+    engine::GameObject* canvas = scene.find("MatchPanels");
+    if (!canvas) return;
+    for (std::size_t i = 0; i < canvas->child_count(); ++i) {
+        engine::GameObject* o = canvas->child(i);
+        if (auto* rect = o->get<engine::RectTransform>(); rect && o->active_self()) rect->keep_direction = true;
+    }
 }
 
 // [SECTION] End panels
@@ -85,6 +94,8 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
 
 namespace {
 constexpr float kTitleY = -98, kPrizeY = -170, kBalanceY = -234, kExitsY = -336;
+// The ribbon of the frame's picture (art/panel_art.cpp): its middle and the room inside its ends.
+constexpr float kRibbonY = kEndFrameHeight / 2 - kEndFrameHeight * 0.44f, kRibbonWidth = 650, kRibbonHeight = 90;
 constexpr Vec2 kExitSize{420, 100};
 const Color kFeeRed{1.0f, 0.5f, 0.45f, 1};
 
@@ -99,13 +110,17 @@ void confetti(engine::GameObject& panel) {
 }  // namespace
 
 engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
-                                  const std::string& title, const std::string& line, int prize) {
+                                  const engine::Message& title, const engine::Message& line, int prize) {
     engine::GameObject& panel = ui::stretch(canvas, name);
     auto& look = panel.add<game::EndPanelLook>();
     look.Dim = &panel.add<engine::Image>(engine::Sprite{}, Color{ui::kDim.r, ui::kDim.g, ui::kDim.b, 0});  // takes every tap
     look.Prize = prize;
 
-    ui::image(panel, "Frame", picture, {0, kEndFrameY}, {kEndFrameWidth, kEndFrameHeight}).preserve_aspect = false;
+    auto& frame = ui::image(panel, "Frame", picture, {0, kEndFrameY}, {kEndFrameWidth, kEndFrameHeight});
+    frame.preserve_aspect = false;
+    // The word on the frame's ribbon, where the picture leaves room for it.
+    ui::text(frame.object(), "Ribbon", prize > 0 ? engine::msg("WINNER") : engine::msg("YOU LOST"), {0, kRibbonY},
+             {kRibbonWidth, kRibbonHeight}, 64, ui::kWhite, true);
     ui::text(panel, "WinnerText", title, {0, kTitleY}, {1100, 100}, 76, Color{1.0f, 0.82f, 0.25f, 1}, true);
     ui::text(panel, "PrizeText", line, {0, kPrizeY}, {900, 64}, 48, ui::kWhite, true);
 
@@ -147,8 +162,8 @@ void lift_end_panel(engine::GameObject& end_panel, game::PanelsBase& panels) {
 void add_end_panel_exits(engine::GameObject& end_panel, game::PanelsBase& panels, const PanelNames& names) {
     lift_end_panel(end_panel, panels);
     engine::GameObject& row = ui::element(end_panel, "Exits", {0, kExitsY}, {1100, kExitSize.y});
-    ui::bind(ui::button(row, "Home", "ui/button", {-240, 0}, kExitSize, "HOME", 44), panels, "SplashScene");
-    ui::bind(ui::button(row, "Restart", "ui/button/green", {240, 0}, kExitSize, "PLAY AGAIN", 44), panels, names.restart);
+    ui::bind(ui::button(row, "Home", "ui/button", {-240, 0}, kExitSize, engine::msg("HOME"), 44), panels, "SplashScene");
+    ui::bind(ui::button(row, "Restart", "ui/button/green", {240, 0}, kExitSize, engine::msg("PLAY AGAIN"), 44), panels, names.restart);
 }
 
 }  // namespace scenes

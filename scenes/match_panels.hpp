@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/i18n.hpp"
 // The screen furniture of every match, added to its scene by the scene's builder: the player's
 // place and coins (the hub's own widgets), a pause button, the quit panel (resume, home, a new
 // match) and the cover panel, on a canvas drawn over the match's own, wired into the mode's panels
@@ -31,6 +32,10 @@ struct PanelNames {
 
 // The canvas "MatchPanels" (sort order 10), wired into `panels` (on its object "Panels").
 void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const PanelNames& names);
+// In a right-to-left language the match's panels are mirrored, but what stands beside the board
+// (shown when the scene starts: the player's place, the balance, the pause button and what a mode
+// adds) keeps its side of the board. Called once the scene is built.
+void keep_beside_board(engine::Scene& scene);
 
 // An end panel over the whole screen, inactive until the match ends: a dimmed layer that takes
 // every tap, and on it a framed panel with the picture `picture`, a title line "WinnerText" under
@@ -39,7 +44,7 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
 // and after it, and confetti falls. A lose panel (prize 0) shows the balance as it stands and the
 // entry fee the match cost.
 engine::GameObject& add_end_panel(engine::GameObject& canvas, const std::string& name, const std::string& picture,
-                                  const std::string& title, const std::string& line, int prize = 0);
+                                  const engine::Message& title, const engine::Message& line, int prize = 0);
 
 // The quit panel's buttons, all of one size, in two rows: the way back into the match (beside the
 // online rematch), and the two ways out; columns kQuitColumn either side of the middle.

@@ -31,10 +31,11 @@ void build_player_scene(engine::Scene& scene) {
     engine::GameObject& flash = ui::element(*board.corners, "AutoButtonPosition", game::Dice::kSeats[0].auto_button, {150, 150});
     upright_in_corners(flash);
     flash.add<engine::Image>(engine::Sprite{"button/auto"}).raycast_target = false;
+    ui::text(flash, "Caption", engine::msg("AUTO"), {0, 4}, {118, 60}, 34, ui::kWhite, true);
     flash.set_active(false);
     dice.AutoButtonPosition = &flash;
     auto& toggle = ui::button(*board.canvas, "AutoPlayToggle", "button/auto/on", kLeftBandLow, {280, 100},
-                              game::AutoPlaySwitch::kOnCaption, 30);
+                              engine::msg(game::AutoPlaySwitch::kOnCaption), 30);
     ui::bind(toggle, dice, "AutoButtonClick");
     auto& look = toggle.object().add<game::AutoPlaySwitch>();
     look.Controller = &dice;
@@ -48,6 +49,7 @@ void build_player_scene(engine::Scene& scene) {
     auto& panels = scene.create("Panels").add<game::PanelsScript>();
     add_match_panels(scene, panels, names);
     add_end_panel_exits(*board.winning_panel, panels, names);
+    keep_beside_board(scene);
 }
 
 // [SECTION] Registration

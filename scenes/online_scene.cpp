@@ -13,6 +13,7 @@
 #include "game/online/PanelsScriptOnline.hpp"
 #include "game/online/PinsOnline.hpp"
 #include "scenes/match_board.hpp"
+#include "scenes/match_panels.hpp"
 #include "scenes/online_panels.hpp"
 #include "scenes/scenes.hpp"
 
@@ -61,11 +62,12 @@ void opponent_place_as_plate(GameObject& red_panel, game::PanelsScriptOnline& pa
 void build_online_scene(engine::Scene& scene) {
     BoardRefs board = build_board(scene, match_mode<game::DiceOnline, game::PinsOnline>(game::PinsOnline::kWinCoins));
     auto& dice = static_cast<game::DiceOnline&>(*board.controller);
-    engine::GameObject& lose = add_two_seat_parts(board, dice, "OPPONENT WINS");
+    engine::GameObject& lose = add_two_seat_parts(board, dice, engine::msg("OPPONENT WINS"));
     game::PanelsScriptOnline& panels = add_online_panels(scene);
     opponent_place_as_plate(*dice.Redplayer, panels);
     add_online_end_exits(*board.winning_panel, panels);
     add_online_end_exits(lose, panels);
+    keep_beside_board(scene);
 }
 
 }  // namespace

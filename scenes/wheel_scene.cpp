@@ -20,6 +20,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/ResourceTracker.hpp"
+#include "game/services/advert_ids.hpp"
 #include "game/rewards/RewardLink.hpp"
 #include "game/rewards/SpinButtonController.hpp"
 #include "game/rewards/WheelManager.hpp"
@@ -102,7 +103,7 @@ void wheel(WheelManager& manager) {
 void counters(game::ResourceTracker& tracker) {
     GameObject& panel = tracker.object();
     panel.add<engine::Image>(engine::Sprite{"panel/generic"}).raycast_target = false;
-    ui::text(panel, "Title", "YOUR PRIZES", {0, 280}, {320, 60}, 40, ui::kGold, true);
+    ui::text(panel, "Title", engine::msg("YOUR PRIZES"), {0, 280}, {320, 60}, 40, ui::kGold, true);
     int row = 0;
     for (ITEM_TYPES type : kCounterTypes) {
         float y = 175 - row * 102.0f;
@@ -130,32 +131,32 @@ struct Controls {
 GameObject& claimed_card(GameObject& canvas, Controls& c) {
     GameObject& card = ui::element(canvas, "ClaimedNote", {0, kWheelY}, {800, 600});
     card.add<engine::Image>(engine::Sprite{"panel/generic"}).raycast_target = false;
-    ui::text(card, "Title", "PRIZE CLAIMED!", {0, 200}, {680, 90}, 64, ui::kGold, true);
+    ui::text(card, "Title", engine::msg("PRIZE CLAIMED!"), {0, 200}, {680, 90}, 64, ui::kGold, true);
     c.claimed_prize = &ui::image(card, "Prize", "", {-120, 30}, {190, 190});
     c.claimed_amount = &ui::text(card, "Amount", "", {120, 30}, {260, 100}, 72, ui::kWhite, true);
-    ui::text(card, "Line", "Come back tomorrow for another free spin.", {0, -170}, {640, 120}, 40, ui::kSoft, true);
+    ui::text(card, "Line", engine::msg("Come back tomorrow for another free spin."), {0, -170}, {640, 120}, 40, ui::kSoft, true);
     card.set_active(false);
     return card;
 }
 
 Controls controls(GameObject& canvas, WheelManager& manager) {
     Controls c{};
-    c.spin = &ui::clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, "SPIN", 72));
+    c.spin = &ui::clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, engine::msg("SPIN"), 72));
     ui::bind(*c.spin, manager, "SpinTheWheel");
     // Under the spin, and gone with it once the day's spin is spent.
-    ui::text(c.spin->object(), "SpinLine", "One free spin every day", {0, -110}, {460, 50}, 30, ui::kSoft, true);
+    ui::text(c.spin->object(), "SpinLine", engine::msg("One free spin every day"), {0, -110}, {460, 50}, 30, ui::kSoft, true);
     // The reward button: a rewarded video for 300 coins.
     GameObject& place = ui::element(canvas, "RewardLinkPlace", {690, -200}, {400, 130});
-    auto& reward = ui::clicking(ui::button(place, "RewardButton", "ui/button", {0, 0}, {400, 130}, ""));
+    auto& reward = ui::clicking(ui::button(place, "RewardButton", "ui/button", {0, 0}, {400, 130}));
     reward.object().add<game::RewardLink>();
     ui::image(reward.object(), "Icon", "icon/video", {-130, 0}, {90, 90});
-    ui::text(reward.object(), "Caption", "+300 COINS", {45, 18}, {260, 56}, 36, ui::kWhite, true);
-    ui::text(reward.object(), "Line", "watch a video", {45, -30}, {260, 40}, 28, ui::kWhite);
+    ui::text(reward.object(), "Caption", engine::msg("+{coins} COINS").arg("coins", std::to_string(game::advert_ids::kRewardCoins)), {45, 18}, {260, 56}, 36, ui::kWhite, true);
+    ui::text(reward.object(), "Line", engine::msg("watch a video"), {45, -30}, {260, 40}, 28, ui::kWhite);
 
     c.claim_panel = &ui::stretch(canvas, "ClaimPanel");
-    ui::text(*c.claim_panel, "YouWon", "YOU WON!", {0, 360}, {900, 130}, 110, ui::kGold, true);
+    ui::text(*c.claim_panel, "YouWon", engine::msg("YOU WON!"), {0, 360}, {900, 130}, 110, ui::kGold, true);
     c.won_amount = &ui::text(*c.claim_panel, "WonAmount", "", {0, -340}, {400, 80}, 64, ui::kWhite, true);
-    c.claim = &ui::clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -456}, {420, 120}, "CLAIM", 64));
+    c.claim = &ui::clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -456}, {420, 120}, engine::msg("CLAIM"), 64));
     c.claim_panel->set_active(false);
 
     c.claimed_note = &claimed_card(canvas, c);
@@ -173,7 +174,7 @@ void build_wheel(engine::Scene& s) {
     canvas.add<engine::Canvas>();
     canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
     ui::stretch(canvas, "Background").add<engine::Image>(engine::Sprite{"bg/wheel"});
-    ui::text(canvas, "Title", "SPIN & WIN", {-660, 400}, {480, 100}, 72, ui::kGold, true);
+    ui::text(canvas, "Title", engine::msg("SPIN & WIN"), {-660, 400}, {480, 100}, 72, ui::kGold, true);
 
     auto& tracker = ui::element(canvas, "ResourceTracker", {-690, -60}, {400, 720}).add<game::ResourceTracker>();
     counters(tracker);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.hpp"
 
@@ -21,11 +22,13 @@ struct BackendOptions {
 
 // What the drawing step did so far: frames painted (whole or in part) and frames skipped because
 // nothing on screen changed, frames shown in the window, the pixels the last painted frame filled,
-// and the textures held now.
+// the textures held now, and the texts the last paint drew cut (lines below their box, letters past
+// its sides, or an ellipsis in place of their end): a screen whose texts all fit has none.
 struct DrawStats {
     std::uint64_t painted = 0, skipped = 0, presented = 0;
     long long pixels_filled = 0;
     std::size_t textures = 0;
+    std::vector<std::string> cut_texts;
 };
 
 class Backend {

@@ -171,7 +171,8 @@ void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& r
                 shrink = kPressedScale;
             if (turn != 0 || shrink != 1) {
                 Rect r = rt->screen_rect();
-                Vec2 pivot{r.x + rt->pivot().x * r.w, r.y + (1 - rt->pivot().y) * r.h};
+                const float px = rt->mirrored() ? 1 - rt->pivot().x : rt->pivot().x;
+                Vec2 pivot{r.x + px * r.w, r.y + (1 - rt->pivot().y) * r.h};
                 place = place.then(turn, 1, pivot).then(0, shrink, r.center());
             }
             build_element(engine, vp, o, place, out);
@@ -203,6 +204,8 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
             item.color = color;
             item.fill = image->fill_method;
             item.fill_amount = std::clamp(image->fill_amount, 0.0f, 1.0f);
+            // A bar fills from the side a reader starts at.
+            item.flip_x = (image->turns_when_mirrored || image->fill_method == FillMethod::Horizontal) && rt.mirrored();
         }
     }
 
@@ -214,6 +217,8 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         item.color = text->color;
         item.font_px = text->font_size * units;
         item.align = text->align;
+        if (item.align != TextAlign::Center && rt.mirrored())
+            item.align = item.align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
         item.bold = text->bold;
         item.ellipsis = text->ellipsis;
         item.min_font_px = text->min_font_size * units;
@@ -239,10 +244,11 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
     if (Slider* slider = enabled_component<Slider>(o)) {
         float fade = slider->interactable ? 1 : kDisabledAlpha;
         Slider::Track track = slider->track(r);
-        float t = slider->normalized_value();
+        const bool rtl = slider->right_to_left();
+        float t = rtl ? 1 - slider->normalized_value() : slider->normalized_value();
         float handle_x = track.start + t * track.length;
         Rect bar{r.x, r.y + r.h * 0.325f, r.w, r.h * 0.35f};
-        Rect filled{r.x, bar.y, handle_x - r.x, bar.h};
+        Rect filled = rtl ? Rect{handle_x, bar.y, r.x + r.w - handle_x, bar.h} : Rect{r.x, bar.y, handle_x - r.x, bar.h};
         Rect knob{handle_x - r.h / 2, r.y, r.h, r.h};
         auto add = [&](const Sprite& sprite, Rect logical, Color color) {
             if (sprite.empty() || logical.w <= 0) return;

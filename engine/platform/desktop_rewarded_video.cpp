@@ -228,7 +228,9 @@ void DesktopRewardedVideo::build_clip() {
         more.add<Image>(Sprite{m_config.click_through_face}, m_config.click_through_face.empty() ? kBadge : Color{});
         more.add<Button>().on_click.add([this] { click_through(); });
         GameObject& caption = stretched(more, "Caption");
-        caption.add<Text>(m_config.click_through_caption, 40.0f).bold = true;
+        auto& words = caption.add<Text>("", 40.0f);
+        words.bold = true;
+        words.show(msg(m_config.click_through_caption.c_str()));
     }
 
     m_clip = &clip;

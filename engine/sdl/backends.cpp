@@ -129,6 +129,7 @@ public:
     DrawStats draw_stats() const override {
         DrawStats stats = m_stats;
         stats.textures = m_painter ? m_painter->texture_count() : 0;
+        if (m_painter) stats.cut_texts = m_painter->cut_texts();
         return stats;
     }
     void repaint_all() override { picture_lost(); }

@@ -29,6 +29,9 @@ constexpr std::uint64_t kAnimatedWithin = 30;
 constexpr std::uint64_t kAnimatedFor = 60;
 // Text measures kept; past this many, those the paint at hand has not used are let go.
 constexpr std::size_t kMaxFits = 512;
+// A text too large for its box (a translation longer than the English) is drawn smaller, down to
+// this share of its size, before it is cut.
+constexpr double kSmallestFit = 0.55;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 SDL_Color sdl_color(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
@@ -99,9 +102,10 @@ int Painter::raster_size(float pixels) {
 }
 
 Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
-    if (TTF_Init() == 0)
+    if (TTF_Init() == 0) {
         m_ttf = true;
-    else
+        m_shaper = std::make_unique<TextShaper>();
+    } else
         log_error("text", std::string("the text renderer did not start: ") + TTF_GetError());
     m_vertices.reserve(64);
 }
@@ -110,6 +114,7 @@ Painter::~Painter() {
     forget_textures();
     for (FontFace& face : m_faces)
         if (face.font) TTF_CloseFont(face.font);
+    m_shaper.reset();
     if (m_ttf) TTF_Quit();
 }
 
@@ -250,35 +255,36 @@ const Painter::TextTexture* Painter::text(std::string_view s, int px, bool bold,
     if (it == m_texts.end()) {
         if (make == Make::No) return nullptr;
         TextTexture made;
-        if (TTF_Font* f = font(px, bold)) {
-            std::string clean = sanitize_utf8(s);
-            TTF_SetFontWrappedAlign(f, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                   : TTF_WRAPPED_ALIGN_CENTER);
-            // A line that fits is rendered as tight as its glyphs; longer texts break into lines
-            // as wide as the box.
-            int width = 0;
-            TTF_SizeUTF8(f, clean.c_str(), &width, nullptr);
-            bool one_line = clean.find('\n') == std::string::npos && (wrap <= 0 || width <= wrap);
-            const SDL_Color white{255, 255, 255, 255};
-            SDL_Surface* surface = clean.empty() ? nullptr
-                                   : one_line    ? TTF_RenderUTF8_Blended(f, clean.c_str(), white)
-                                                 : TTF_RenderUTF8_Blended_Wrapped(f, clean.c_str(), white,
-                                                                                  static_cast<Uint32>(std::max(0, wrap)));
-            made.line_skip = TTF_FontLineSkip(f);
-            if (surface) {
-                ++m_rasterised;
-                made.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-                made.w = surface->w;
-                made.h = surface->h;
-                SDL_FreeSurface(surface);
-                if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-            }
+        if (SDL_Surface* surface = render(sanitize_utf8(s), px, bold, wrap, align, &made.line_skip)) {
+            ++m_rasterised;
+            made.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+            made.w = surface->w;
+            made.h = surface->h;
+            SDL_FreeSurface(surface);
+            if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
         }
         it = m_texts.emplace(m_text_probe, made).first;
     }
     it->second.used = m_frame;
     return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_Surface* Painter::render(const std::string& clean, int px, bool bold, int wrap, TextAlign align, int* line_skip) {
+    TTF_Font* f = font(px, bold);
+    if (!f || clean.empty()) return nullptr;
+    if (m_shaper && TextShaper::needs_shaping(clean)) return m_shaper->render(clean, px, bold, wrap, align, line_skip);
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_CENTER);
+    // A line that fits is rendered as tight as its glyphs; longer texts break into lines as wide
+    // as the box.
+    int width = 0;
+    TTF_SizeUTF8(f, clean.c_str(), &width, nullptr);
+    bool one_line = clean.find('\n') == std::string::npos && (wrap <= 0 || width <= wrap);
+    const SDL_Color white{255, 255, 255, 255};
+    if (line_skip) *line_skip = TTF_FontLineSkip(f);
+    return one_line ? TTF_RenderUTF8_Blended(f, clean.c_str(), white)
+                    : TTF_RenderUTF8_Blended_Wrapped(f, clean.c_str(), white, static_cast<Uint32>(std::max(0, wrap)));
 }
 
 void Painter::evict() {
@@ -392,6 +398,7 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
     ++m_frame;
     m_filled = 0;
     m_laddered.clear();
+    m_cut.clear();
     const PixelRect target = target_of(vp);
     region = region.intersected(target);
     if (region.empty()) return;
@@ -523,6 +530,8 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
         src.w = static_cast<int>(std::lround(tw * amount));
         dst.w = r.w * amount;
         if (src.w <= 0 || dst.w <= 0) return;
+        // Turned left for right, the picture fills from its right end.
+        if (item.flip_x) dst.x = r.x + r.w - dst.w;
     }
     int flip = (item.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (item.flip_y ? SDL_FLIP_VERTICAL : 0);
     count(dst.x, dst.y, dst.w, dst.h);
@@ -575,10 +584,7 @@ const std::string& Painter::fit_line(std::string_view s, int px, bool bold, int 
         std::string& line = fit.line;
         line = sanitize_utf8(s);
         TTF_Font* f = font(px, bold);
-        auto fits = [&](const std::string& l) {
-            int w = 0;
-            return TTF_SizeUTF8(f, l.c_str(), &w, nullptr) == 0 && w <= width;
-        };
+        auto fits = [&](const std::string& l) { return measure(l, f, px, bold) <= width; };
         if (!f || fits(line)) return;
         std::vector<std::size_t> starts;  // where each code point begins
         for (std::size_t i = 0; i < line.size(); i = next_code_point(line, i)) starts.push_back(i);
@@ -605,8 +611,7 @@ int Painter::shrunk_size(std::string_view s, int px, int min_px, bool bold, int 
         std::string clean = sanitize_utf8(s);
         auto fits = [&](int size) {
             TTF_Font* f = font(size, bold);
-            int w = 0;
-            return !f || (TTF_SizeUTF8(f, clean.c_str(), &w, nullptr) == 0 && w <= width);
+            return !f || measure(clean, f, size, bold) <= width;
         };
         fit.value = px;
         if (fits(px)) return;
@@ -622,8 +627,36 @@ int Painter::shrunk_size(std::string_view s, int px, int min_px, bool bold, int 
 
 int Painter::line_width(std::string_view s, int px, bool bold) {
     return measured(FitKind::Width, s, px, 0, 0, bold, [&](Fit& fit) {
-        if (TTF_Font* f = font(px, bold)) TTF_SizeUTF8(f, sanitize_utf8(s).c_str(), &fit.value, nullptr);
+        if (TTF_Font* f = font(px, bold)) fit.value = measure(sanitize_utf8(s), f, px, bold);
     }).value;
+}
+
+int Painter::boxed_size(std::string_view s, int px, bool bold, int width, int height, TextAlign align) {
+    return measured(FitKind::Box, s, px, width, height, bold, [&](Fit& fit) {
+        const std::string clean = sanitize_utf8(s);
+        auto fits = [&](int size) {
+            SDL_Surface* surface = render(clean, size, bold, width, align, nullptr);
+            if (!surface) return true;
+            bool inside = surface->w <= width + 1 && surface->h <= height + 1;
+            SDL_FreeSurface(surface);
+            return inside;
+        };
+        fit.value = px;
+        if (fits(px)) return;
+        int lo = std::max(2, static_cast<int>(std::ceil(px * kSmallestFit))), hi = px - 1;
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (fits(mid)) lo = mid;
+            else hi = mid - 1;
+        }
+        fit.value = std::min(lo, px);
+    }).value;
+}
+
+int Painter::measure(const std::string& s, TTF_Font* latin, int px, bool bold) {
+    if (m_shaper && TextShaper::needs_shaping(s)) return m_shaper->width(s, px, bold);
+    int w = 0;
+    return TTF_SizeUTF8(latin, s.c_str(), &w, nullptr) == 0 ? w : 1 << 30;
 }
 
 Painter::ShownText Painter::text_of(const DrawItem& item, Make make) {
@@ -640,11 +673,21 @@ Painter::ShownText Painter::text_of(const DrawItem& item, Make make) {
             if (item.ellipsis && item.min_font_px > 0) {
                 int min_px = static_cast<int>(std::lround(item.min_font_px));
                 px = shrunk_size(fitting(s, std::max(2, min_px), item.bold, b.w, 0), px, min_px, item.bold, wrap);
+            } else if (!item.ellipsis) {
+                const int smallest = std::max(2, static_cast<int>(std::ceil(px * kSmallestFit)));
+                px = boxed_size(fitting(s, smallest, item.bold, b.w, b.h), px, item.bold, wrap,
+                                static_cast<int>(std::floor(b.h)), item.align);
             }
             // Cut to what the box can show first: a text of any length then costs only that.
             std::string_view cut = fitting(s, px, item.bold, b.w, item.ellipsis ? 0 : b.h);
-            shown.texture = item.ellipsis ? text(fit_line(cut, px, item.bold, wrap), px, item.bold, 0, item.align, make)
-                                          : text(cut, px, item.bold, wrap, item.align, make);
+            shown.shortened = cut.size() < s.size();
+            if (item.ellipsis) {
+                const std::string& line = fit_line(cut, px, item.bold, wrap);
+                shown.shortened = shown.shortened || line != cut;
+                shown.texture = text(line, px, item.bold, 0, item.align, make);
+            } else {
+                shown.texture = text(cut, px, item.bold, wrap, item.align, make);
+            }
             break;
         }
         case DrawOp::Label:
@@ -702,9 +745,11 @@ void Painter::keep(const DrawItem& item) {
 }
 
 void Painter::draw_text(const DrawItem& item) {
-    const TextTexture* t = text_of(item, Make::Yes).texture;
+    const ShownText shown_text = text_of(item, Make::Yes);
+    const TextTexture* t = shown_text.texture;
     if (!t) return;
     const Rect& b = item.dst;
+    if (shown_text.shortened || t->w > b.w + 1 || t->h > b.h + 1) m_cut.push_back(*item.text);
     float x = item.align == TextAlign::Left    ? b.x
               : item.align == TextAlign::Right ? b.x + b.w - t->w
                                                : b.x + (b.w - t->w) / 2;

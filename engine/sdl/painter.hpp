@@ -1,6 +1,7 @@
 #pragma once
 // Paints a frame's draw list (engine/gfx/draw_list.hpp) with an SDL renderer: pictures rasterised
-// by cairo at their on-screen size, texts by SDL_ttf, both kept as textures between frames.
+// by cairo at their on-screen size, texts by SDL_ttf (texts of other scripts than Latin and
+// right-to-left ones through engine/sdl/text_shaper.hpp), both kept as textures between frames.
 //
 // A picture is rasterised at the exact pixel size it is shown at, so it is copied pixel for pixel
 // (sharp, and the fast path of a software renderer). A picture whose size keeps changing (a
@@ -36,6 +37,7 @@
 #include "engine/gfx/draw_list.hpp"
 #include "engine/gfx/shown_frame.hpp"
 #include "engine/gfx/viewport.hpp"
+#include "engine/sdl/text_shaper.hpp"
 
 namespace engine {
 
@@ -67,6 +69,8 @@ public:
     // Pictures and texts rasterised into textures since the painter was made.
     std::uint64_t rasterised() const { return m_rasterised; }
     bool has_font() const;
+    // The texts the last paint drew cut: taller or wider than their box, or ended with an ellipsis.
+    const std::vector<std::string>& cut_texts() const { return m_cut; }
 
 private:
     struct PictureKey {
@@ -82,11 +86,12 @@ private:
         bool operator==(const TextKey&) const = default;
     };
     // A measure of a text with the font, kept between paints: the size a line is drawn smaller to
-    // (Shrink), the line cut with an ellipsis (Ellipsis), the width of a line (Width).
-    enum class FitKind : std::uint8_t { Shrink, Ellipsis, Width };
+    // (Shrink), the line cut with an ellipsis (Ellipsis), the width of a line (Width), the size a
+    // text is drawn smaller to so that its lines fit its box (Box).
+    enum class FitKind : std::uint8_t { Shrink, Ellipsis, Width, Box };
     struct FitKey {
         std::string text;
-        int px, a, b;  // Shrink: the smallest size and the width; Ellipsis: the width
+        int px, a, b;  // Shrink: the smallest size and the width; Ellipsis: the width; Box: width, height
         bool bold;
         FitKind kind;
         bool operator==(const FitKey&) const = default;
@@ -125,6 +130,7 @@ private:
         int px = 0;               // 0: the item shows no text
         std::string_view line;    // EditText: the part of the text around the caret
         std::size_t caret = 0;    // EditText: the caret's byte offset within `line`
+        bool shortened = false;   // Text: only a start of it is drawn
     };
     // One face per style, set to the size of the text at hand (texts are rendered once and kept).
     struct FontFace {
@@ -158,6 +164,13 @@ private:
     int shrunk_size(std::string_view s, int px, int min_px, bool bold, int width);
     // The width of one line of `s` in pixels.
     int line_width(std::string_view s, int px, bool bold);
+    // The size for `s` broken into lines of `width` pixels in a box `height` high: `px`, or the
+    // largest size down to kSmallestFit of it at which its lines fit (that when none does).
+    int boxed_size(std::string_view s, int px, bool bold, int width, int height, TextAlign align);
+    // A text rasterised white: its lines broken at `wrap` pixels (0: only at line breaks).
+    SDL_Surface* render(const std::string& clean, int px, bool bold, int wrap, TextAlign align, int* line_skip);
+    // The same, measured now: with the Latin font, or with the shaper when `s` needs it.
+    int measure(const std::string& s, TTF_Font* latin, int px, bool bold);
     // The kept measure of `s`, worked out by `work(Fit&)` when there is none.
     template <class Work>
     const Fit& measured(FitKind kind, std::string_view s, int px, int a, int b, bool bold, Work work);
@@ -192,6 +205,7 @@ private:
     std::unordered_map<FitKey, Fit, KeyHash> m_fits;
     std::uint64_t m_rasterised = 0;
     FontFace m_faces[2];  // regular, bold
+    std::unique_ptr<TextShaper> m_shaper;
     std::set<std::string> m_missing;
     // Reused lookup keys and buffers, so a steady frame does not allocate.
     PictureKey m_picture_probe;
@@ -204,6 +218,7 @@ private:
     std::vector<SizeHistory*> m_laddered;  // pictures the last paint drew from a ladder raster
     PixelRect m_clip;
     long long m_filled = 0;
+    std::vector<std::string> m_cut;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 
 // [SECTION] the file's layout
@@ -581,7 +582,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const ch
     store->m_path = path;
     if (!store->open_file(path, vfs)) {
         log_error("store", "keeping settings in memory for this run; nothing will be saved to " + path);
-        store->m_trouble = "Progress cannot be saved: the settings file cannot be used";
+        store->m_trouble = N_("Progress cannot be saved: the settings file cannot be used");
     }
     return store;
 }
@@ -677,7 +678,7 @@ bool SqliteStore::open_file(const std::string& path, const char* vfs) {
         }
         if (result == OpenResult::Ok) {
             m_read_only = true;
-            m_trouble = "Progress cannot be saved: the settings file cannot be written";
+            m_trouble = N_("Progress cannot be saved: the settings file cannot be written");
             log_error("store", "opened " + path + " " + how + ": the stored values show, this run's changes stay in memory");
         }
     }
@@ -981,11 +982,11 @@ void SqliteStore::note_failure(const std::string& key, int rc) {
             log_warning("store", "settings file " + m_path + " is busy (another program holds its lock): \"" + key +
                                      "\" is kept and saved later");
         }
-        if (now - m_busy_since >= kReportBusyAfter) report_trouble("Progress cannot be saved right now");
+        if (now - m_busy_since >= kReportBusyAfter) report_trouble(N_("Progress cannot be saved right now"));
         return;
     }
     log_error("store", "cannot save \"" + key + "\" (kept, saved later if it can be): " + errmsg(m_db));
-    report_trouble("Progress cannot be saved right now");
+    report_trouble(N_("Progress cannot be saved right now"));
 }
 
 void SqliteStore::write(const std::string& key, const std::optional<Value>& value) {

@@ -14,6 +14,8 @@ class Canvas : public Behaviour {
 public:
     explicit Canvas(int sort_order = 0) : m_sort_order(sort_order) {}
     int sort_order() const { return m_sort_order; }
+    // Whether its elements are mirrored for a right-to-left language (engine/ui/rect_transform.hpp).
+    bool mirrors = true;
     void set_sort_order(int order) { m_sort_order = order; }
     // The canvas's rectangle in canvas coordinates: the logical screen.
     Rect rect() const;

@@ -51,7 +51,13 @@ void Slider::set_from_pointer(Vec2 screen) {
     if (!rect || !interactable) return;
     Track track = Slider::track(rect->screen_rect());
     float t = track.length > 0 ? std::clamp((screen.x - track.start) / track.length, 0.0f, 1.0f) : 0.0f;
+    if (right_to_left()) t = 1 - t;
     set_value(min_value + t * (max_value - min_value));
+}
+
+bool Slider::right_to_left() const {
+    const auto* rect = object().get<RectTransform>();
+    return rect && rect->mirrored();
 }
 
 // Cuts `text` at a code point boundary so that it holds at most `room` code points; true when
@@ -65,7 +71,7 @@ bool InputField::cut_to(std::string& text, std::size_t room) {
 }
 
 void InputField::tell_cut() {
-    if (!cut_message.empty()) engine().toasts().show(cut_message);
+    if (!cut_message.empty()) engine().toasts().show(cut_message.str());
 }
 
 void InputField::set_text(const std::string& text) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "engine/gfx/resources.hpp"
@@ -98,6 +99,9 @@ public:
     }
     // The value as a share of the range, 0 to 1.
     float normalized_value() const { return max_value > min_value ? (m_value - min_value) / (max_value - min_value) : 0; }
+    // Laid out mirrored (a right-to-left language, engine/ui/rect_transform.hpp): its least value
+    // is at its right end, and it fills from there.
+    bool right_to_left() const;
 
     void set_value_without_notify(float v) { m_value = clamp_value(v); }
 
@@ -112,9 +116,11 @@ public:
     Event<const std::string&> on_value_changed;
     Event<const std::string&> on_end_edit;
     std::string placeholder;
+    // The placeholder's message: `placeholder` is its translation (engine/ui/translate.hpp).
+    Message placeholder_message;
     int character_limit = 0;  // 0: no limit (in characters, not bytes)
     // Shown as a toast when a typed, pasted or set text was cut to the limit ("" shows none).
-    std::string cut_message;
+    Message cut_message;
     // Its look: its own Image as the box (else "ui/input"), its text or the placeholder inside.
     float font_size = 0;  // canvas units; 0: half its height
     // A text too wide for the box is drawn smaller, down to this size (canvas units; 0: never

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/math.hpp"
 #include "engine/gfx/resources.hpp"
 
@@ -24,6 +25,10 @@ public:
     float fill_amount = 1;  // 0..1 of the fill, clockwise from the top for Radial360
     bool raycast_target = true;
     bool preserve_aspect = false;
+    // A picture that points a way (a back arrow): drawn turned left for right where its element
+    // is laid out mirrored (engine/ui/rect_transform.hpp). A horizontal fill always is, so that it
+    // fills from the right there.
+    bool turns_when_mirrored = false;
 
     bool takes_taps() const override { return raycast_target; }
     void inspect(Inspector& in) override {
@@ -39,6 +44,10 @@ public:
     explicit Text(std::string text, float font_size = 36, Color color = {}) : text(std::move(text)), font_size(font_size), color(color) {}
 
     std::string text;
+    // What it says in English, when it says a message rather than data (a name, a number): `text`
+    // is then its translation, made again when the language changes (engine/ui/translate.hpp)
+    // unless the text was set to something else since.
+    Message message;
     float font_size = 36;  // canvas units
     Color color{};
     TextAlign align = TextAlign::Center;
@@ -50,8 +59,25 @@ public:
     float min_font_size = 0;
     bool raycast_target = false;
 
+    // Shows a message in the player's language.
+    void show(Message m) {
+        message = std::move(m);
+        text = message.str();
+        m_translated = text;
+    }
+    // Shows it again in the language of now; false when it shows something else than its message.
+    bool retranslate() {
+        if (message.empty() || text != m_translated) return false;
+        text = message.str();
+        m_translated = text;
+        return true;
+    }
+
     bool takes_taps() const override { return raycast_target; }
     void inspect(Inspector& in) override { in.field("text", text); }
+
+private:
+    std::string m_translated;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace engine {
@@ -16,12 +17,27 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
+bool RectTransform::mirrored() const {
+    if (!i18n::right_to_left()) return false;
+    for (GameObject* o = &object(); o; o = o->parent()) {
+        if (RectTransform* rt = rect_of(o); rt && rt->keep_direction) return false;
+        if (Canvas* c = o->get<Canvas>()) return c->mirrors;
+    }
+    return false;
+}
+
+RectTransform::Layout RectTransform::layout() const {
+    if (!mirrored()) return {m_anchor_min, m_anchor_max, m_pivot, m_anchored};
+    return {{1 - m_anchor_max.x, m_anchor_min.y}, {1 - m_anchor_min.x, m_anchor_max.y}, {1 - m_pivot.x, m_pivot.y},
+            {-m_anchored.x, m_anchored.y}};
+}
+
 // Each of these asks its parent once, so a deep element costs a walk up its parents, not one
 // per path through them.
 Rect RectTransform::parent_rect() const {
     if (RectTransform* parent = rect_of(object().parent())) {
         Vec2 s = parent->size();
-        Vec2 pv = parent->pivot();
+        Vec2 pv = parent->layout().pivot;
         return {-s.x * pv.x, -s.y * pv.y, s.x, s.y};
     }
     // A root element (or the canvas itself) spans the logical screen.
@@ -36,11 +52,12 @@ RectTransform::Frame RectTransform::parent_frame() const {
 
 Rect RectTransform::local_rect() const {
     Rect pr = parent_rect();
-    float ax0 = pr.x + m_anchor_min.x * pr.w, ax1 = pr.x + m_anchor_max.x * pr.w;
-    float ay0 = pr.y + m_anchor_min.y * pr.h, ay1 = pr.y + m_anchor_max.y * pr.h;
+    const Layout l = layout();
+    float ax0 = pr.x + l.anchor_min.x * pr.w, ax1 = pr.x + l.anchor_max.x * pr.w;
+    float ay0 = pr.y + l.anchor_min.y * pr.h, ay1 = pr.y + l.anchor_max.y * pr.h;
     Vec2 sz{ax1 - ax0 + m_size_delta.x, ay1 - ay0 + m_size_delta.y};
-    Vec2 pivot_pos{ax0 + (ax1 - ax0) * m_pivot.x + m_anchored.x, ay0 + (ay1 - ay0) * m_pivot.y + m_anchored.y};
-    return {pivot_pos.x - sz.x * m_pivot.x, pivot_pos.y - sz.y * m_pivot.y, sz.x, sz.y};
+    Vec2 pivot_pos{ax0 + (ax1 - ax0) * l.pivot.x + l.anchored.x, ay0 + (ay1 - ay0) * l.pivot.y + l.anchored.y};
+    return {pivot_pos.x - sz.x * l.pivot.x, pivot_pos.y - sz.y * l.pivot.y, sz.x, sz.y};
 }
 
 Vec2 RectTransform::size() const {
@@ -50,13 +67,14 @@ Vec2 RectTransform::size() const {
 }
 
 RectTransform::Frame RectTransform::frame() const {
+    const Vec2 pivot = layout().pivot;
     if (object().get<Canvas>() && !rect_of(object().parent())) {
         Vec2 screen = engine().screen_size();
-        return {{screen.x * m_pivot.x, screen.y * m_pivot.y}, 1};
+        return {{screen.x * pivot.x, screen.y * pivot.y}, 1};
     }
     Frame pf = parent_frame();
     Rect lr = local_rect();
-    Vec2 pivot_local{lr.x + lr.w * m_pivot.x, lr.y + lr.h * m_pivot.y};
+    Vec2 pivot_local{lr.x + lr.w * pivot.x, lr.y + lr.h * pivot.y};
     float own = transform().local_scale().x;
     return {pf.origin + pivot_local * pf.scale, pf.scale * own};
 }
@@ -70,7 +88,8 @@ Rect RectTransform::canvas_rect() const {
     }
     Frame f = frame();
     Vec2 s = size();
-    return {f.origin.x - s.x * m_pivot.x * f.scale, f.origin.y - s.y * m_pivot.y * f.scale, s.x * f.scale, s.y * f.scale};
+    const Vec2 pivot = layout().pivot;
+    return {f.origin.x - s.x * pivot.x * f.scale, f.origin.y - s.y * pivot.y * f.scale, s.x * f.scale, s.y * f.scale};
 }
 
 Rect RectTransform::screen_rect() const {

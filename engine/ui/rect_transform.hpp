@@ -4,6 +4,13 @@
 // reference point, in canvas units) and a size delta (its size beyond the anchors' span). The
 // object's transform scale scales it about its pivot, and its children with it.
 // Canvas coordinates: origin at the canvas's lower-left corner, y up, in canvas units.
+//
+// Right-to-left languages: while the language is one (engine/core/i18n.hpp), the elements of a
+// canvas that mirrors are laid out mirrored, left for right, each in its parent (anchors, pivot and
+// position taken from the other side), and a text aligned left is aligned right. The values set
+// stay as they were set; only where they place the element changes. An element that keeps its
+// direction (a board's furniture, a carousel that moves with the finger) keeps it for its whole
+// subtree.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
@@ -32,6 +39,11 @@ public:
     Vec2 size_delta() const { return m_size_delta; }
     void set_size_delta(Vec2 s) { m_size_delta = s; }
 
+    // Laid out the same in both directions, with everything under it.
+    bool keep_direction = false;
+    // Whether it is laid out mirrored now.
+    bool mirrored() const;
+
     // Its size in its own (unscaled) units.
     Vec2 size() const;
     // Its rectangle in canvas coordinates, with every scale on the way applied.
@@ -43,6 +55,11 @@ public:
     Canvas* canvas() const;
 
 private:
+    // The anchors, pivot and position it is laid out with: the ones set, or their mirror image.
+    struct Layout {
+        Vec2 anchor_min, anchor_max, pivot, anchored;
+    };
+    Layout layout() const;
     struct Frame {
         Vec2 origin;  // canvas position of the frame's local (0, 0): the element's pivot
         float scale;

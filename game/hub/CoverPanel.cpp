@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace game {
 
 std::vector<std::string> CoverPanel::DefaultTips() {
     return {
-        "A six brings a token out of its base and gives you another roll.",
-        "Three sixes in a row and the turn is lost.",
-        "Land on an opponent's token to send it back to its base, and roll again.",
-        "Tokens on the star squares are safe: nobody can capture them there.",
-        "The first colour to bring all four tokens home wins the game.",
-        "Every token runs 57 squares: once round the board, then up its home column.",
+        N_("A six brings a token out of its base and gives you another roll."),
+        N_("Three sixes in a row and the turn is lost."),
+        N_("Land on an opponent's token to send it back to its base, and roll again."),
+        N_("Tokens on the star squares are safe: nobody can capture them there."),
+        N_("The first colour to bring all four tokens home wins the game."),
+        N_("Every token runs 57 squares: once round the board, then up its home column."),
     };
 }
 
@@ -22,7 +23,7 @@ void CoverPanel::on_enable() {
     m_shown_at = engine().clock().real_time();
     if (Progress) Progress->fill_amount = 0;
     if (Tip && !Tips.empty()) {
-        Tip->text = Tips[s_next_tip % Tips.size()];
+        Tip->show(engine::msg(Tips[s_next_tip % Tips.size()].c_str()));
         s_next_tip = (s_next_tip + 1) % Tips.size();
     }
 }

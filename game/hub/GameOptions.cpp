@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/settings_keys.hpp"
@@ -39,7 +40,7 @@ void GameOptions::Refresh() {
     const auto& store = engine().store();
     const bool quick = store.get_int(keys::QuickMoves) == 1;
     wear(QuickMovesButton, quick);
-    if (QuickMovesState) QuickMovesState->text = quick ? "ON" : "OFF";
+    if (QuickMovesState) QuickMovesState->show(quick ? engine::msgc("switch", "ON") : engine::msgc("switch", "OFF"));
     const bool hard = store.get_int(keys::ComputerLevel) == 1;
     wear(EasyButton, !hard);
     wear(HardButton, hard);

@@ -1,6 +1,7 @@
 #include "game/hub/PlayerSelectionScript.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -57,7 +58,7 @@ void PlayerSelectionScript::PlayButton() { OfflineloadScene(); }
 
 void PlayerSelectionScript::OfflineloadScene() {
     if (engine().store().get_int(keys::Coins) < coins::kPassAndPlayFee) {
-        Toast(engine(), "Not Enough Coins");
+        Toast(engine(), engine::tr("Not Enough Coins"));
         return;
     }
     start_routine(LoadMatchScene(engine(), "PlayerScene", coins::kPassAndPlayFee, Seats::AsChosen));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/gfx/resources.hpp"
 
 namespace engine {
@@ -23,7 +24,7 @@ namespace game {
 class ProfileImages : public engine::Behaviour {
 public:
     static constexpr int kNameLimit = 20;
-    static constexpr const char* kNameCutMessage = "A name can have at most 20 characters";
+    static constexpr const char* kNameCutMessage = N_("A name can have at most 20 characters");
     // The name as the name texts show it.
     static std::string shown_name(const std::string& stored);
 

@@ -24,7 +24,7 @@ void RateUsStars::Rate(int n) {
     if (n >= 4) {
         if (Hub) Hub->OnClickRateUs();
     } else {
-        Toast(engine(), kThanks);
+        Toast(engine(), engine::tr(kThanks));
     }
     start_routine(CloseSoon());
 }

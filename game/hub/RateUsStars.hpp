@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
     loadingBarControl* Hub = nullptr;
     engine::Color lit{0.96f, 0.77f, 0.26f, 1}, unlit{1, 1, 1, 0.3f};
 
-    static constexpr const char* kThanks = "Thank you for your feedback!";
+    static constexpr const char* kThanks = N_("Thank you for your feedback!");
     static constexpr double kCloseAfter = 0.4;  // seconds of real time
 
     // Star n was tapped, 1 to the number of stars.

@@ -27,7 +27,7 @@ void ShareChooser::Open(const std::string& chooser_title, const std::string& s, 
 
 void ShareChooser::CopyToClipboard() {
     engine::Clipboard::set_text(Message());
-    Toast(engine(), "Copied to clipboard");
+    Toast(engine(), engine::tr("Copied to clipboard"));
     Close();
 }
 
@@ -37,7 +37,7 @@ void ShareChooser::EMail() {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!engine().platform().open_link(links::mailto(line.empty() ? title : line, title + "\n\n" + body))) {
         engine::Clipboard::set_text(Message());
-        Toast(engine(), kNoMail);
+        Toast(engine(), engine::tr(kNoMail));
     }
     Close();
 }

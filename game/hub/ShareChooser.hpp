@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 
 namespace engine {
 class GameObject;
@@ -23,7 +24,7 @@ public:
 
     std::string subject, title, body;
 
-    static constexpr const char* kNoMail = "Could not open a mail program. The message is copied to the clipboard.";
+    static constexpr const char* kNoMail = N_("Could not open a mail program. The message is copied to the clipboard.");
 
     void Open(const std::string& chooser_title, const std::string& subject, const std::string& title,
               const std::string& body);

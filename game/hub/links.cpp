@@ -10,7 +10,7 @@ namespace game::links {
 bool Open(engine::Engine& engine, const std::string& url) {
     if (engine.platform().open_link(url)) return true;
     engine::Clipboard::set_text(url);
-    Toast(engine, kCannotOpen);
+    Toast(engine, engine::tr(kCannotOpen));
     return false;
 }
 

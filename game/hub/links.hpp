@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/i18n.hpp"
 // The addresses the hub opens, in one place. The store page is built from the running
 // application's identifier; the maker's pages are settings of the game.
 
@@ -10,7 +11,7 @@ class Engine;
 
 namespace game::links {
 
-inline constexpr const char* kCannotOpen = "Could not open the link. Its address is copied to the clipboard.";
+inline constexpr const char* kCannotOpen = N_("Could not open the link. Its address is copied to the clipboard.");
 
 // Opens the address with the system. When nothing can open it, the address goes to the clipboard
 // and a toast says so (kCannotOpen); false then.

@@ -1,6 +1,7 @@
 #include "game/hub/loadingBarControl.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
@@ -159,7 +160,7 @@ void loadingBarControl::OfflineGameEnterPanelActive() { show(OfflineGameEnterPan
 
 void loadingBarControl::loadScene() {
     if (engine().store().get_int(keys::Coins) < coins::kPassAndPlayFee) {
-        Toast(engine(), "Not Enough Coins");
+        Toast(engine(), engine::tr("Not Enough Coins"));
         return;
     }
     start_routine(LoadMatchScene(engine(), "PlayerScene", coins::kPassAndPlayFee, Seats::AsChosen));
@@ -173,7 +174,7 @@ void loadingBarControl::ComputerGameEnterPanelActive() {
 void loadingBarControl::LoadComputerScene() {
     if (!scene_there(engine(), "ComputerPlay")) return;
     if (engine().store().get_int(keys::Coins) < coins::kComputerFee) {
-        Toast(engine(), "Not Enough Coins");
+        Toast(engine(), engine::tr("Not Enough Coins"));
         return;
     }
     start_routine(LoadMatchScene(engine(), "ComputerPlay", coins::kComputerFee, Seats::YellowAndRed));
@@ -183,7 +184,7 @@ void loadingBarControl::GameEnterPanelActive() {
     engine::log_debug("hub", "AAAAAAAAAAAAAAAAAAAAA GameEnterpanelActive");
     if (!engine().platform().internet_reachable()) {
         engine::log_info("hub", "Error. Check internet connection!");
-        Toast(engine(), "Check internet connection!");
+        Toast(engine(), engine::tr("Check internet connection!"));
         return;
     }
     start_cover();
@@ -193,7 +194,7 @@ void loadingBarControl::GameEnterPanelActive() {
 void loadingBarControl::loadSceneOnline() {
     if (!scene_there(engine(), "OnlinePlayer")) return;
     if (engine().store().get_int(keys::Coins) < coins::kOnlineFee) {
-        Toast(engine(), "Not Enough Coins");
+        Toast(engine(), engine::tr("Not Enough Coins"));
         return;
     }
     start_routine(OnlineSceneLoaded());
@@ -204,7 +205,7 @@ void loadingBarControl::GameEnterPanelDeActive() { show(GameEnterPanel, false); 
 void loadingBarControl::loadSceneSpinWheel() {
     if (!engine().platform().internet_reachable()) {
         engine::log_info("hub", "Error. Check internet connection!");
-        Toast(engine(), "Check internet connection!");
+        Toast(engine(), engine::tr("Check internet connection!"));
         return;
     }
     if (!scene_there(engine(), "SpinWheel")) return;
@@ -266,7 +267,7 @@ void loadingBarControl::OnClickMoregames() { links::Open(engine(), links::develo
 void loadingBarControl::OnAndroidTextSharingClick() { start_routine(ShareText()); }
 
 void loadingBarControl::ThemeSelectionPanelActive() { MyShowToastMethod(); }
-void loadingBarControl::MyShowToastMethod() { Toast(engine(), "Coming Soon...!"); }
+void loadingBarControl::MyShowToastMethod() { Toast(engine(), engine::tr("Coming Soon...!")); }
 
 void loadingBarControl::QuitPanelActive() {
     start_cover();
@@ -329,8 +330,10 @@ engine::Routine loadingBarControl::OnlineSceneLoaded() {
 
 engine::Routine loadingBarControl::ShareText() {
     co_await engine::EndOfFrame{};
-    if (Share) Share->Open("Share Via", subject, "LUDO ZORVANE", body);
-    else engine().platform().share("Share Via", subject, "LUDO ZORVANE", body);
+    // The subject is kept in English (a field scripts set) and shared in the player's language.
+    const std::string chooser = engine::tr("Share Via"), text = engine::tr(subject.c_str()), title = engine::tr("LUDO ZORVANE");
+    if (Share) Share->Open(chooser, text, title, body);
+    else engine().platform().share(chooser, text, title, body);
 }
 
 // [SECTION] Inspection

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/gfx/resources.hpp"
 
 namespace engine {
@@ -50,7 +51,7 @@ public:
 
     // [SECTION] Texts, pictures and bars.
     engine::InputField* Field = nullptr;
-    std::string subject = "Hey I am playing this awesome new game called Ludo Zorvane,Do give it try and enjoy \n";
+    std::string subject = N_("Hey I am playing this awesome new game called Ludo Zorvane,Do give it try and enjoy \n");
     std::string body;  // the store page of this app, when the scene gives none
     engine::Text* cointext = nullptr;
     engine::Text* cointext2 = nullptr;

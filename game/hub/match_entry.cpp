@@ -1,6 +1,7 @@
 #include "game/hub/match_entry.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
@@ -22,9 +23,9 @@ void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int3
     const bool taken = coins::take_fee(engine.store(), fee);
     EntryFee::paid = taken ? fee : 0;
     if (taken)
-        Toast(engine, std::to_string(fee) + " Coins Deducted");
+        Toast(engine, engine::format(engine::tr("{coins} Coins Deducted"), {{"coins", std::to_string(fee)}}));
     else
-        Toast(engine, "Not Enough Coins");
+        Toast(engine, engine::tr("Not Enough Coins"));
 }
 
 }  // namespace game

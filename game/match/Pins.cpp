@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/coins.hpp"
+#include "game/match/match_common.hpp"
 #include "game/match/turn_controller.hpp"
 
 namespace game {
@@ -29,7 +30,7 @@ void Pins::WinningPanelActive() {
 Routine Pins::WinningPanelLoaded() {
     co_await WaitGame{3};
     if (GameObject* title = WinningPanel->child("WinnerText"))
-        if (auto* text = title->get<engine::Text>()) text->text = DefinedColor + " WINS";
+        if (auto* text = title->get<engine::Text>()) text->show(match::wins_message(DefinedColor));
     WinningPanel->set_active(true);
 }
 

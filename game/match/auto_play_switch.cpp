@@ -22,7 +22,7 @@ void AutoPlaySwitch::late_update() {
 
 void AutoPlaySwitch::show(bool lit) {
     Face->sprite = lit ? OnFace : OffFace;
-    Caption->text = lit ? kOnCaption : kOffCaption;
+    Caption->show(engine::msg(lit ? kOnCaption : kOffCaption));
     if (auto* place = Caption->object().get<engine::RectTransform>()) place->set_anchored_position(lit ? OnCaptionAt : OffCaptionAt);
     m_shown_on = lit;
     m_shown = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/math.hpp"
 #include "engine/gfx/resources.hpp"
 
@@ -29,8 +30,8 @@ public:
     engine::Sprite OnFace{"button/auto/on"}, OffFace{"button/auto/off"};
     engine::Vec2 OnCaptionAt{}, OffCaptionAt{};
 
-    static constexpr const char* kOnCaption = "AUTO ON";
-    static constexpr const char* kOffCaption = "AUTO OFF";
+    static constexpr const char* kOnCaption = N_("AUTO ON");
+    static constexpr const char* kOffCaption = N_("AUTO OFF");
 
     bool on() const;
     void start() override;

@@ -441,7 +441,7 @@ Routine DiceBase::ActiveQuickPanel(std::string MessageValue) {
     QuickPanel->set_active(true);
     spriteRenderer->set_enabled(false);
     if (GameObject* line = QuickPanel->child(std::size_t{0}))
-        if (auto* text = line->get<engine::Text>()) text->text = MessageValue;
+        if (auto* text = line->get<engine::Text>()) text->show(engine::msg(MessageValue.c_str()));
     co_await WaitReal{message_seconds()};
     QuickPanel->set_active(false);
     spriteRenderer->set_enabled(true);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/gfx/resources.hpp"
 #include "game/match/match_rules.hpp"
 #include "game/match/seats.hpp"
@@ -56,7 +57,7 @@ public:
 
     static constexpr float kTurnSeconds = 10;
     static constexpr double kQuickMoveSeconds = 0.4;
-    static constexpr const char* kTurnMissed = "6-6-6 Turn Missed";
+    static constexpr const char* kTurnMissed = N_("6-6-6 Turn Missed");
 
     // [SECTION] Operations the modes that keep a roll record share.
     void SpecificDice(int dicevalue);

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
@@ -38,7 +39,8 @@ void EndPanelLook::on_enable() {
     if (BalanceBefore) BalanceBefore->text = std::to_string(balance_before());
     if (FeeText) {
         const bool paid = EntryFee::paid > 0;
-        FeeText->text = paid ? "-" + std::to_string(EntryFee::paid) + " ENTRY FEE" : "NO ENTRY FEE";
+        FeeText->show(paid ? engine::msg("-{fee} ENTRY FEE").arg("fee", std::to_string(EntryFee::paid))
+                            : engine::msg("NO ENTRY FEE"));
         FeeText->color = paid ? FeeColour : NoFeeColour;
     }
     m_shown_at = engine().clock().real_time();

@@ -13,6 +13,22 @@
 
 namespace game::match {
 
+engine::Message colour_message(const std::string& colour) {
+    if (colour == "YELLOW") return engine::msg("YELLOW");
+    if (colour == "RED") return engine::msg("RED");
+    if (colour == "GREEN") return engine::msg("GREEN");
+    if (colour == "BLUE") return engine::msg("BLUE");
+    return {};
+}
+
+engine::Message wins_message(const std::string& colour) {
+    if (colour == "YELLOW") return engine::msg("YELLOW WINS");
+    if (colour == "RED") return engine::msg("RED WINS");
+    if (colour == "GREEN") return engine::msg("GREEN WINS");
+    if (colour == "BLUE") return engine::msg("BLUE WINS");
+    return {};
+}
+
 namespace {
 constexpr const char* kSoundVolumeKey = keys::SoundSavedValue;
 constexpr const char* kRollRecordKey = keys::DatabaseforDice;

@@ -1,10 +1,12 @@
 #pragma once
+#include "engine/core/i18n.hpp"
 // Small pieces every match mode's components use alike: sounds at the stored effects volume, the
 // coin balance, showing and hiding scene objects that may be left unwired.
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+
 
 namespace engine {
 class AudioSource;
@@ -17,6 +19,10 @@ namespace game::match {
 
 // Plays `clip` once on `source` at the volume stored under "SoundSavedValue", read now.
 void play_sound(engine::AudioSource* source, const engine::AudioClip& clip);
+
+// A colour's name as its seat shows it, and its win ("YELLOW WINS"), in the player's language.
+engine::Message colour_message(const std::string& colour);
+engine::Message wins_message(const std::string& colour);
 
 // Shows or hides an object; an unwired (null) object is left alone.
 void set_shown(engine::GameObject* object, bool shown);

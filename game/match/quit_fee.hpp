@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 
 namespace engine {
 class Text;
@@ -16,8 +17,9 @@ class QuitFee : public engine::Behaviour {
 public:
     engine::Text* Line = nullptr;
 
-    // The line for a match that cost `paid` coins to enter.
+    // The line for a match that cost `paid` coins to enter, in the player's language.
     static std::string words(int paid);
+    static engine::Message message(int paid);
 
     void on_enable() override;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/settings_store.hpp"
@@ -52,7 +53,7 @@ void PanelsScriptOnline::start() {
     onlineotherplayerpic1->sprite = picture;
     miniprofile_name->text = opponent;
     miniprofile_pic->sprite = picture;
-    miniprofile_level->text = "LEVEL " + std::to_string(online::opponent_level(opponent, number));
+    miniprofile_level->show(engine::msg("LEVEL {level}").arg("level", std::to_string(online::opponent_level(opponent, number))));
     for (auto [name, face] : opponent_places) {
         if (name) name->text = opponent;
         if (face) face->sprite = picture;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/i18n.hpp"
 // Who the online match is played against: the display names the matchmaking draws from, the order
 // its search shows them in, the names the rematch cycles through, and the pairing of a name's index
 // with the opponent pictures "Pics/11" to "Pics/30". Every name is invented (gamer tags, no real
@@ -38,7 +39,7 @@ int opponent_level(std::string_view name, std::string_view picture);
 
 // The line of the online entry and of the opponent's mini-profile, so that nobody takes the match
 // for a networked one.
-inline constexpr const char* kOnDeviceLine = "Opponents are matched and played on this device.";
+inline constexpr const char* kOnDeviceLine = N_("Opponents are matched and played on this device.");
 
 // The resource path of an opponent picture: "Pics/" followed by the number as stored ("opppic").
 std::string picture_path(std::string_view number);

@@ -7,6 +7,7 @@
 #include "engine/core/assert.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -27,8 +28,9 @@ void set_text(engine::Text* t, const std::string& value) {
 }  // namespace
 
 std::string DailyRewardsInterface::claim_message(const Reward& reward) {
-    if (reward.reward < 1) return "You got " + reward.unit + "!";
-    return "You got " + std::to_string(reward.reward) + " " + reward.unit + "!";
+    const std::string unit = engine::tr(reward.unit.c_str());
+    if (reward.reward < 1) return engine::format(engine::tr("You got {unit}!"), {{"unit", unit}});
+    return engine::format(engine::tr("You got {amount} {unit}!"), {{"amount", std::to_string(reward.reward)}, {"unit", unit}});
 }
 
 DailyRewards& DailyRewardsInterface::rewards() const {
@@ -103,7 +105,7 @@ void DailyRewardsInterface::UpdateUI() {
     }
     readyToClaim = available;
     if (buttonClaim) buttonClaim->interactable = available;
-    if (available) set_text(textTimeDue, "Your reward is ready: claim it!");
+    if (available) set_text(textTimeDue, engine::tr("Your reward is ready: claim it!"));
 }
 
 void DailyRewardsInterface::OnClaimClick() {
@@ -138,10 +140,8 @@ void DailyRewardsInterface::CheckTimeDifference() {
         ScrollToAvailable();
         return;
     }
-    long long s = static_cast<long long>(left);
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-    set_text(textTimeDue, std::string("Come back in ") + shown + " for your next reward");
+    const std::string shown = engine::i18n::clock_time(static_cast<long long>(left));
+    set_text(textTimeDue, engine::format(engine::tr("Come back in {time} for your next reward"), {{"time", shown}}));
 }
 
 // The row moves so that the day to claim (or else the last one claimed) is in the middle of the

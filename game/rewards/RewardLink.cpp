@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/hub/match_entry.hpp"
@@ -22,7 +23,7 @@ void RewardLink::Reward() {
     }
     // A scene opened on its own (a test, --scene) has no advert manager: the player still hears why.
     engine::log_warning("adverts", "no advert manager in this run: no video can be shown");
-    Toast(engine(), "Rewarded Video Not Ready!");
+    Toast(engine(), engine::tr("Rewarded Video Not Ready!"));
 }
 
 void RewardLink::inspect(engine::Inspector& in) { in.op("Reward", [this] { Reward(); }); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/platform/local_time.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/settings_store.hpp"
@@ -26,7 +27,7 @@ void SpinButtonController::start() {
     const bool claimed_today = store.get_string(keys::Day) == engine::weekday_name(now.weekday) &&
                                (!store.has(keys::SpinDate) || store.get_string(keys::SpinDate) == date_text(now));
     if (claimed_today) {
-        Toast(engine(), "Already Spin.Try Next Day.");
+        Toast(engine(), engine::tr("Already Spin.Try Next Day."));
         show(false);
     } else {
         show(true);

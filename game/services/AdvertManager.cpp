@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/settings_store.hpp"
@@ -136,12 +137,12 @@ void AdvertManager::RequestRewardedVideo() {
 void AdvertManager::ShowRewardBasedVideo() {
     if (!engine().platform().internet_reachable()) {
         engine::log_info("adverts", "Error. Check internet connection!");
-        Toast(engine(), "Check internet connection!");
+        Toast(engine(), engine::tr("Check internet connection!"));
         return;
     }
     auto& store = engine().store();
     if (store.get_int(keys::rewardedcalled) != 0) {
-        Toast(engine(), "Rewarded Video Not Ready!");
+        Toast(engine(), engine::tr("Rewarded Video Not Ready!"));
         return;
     }
     if (rewardBasedVideo && rewardBasedVideo->is_loaded()) {
@@ -150,7 +151,7 @@ void AdvertManager::ShowRewardBasedVideo() {
         rewardBasedVideo->show();
         return;
     }
-    Toast(engine(), "Rewarded Video Not Ready!");
+    Toast(engine(), engine::tr("Rewarded Video Not Ready!"));
     RequestRewardedVideo();
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A machine whose fontconfig knows no font: the game still starts and draws headless, and says once,
-# in a clear error line of its log, why its texts are missing.
+# in a clear error line of its log, why its texts are missing. A machine with the Latin font but
+# without the Noto fonts: a language of another script is shown in English, and the log says why.
 # Usage: no_font.sh LUDO_BINARY OUT_DIR
 set -euo pipefail
 ludo=$1
@@ -24,4 +25,20 @@ FONTCONFIG_FILE="$out/fonts.conf" "$ludo" --script "$out/no_font.ludo" --data-di
 [ -s "$out/hub2.png" ] || fail "no screenshot was written"
 n=$(grep -c 'error text: no font found through fontconfig (install fonts-dejavu-core)' "$out/data/ludo.log" || true)
 [ "$n" -eq 1 ] || fail "the missing font was reported $n times, wanted once"
-echo "no_font: reported once, the game ran on"
+
+# Only DejaVu Sans: Hindi asked for, English shown.
+dejavu=$(dirname "$(fc-match -f '%{file}' 'DejaVu Sans')")
+cat >"$out/latin.conf" <<CONF
+<?xml version="1.0"?>
+<fontconfig><dir>$dejavu</dir><cachedir>$out/fc-cache-latin</cachedir></fontconfig>
+CONF
+cat >"$out/latin.ludo" <<SCRIPT
+until active HomePanel within 5
+expect text PlayPage/Title == "PLAY"
+SCRIPT
+mkdir -p "$out/latin"
+FONTCONFIG_FILE="$out/latin.conf" "$ludo" --script "$out/latin.ludo" --data-dir "$out/latin" --fresh --language hi \
+  >"$out/latin.stdout" 2>&1 || fail "the run in Hindi without its font failed: $(tail -n 3 "$out/latin.stdout")"
+grep -q 'error text: no font for the Devanagari script of hi found through fontconfig (install fonts-noto-core): the game speaks English' \
+  "$out/latin/ludo.log" || fail "the missing Devanagari font was not reported: $(grep -E 'text:|i18n:' "$out/latin/ludo.log")"
+echo "no_font: reported once, the game ran on; a language without its font spoke English and said why"

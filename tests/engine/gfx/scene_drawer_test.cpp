@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/i18n.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
@@ -416,3 +417,39 @@ TEST_F(SceneDrawerTest, ControlsDrawTheirParts) {
 }
 
 }  // namespace
+
+// Mirrored for a right-to-left language: a text set against one side is set against the other, a
+// bar fills from the right and a picture that points a way is turned; nothing else is.
+TEST_F(SceneDrawerTest, AMirroredScreenTurnsItsBarsArrowsAndSidedTexts) {
+    i18n::bind_catalogs(LUDO_LOCALE_DIR);
+    load([](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.add<Canvas>();
+        canvas.add<RectTransform>(RectTransform::Stretch{});
+        auto element = [&](const char* name) -> GameObject& {
+            GameObject& o = canvas.add_child(name);
+            o.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, Vec2{200, 60});
+            return o;
+        };
+        element("left").add<Text>("left", 30).align = TextAlign::Left;
+        element("centred").add<Text>("centred", 30);
+        Image& bar = element("bar").add<Image>(Sprite{"bar"});
+        bar.fill_method = FillMethod::Horizontal;
+        bar.fill_amount = 0.25f;
+        element("back").add<Image>(Sprite{"back"}).turns_when_mirrored = true;
+        element("logo").add<Image>(Sprite{"logo"});
+    });
+    for (const char* code : {"en", "ar", "hi"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(i18n::use_language(code));
+        const bool rtl = std::string(code) == "ar";
+        list.clear();
+        draw();
+        EXPECT_EQ(find("left")->align, rtl ? TextAlign::Right : TextAlign::Left);
+        EXPECT_EQ(find("centred")->align, TextAlign::Center);
+        EXPECT_EQ(find("bar")->flip_x, rtl);
+        EXPECT_EQ(find("back")->flip_x, rtl);
+        EXPECT_FALSE(find("logo")->flip_x);
+    }
+    i18n::use_language("en");
+}

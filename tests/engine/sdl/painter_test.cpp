@@ -232,6 +232,41 @@ TEST_F(OffscreenTest, ATextTooWideIsDrawnSmallerBeforeItIsCut) {
     }
 }
 
+// A text larger than its box (a translation longer than the English) is drawn smaller until it
+// fits whole, down to 55 % of its size; past that it is cut, and the paint says which texts it cut.
+TEST_F(OffscreenTest, ATextLargerThanItsBoxIsDrawnSmallerAndOneCutIsTold) {
+    Text* text = nullptr;
+    load([&](Scene& s) { text = &element(s, {}, {600, 120}).add<Text>("", 60.0f, Color{1, 1, 1, 1}); });
+    open(960, 540);
+    const int x0 = 480 - 150, y0 = 270 - 30, x1 = 480 + 150, y1 = 270 + 30;
+    const struct {
+        const char* text;
+        bool ellipsis;
+        bool cut;
+    } cases[] = {
+        {"PLAY", false, false},
+        {"RÉCOMPENSES DU JOUR", false, false},               // one line, smaller
+        {"Revenez demain pour un autre tour gratuit !", false, false},  // two lines, smaller
+        {"Une phrase bien trop longue pour cette petite boîte, même écrite en tout petit, "
+         "car elle continue encore et encore",
+         false, true},
+        {"RÉCOMPENSES DU JOUR", true, true},  // a name plate cuts with its ellipsis instead
+    };
+    for (const auto& c : cases) {
+        text->text = c.text;
+        text->ellipsis = c.ellipsis;
+        frames(1);
+        Pixels p = capture();
+        EXPECT_GT(p.count(x0, y0, x1, y1, is_bright), 100) << c.text;
+        EXPECT_EQ(p.count(0, 0, p.w, p.h, is_bright), p.count(x0, y0, x1, y1, is_bright)) << c.text << ": inside its box";
+        const auto& cut = backend->draw_stats().cut_texts;
+        EXPECT_EQ(!cut.empty(), c.cut) << c.text;
+        if (c.cut && !cut.empty()) {
+            EXPECT_EQ(cut.front(), c.text);
+        }
+    }
+}
+
 // An input field's line too wide for the field is drawn smaller, down to its smallest size, rather
 // than running past its right edge; without a smallest size it is cut at the edge.
 TEST_F(OffscreenTest, AnInputFieldsLineTooWideIsDrawnSmaller) {

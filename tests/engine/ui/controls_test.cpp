@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/i18n.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -75,6 +76,26 @@ TEST_F(ControlsTest, SliderTakesATapAtItsPoint) {
     engine.input().push_tap({1135, 510});
     frames(1);
     EXPECT_NEAR(slider->value(), 7.5f, 1e-3f);
+}
+
+// In a right-to-left language the slider is mirrored with its screen: its least value at the right.
+TEST_F(ControlsTest, AMirroredSliderRunsFromItsRightEnd) {
+    i18n::bind_catalogs(LUDO_LOCALE_DIR);
+    ASSERT_TRUE(i18n::use_language("ar"));
+    Slider* slider = nullptr;
+    load([&](Scene& s) {
+        slider = &element(s, "volume", {1000, 500}, {600, 60}).add<Slider>();
+        slider->min_value = 0;
+        slider->max_value = 10;
+    });
+    // Laid out at 920 (1920 - 1000), from 620 to 1220: its track from 650 to 1190.
+    engine.input().push_tap({785, 510});
+    frames(1);
+    EXPECT_NEAR(slider->value(), 7.5f, 1e-3f);
+    engine.input().push_tap({1189, 510});
+    frames(1);
+    EXPECT_NEAR(slider->value(), 0.0f, 0.05f);
+    i18n::use_language("en");
 }
 
 TEST_F(ControlsTest, DisabledSliderIgnoresThePointer) {
@@ -168,7 +189,7 @@ TEST_F(ControlsTest, InputFieldCutsWhatGoesOverItsLimitAndSaysSo) {
     InputField* field = nullptr;
     load([&](Scene& s) { field = &element(s, "name", {960, 300}, {600, 80}).add<InputField>(); });
     field->character_limit = 5;
-    field->cut_message = "too long";
+    field->cut_message = engine::msg("too long");
     struct Case {
         std::string start, typed, result;
         bool told;

@@ -34,4 +34,11 @@ check_tree() {
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$base/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not launch $id.desktop"
   [ -f "$base/share/man/man6/ludo.6.gz" ] || fail "no man page"
+  local lang
+  for lang in hi bn ur ar pt_BR es fr id; do
+    [ -f "$base/share/locale/$lang/LC_MESSAGES/ludo-zorvane.mo" ] || fail "no $lang catalog"
+    grep -q "^Name\[$lang\]=" "$entry" || fail "the desktop entry has no name in $lang"
+    grep -q "<summary xml:lang=\"$lang\">" "$base/share/metainfo/$id.metainfo.xml" || fail "the metainfo has no summary in $lang"
+  done
+  [ ! -e "$base/share/locale/pseudo" ] || fail "the pseudo-language is installed"
 }
