@@ -39,8 +39,9 @@ void build_computer_scene(engine::Scene& scene) {
     const bool hard = scene.engine().has_store() && scene.engine().store().get_int(game::keys::ComputerLevel) == 1;
     engine::GameObject& level = dice.Redplayer->add_child("ComputerLevel");
     level.add<engine::RectTransform>(engine::Vec2{0.5f, 0.5f}, engine::Vec2{kSeatNameAt.x, kSeatNameAt.y - 26}, engine::Vec2{180, 40});
-    auto& words = level.add<engine::Text>(hard ? "HARD" : "EASY", 28, ui::kGold);
+    auto& words = level.add<engine::Text>("", 28, ui::kGold);
     words.bold = true;
+    words.show(hard ? engine::msgc("computer level", "HARD") : engine::msgc("computer level", "EASY"));
 
     engine::GameObject& lose = add_two_seat_parts(board, dice, engine::msg("COMPUTER WINS"));
 

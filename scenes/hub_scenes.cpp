@@ -555,12 +555,12 @@ void settings_panel(GameObject& canvas, Hub& h) {
     };
     // Rows one step apart from under the title down: the language, the two volumes, the quick
     // moves with their line, the policy.
-    constexpr float kStep = 125, kFirst = 215;
+    constexpr float kStep = 118, kFirst = 215;
     ui::image(f, "LanguageIcon", "icon/globe", {-400, kFirst}, {90, 90});
-    ui::text(f, "LanguageLabel", engine::msg("LANGUAGE"), {-230, kFirst}, {220, 60}, 40, ui::kWhite, true);
-    auto& language = ui::button(f, "Language", "ui/button", {200, kFirst}, {460, 90});
+    ui::text(f, "LanguageLabel", engine::msg("LANGUAGE"), {-210, kFirst}, {260, 60}, 40, ui::kWhite, true);
+    auto& language = ui::button(f, "Language", "ui/button", {220, kFirst}, {420, 90});
     bound(language, *h.language, "LanguagePanelActive");
-    h.language->CurrentLanguage = &ui::text(language.object(), "Caption", std::string(), {0, 2}, {436, 80}, 36, ui::kWhite, true);
+    h.language->CurrentLanguage = &ui::text(language.object(), "Caption", std::string(), {0, 2}, {396, 80}, 36, ui::kWhite, true);
     const Row rows[] = {{"icon/sound", "SOUND", N_("SOUND"), "SoundSlider", &Hub::sound_slider, kFirst - kStep},
                         {"icon/music", "MUSIC", N_("MUSIC"), "MusicSlider", &Hub::music_slider, kFirst - 2 * kStep}};
     for (const Row& r : rows) {
@@ -578,7 +578,7 @@ void settings_panel(GameObject& canvas, Hub& h) {
     h.options->QuickMovesButton = quick.object().get<engine::Image>();
     h.options->QuickMovesState = quick.object().child("Caption")->get<engine::Text>();
     ui::text(f, "QuickMovesLine", engine::msg("The only token that can move moves by itself"), {0, quick_y - 66}, {900, 44}, 28, ui::kSoft);
-    bound(ui::button(f, "Privacy", "ui/button", {0, kFirst - 4.56f * kStep}, {440, 96}, engine::msg("PRIVACY POLICY"), 36), *h.bar,
+    bound(ui::button(f, "Privacy", "ui/button", {0, kFirst - 4.5f * kStep}, {440, 96}, engine::msg("PRIVACY POLICY"), 36), *h.bar,
           "PrivacyPanelActive");
     language_panel(*f.parent(), h);
 }
