@@ -71,6 +71,9 @@ public:
     bool has_font() const;
     // The texts the last paint drew cut: taller or wider than their box, or ended with an ellipsis.
     const std::vector<std::string>& cut_texts() const { return m_cut; }
+    // The pixel size a text item is drawn at, drawn smaller to fit its box where it must (0 for
+    // no text).
+    int drawn_px(const DrawItem& item) { return text_of(item, Make::No).px; }
 
 private:
     struct PictureKey {

@@ -12,6 +12,7 @@
 #include <fnmatch.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "engine/core/i18n.hpp"
 #include "art/art.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/platform/desktop_rewarded_video.hpp"
@@ -111,6 +113,12 @@ public:
         video = std::make_unique<engine::DesktopRewardedVideo>(engine, app::video_config("com.zorvane.ludo"));
         video->set_clip_builder(scenes::build_advert_clip);
         platform.video = video.get();
+        // The check in another language: LUDO_LAYOUT_LANGUAGE names it (CTest's layout.<code> runs).
+        if (const char* code = std::getenv("LUDO_LAYOUT_LANGUAGE")) {
+            engine::i18n::bind_catalogs(LUDO_LOCALE_DIR);
+            EXPECT_TRUE(engine::i18n::use_language(code)) << code;
+            store.set_string("Language", code);
+        }
     }
     ~Game() { engine::ClassRegistry::instance().reset_all(); }
 

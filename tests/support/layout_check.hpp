@@ -165,6 +165,18 @@ public:
         return m;
     }
 
+    // The pixel size the painter draws a text item at (0 for none).
+    int drawn_px(const DrawItem& item) { return m_painter->drawn_px(item); }
+
+    // Whether the painter draws the text item cut in its own box: too large for it even drawn
+    // smaller (engine/sdl/painter.hpp), or ended with an ellipsis.
+    bool painted_cut(const DrawItem& item, const Viewport& vp) {
+        DrawList one;
+        one.items.push_back(item);
+        m_painter->paint(one, vp);
+        return !m_painter->cut_texts().empty();
+    }
+
     // The width of one line of `text` in the game's font at `px` (bold or not); -1 without a font.
     int line_width(const std::string& text, int px, bool bold) {
         TTF_Font*& font = m_fonts[{px, bold}];
@@ -529,7 +541,8 @@ private:
         tall.dst.h *= 4;
         Mask m = m_raster.coverage(tall, m_vp, detail::reach(tall, m_raster.window()));
         PixelRect whole = m.box(0.5f), box = detail::grown(detail::outward(detail::turned_box(*t.item)), 1);
-        if (!whole.empty() && !box.contains(whole))
+        // A text the painter draws smaller to fit its box is not cut.
+        if (!whole.empty() && !box.contains(whole) && m_raster.painted_cut(*t.item, m_vp))
             report("cut", t.name, "", "needs " + detail::str(whole) + ", has " + detail::str(box));
     }
 
@@ -537,6 +550,9 @@ private:
     // the largest size down to its least at which it fits.
     float drawn_px(const Shown& t) {
         const DrawItem& it = *t.item;
+        // As the painter draws it: a text too large for its box is drawn smaller.
+        if (it.op == DrawOp::Text && !it.ellipsis)
+            if (int px = m_raster.drawn_px(it); px > 0) return static_cast<float>(px);
         const bool shrinks = (it.op == DrawOp::Text && it.ellipsis) || it.op == DrawOp::EditText;
         if (!shrinks || it.min_font_px <= 0 || !it.text) return it.font_px;
         const int px = static_cast<int>(std::lround(it.font_px)), least = static_cast<int>(std::lround(it.min_font_px));
