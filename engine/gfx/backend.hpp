@@ -21,10 +21,11 @@ struct BackendOptions {
 
 // What the drawing step did so far: frames painted (whole or in part) and frames skipped because
 // nothing on screen changed, frames shown in the window, the pixels the last painted frame filled,
-// and the textures held now.
+// the pixels the last frame shown sent to the screen, and the textures held now.
 struct DrawStats {
     std::uint64_t painted = 0, skipped = 0, presented = 0;
     long long pixels_filled = 0;
+    long long pixels_shown = 0;
     std::size_t textures = 0;
 };
 

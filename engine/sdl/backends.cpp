@@ -85,6 +85,7 @@ public:
             m_swaps = swaps;
         }
         m_shown.remember(m_list, m_viewport, damage);
+        m_unshown = m_fresh ? m_unshown.united(damage) : damage;
         m_fresh = true;
         ++m_stats.painted;
         m_stats.pixels_filled = m_painter->pixels_filled();
@@ -156,6 +157,7 @@ protected:
     double m_painted_at = 0;        // real time of the last frame that painted
     bool m_still_released = false;  // what the screen does not show went since
     bool m_fresh = false;  // painted since last shown
+    PixelRect m_unshown;   // and where
 };
 
 // [SECTION] window: events, pointer, keys, text input
@@ -210,13 +212,16 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(m_window, 480, 270);
-        if (!gl_can_use_a_gpu()) {
+        const char* driver = std::getenv("SDL_RENDER_DRIVER");
+        bool software = driver && *driver ? std::strcmp(driver, "software") == 0 : !gl_can_use_a_gpu();
+        if (software) {
             // GL would itself draw in software (Mesa's llvmpipe): SDL's own software renderer paints
             // the same pictures into the window's buffer with a fraction of the memory (no shader
-            // code, no second copy of each texture) and of the start-up time. SDL_RENDER_DRIVER in
-            // the environment still chooses.
+            // code, no second copy of each texture) and of the start-up time, and the window then
+            // sends the X server only the part that changed. SDL_RENDER_DRIVER in the environment
+            // still chooses.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            m_surface_mode = make_surface_renderer();
         }
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -224,7 +229,7 @@ public:
             log_error("window", std::string("cannot draw in the window: ") + SDL_GetError());
             return false;
         }
-        m_painter = std::make_unique<Painter>(m_renderer);
+        if (!m_painter) m_painter = std::make_unique<Painter>(m_renderer);
         set_icon();
         SDL_StopTextInput();  // typed text is taken only while an input field has the focus
         Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
@@ -255,6 +260,19 @@ public:
 
     void present() override {
         if (!m_renderer || !(m_fresh || m_show_again)) return;
+        if (m_surface_mode) {
+            // Only what changed goes to the screen (all of it when the window lost its pixels).
+            SDL_RenderFlush(m_renderer);
+            SDL_Rect whole{0, 0, m_surface->w, m_surface->h};
+            SDL_Rect part{m_unshown.x, m_unshown.y, m_unshown.w, m_unshown.h};
+            bool all = m_show_again || !m_fresh || !SDL_IntersectRect(&part, &whole, &part);
+            const SDL_Rect& shown = all ? whole : part;
+            SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
+            ++m_stats.presented;
+            m_stats.pixels_shown = static_cast<long long>(shown.w) * shown.h;
+            m_fresh = m_show_again = false;
+            return;
+        }
         if (m_canvas) {
             SDL_SetRenderTarget(m_renderer, nullptr);
             SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr);
@@ -265,6 +283,9 @@ public:
         }
         SDL_RenderPresent(m_renderer);
         ++m_stats.presented;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        m_stats.pixels_shown = static_cast<long long>(w) * h;
         m_fresh = m_show_again = false;
     }
 
@@ -288,6 +309,20 @@ public:
 
 private:
     bool keeps_picture() const override { return m_canvas != nullptr || m_buffer_keeps; }
+
+    // A software renderer over the window's own buffer, made again for each new size of it (the
+    // buffer goes with the size, and the textures with the renderer). False when there is none.
+    bool make_surface_renderer() {
+        m_painter.reset();
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+        m_surface = SDL_GetWindowSurface(m_window);
+        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_renderer) return false;
+        m_painter = std::make_unique<Painter>(m_renderer);
+        picture_lost();
+        return true;
+    }
 
     bool select_target(int w, int h) override {
         if (m_buffer_keeps) return true;
@@ -361,6 +396,10 @@ private:
                     m_show_again = true;
                 // A new size is a new buffer.
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_buffer_keeps) picture_lost();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_surface_mode && !make_surface_renderer()) {
+                    log_error("window", std::string("cannot draw in the window at its new size: ") + SDL_GetError());
+                    m_open = false;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m_engine->set_paused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) m_engine->set_paused(false);
                 break;
@@ -491,6 +530,8 @@ private:
     SDL_Rect m_windowed{};      // where the window was before it went full screen
     bool m_canvas_failed = false;
     bool m_buffer_keeps = false;  // the window's buffer keeps its pixels between frames: no canvas
+    bool m_surface_mode = false;  // the renderer paints the window's buffer, shown a part at a time
+    SDL_Surface* m_surface = nullptr;  // that buffer (the window owns it)
     bool m_text_input = false;
 };
 
