@@ -22,6 +22,7 @@
 # show them), and without it.
 #
 # Usage: bench/window_cost.sh [BUILD_DIR] [ROUNDS] [SECONDS]   (default: build, 5 rounds, 3 s)
+# LUDO_CASES="wheel soft-1280x720" runs only the cases named (see the round's loop below).
 # Prints a Markdown table (the README's) and the load average before and after.
 # Needs Xvfb, xdotool and a C compiler (scripts/setup). Sound goes to SDL's dummy driver unless
 # SDL_AUDIODRIVER says otherwise.
@@ -116,6 +117,7 @@ measure() {
 # The bare program at a size, 1.5 s to settle, then measured.
 bare_case() {  # NAME SIZE ENV...
   local name=$1 size=$2
+  wanted "$1" || return 0
   shift 2
   SELF_SIZED=1 launch "$name" "$size" env "$@" "$bare" $(( (secs + 5) * 60 )) "$size"
   sleep 1.5
@@ -127,6 +129,7 @@ gl=(SDL_RENDER_DRIVER=opengl)
 
 # The game as a player starts it: the splash's loading bar, then the hub standing still.
 played_case() {  # NAME SIZE [SCENE]
+  wanted "$1" || return 0
   launch "$1" "$2" "$ludo" --scene "${3:-SplashScreen}" --data-dir "$work/data-$1" --fresh --seed 7
   sleep 6
   kill -0 "$child" 2>/dev/null || { echo "window_cost.sh: the game ended: $(tail -n 3 "$work/$1.out")" >&2; exit 1; }
@@ -136,6 +139,7 @@ played_case() {  # NAME SIZE [SCENE]
 
 # The game driven by a script in its window; measured from its "measure" print on.
 script_case() {  # NAME SIZE SCRIPT
+  wanted "$1" || return 0
   local script="$work/$1.ludo"
   printf '%s\nwait %s\n' "${3/MARK/print \"measure\"}" "$((secs * 3 + 5))" >"$script"
   launch "$1" "$2" "$ludo" --script "$script" --window --data-dir "$work/data-$1" --fresh --seed 7
@@ -151,6 +155,7 @@ script_case() {  # NAME SIZE SCRIPT
 
 # First frame shown: spawn to the first picture sent to the X server.
 first_frame() {  # NAME CMD...
+  wanted "$1" || return 0
   local name=$1
   shift
   SELF_SIZED=1 launch "$name" 1280x720 "$@"
@@ -197,6 +202,8 @@ expect WheelManager.WheelManager.busy == true
 MARK"
 
 printf 'window_cost.sh: %s rounds, %s s a case, under Xvfb %s; load average %s\n' "$rounds" "$secs" "$DISPLAY" "$load_before" >&2
+# Whether a case is measured (LUDO_CASES lists them; empty: all).
+wanted() { [ -z "${LUDO_CASES:-}" ] || [[ " $LUDO_CASES " == *" $1 "* ]]; }
 for r in $(seq 1 "$rounds"); do
   echo "round $r of $rounds" >&2
   for size in 1280x720 1920x1080 3840x2160; do

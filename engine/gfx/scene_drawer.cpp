@@ -159,9 +159,35 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
 }
 
 // [SECTION] canvases
+namespace {
+// A key of what a group's items show: equal keys, the same picture (FNV-1a over their fields and
+// texts, exact: any change paints the group again).
+struct KeyMaker {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void item(const DrawItem& d) {
+        value(d.op);
+        value(d.dst.x), value(d.dst.y), value(d.dst.w), value(d.dst.h), value(d.angle);
+        value(d.flip_x), value(d.flip_y), value(d.color.r), value(d.color.g), value(d.color.b), value(d.color.a);
+        value(d.fill), value(d.fill_amount), value(d.font_px), value(d.align), value(d.bold), value(d.ellipsis);
+        value(d.min_font_px), value(d.caret);
+        std::size_t n = d.text ? d.text->size() : ~std::size_t{0};
+        value(n);
+        if (d.text) bytes(d.text->data(), d.text->size());
+    }
+};
+}  // namespace
+
 void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& root, DrawList& out) {
     // Elements carry their own turn and a pressed button's shrink down to their children.
-    auto visit = [&](auto& self, GameObject& o, Placement place, bool is_root) -> void {
+    auto visit = [&](auto& self, GameObject& o, Placement place, bool is_root, DrawList& into, bool in_group) -> void {
         if (!o.active_self()) return;
         if (!is_root && o.get<Canvas>()) return;  // a nested canvas is drawn in its own turn
         if (auto* rt = o.get<RectTransform>()) {
@@ -174,11 +200,40 @@ void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& r
                 Vec2 pivot{r.x + rt->pivot().x * r.w, r.y + (1 - rt->pivot().y) * r.h};
                 place = place.then(turn, 1, pivot).then(0, shrink, r.center());
             }
-            build_element(engine, vp, o, place, out);
+            if (!in_group && enabled_component<PictureGroup>(o)) {
+                // The element and all under it as they look unturned, placed in the picture's
+                // own pixels; one item shows that picture turned as the element is.
+                Rect r = rt->screen_rect();
+                Placement upright = place;
+                upright.degrees = 0;
+                upright.cos = 1;
+                upright.sin = 0;
+                upright.shift = place.apply(r.center()) - r.center() * place.k;
+                const Rect box = placed(vp, upright, r);
+                m_group.clear();
+                build_element(engine, vp, o, upright, m_group);
+                for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i), upright, false, m_group, true);
+                KeyMaker key;
+                key.value(box.w), key.value(box.h);
+                for (DrawItem& item : m_group.items) {
+                    item.dst.x -= box.x;
+                    item.dst.y -= box.y;
+                    key.item(item);
+                }
+                DrawItem& item = into.add(DrawOp::Group);
+                item.dst = box;
+                item.angle = place.degrees;
+                item.group_first = static_cast<std::uint32_t>(into.group_items.size());
+                item.group_count = static_cast<std::uint32_t>(m_group.items.size());
+                item.group_key = key.h;
+                into.group_items.insert(into.group_items.end(), m_group.items.begin(), m_group.items.end());
+                return;
+            }
+            build_element(engine, vp, o, place, into);
         }
-        for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i), place, false);
+        for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i), place, false, into, in_group);
     };
-    visit(visit, root, Placement{}, true);
+    visit(visit, root, Placement{}, true, out, false);
 }
 
 void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& o, const Placement& place, DrawList& out) {

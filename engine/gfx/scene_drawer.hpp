@@ -3,7 +3,8 @@
 //   1. the world through the main camera: sprites and particle effects by sorting order (higher on
 //      top; equal orders in hierarchy order), then world text labels
 //   2. every canvas by sort order (equal orders in hierarchy order), each element in hierarchy
-//      order: its image, its text, then the look of its control (slider, input field, scrollbar)
+//      order: its image, its text, then the look of its control (slider, input field, scrollbar);
+//      an element with a PictureGroup and all under it as one Group item
 //   3. the toast on screen, near the bottom or where the screen placed toasts
 // Its vectors are kept between frames, so a steady scene builds its list without allocating.
 
@@ -57,6 +58,7 @@ private:
     std::vector<WorldEntry> m_world;
     std::vector<Text*> m_labels;
     std::vector<CanvasEntry> m_canvases;
+    DrawList m_group;  // a picture group's items while they are listed
     bool m_text_input = false;
 };
 

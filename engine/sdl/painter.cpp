@@ -51,6 +51,7 @@ void draw_rounded_box(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 const std::string kToastBox = "\x01toast-box";  // never a library name
+const std::string kGroupPrefix = "\x01group-";   // and a group's picture, by its key
 
 // Cairo's pixels carry premultiplied alpha; SDL's blending wants it straight. True when every
 // pixel is opaque.
@@ -363,6 +364,7 @@ bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip, Pix
         }
         const PictureTexture* picture = nullptr;
         if (item.op == DrawOp::Picture && !(picture = picture_for(*item.text, item.dst))) continue;
+        if (item.op == DrawOp::Group && !(picture = group_picture(item))) continue;
         m_plan.push_back({&item, picture});
         bool opaque = item.op == DrawOp::Solid || (picture && picture->opaque);
         if (opaque && item.angle == 0 && item.fill == FillMethod::None && channel(item.color.a) == 255) {
@@ -392,6 +394,56 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
     ++m_frame;
     m_filled = 0;
     m_laddered.clear();
+    region = region.intersected(target_of(vp));
+    if (region.empty()) return;
+    make_groups(list, vp, region);
+    paint_region(list, vp, region, Ground::Background);
+    if (m_frame % kEvictEvery == 0) evict();
+}
+
+std::string Painter::group_name(const DrawItem& item) { return kGroupPrefix + std::to_string(item.group_key); }
+
+const Painter::PictureTexture* Painter::group_picture(const DrawItem& item) {
+    int w = static_cast<int>(std::lround(item.dst.w)), h = static_cast<int>(std::lround(item.dst.h));
+    if (w < 1 || h < 1) return nullptr;
+    return picture(group_name(item), std::min(w, kMaxRaster), std::min(h, kMaxRaster), Make::No);
+}
+
+void Painter::make_groups(const DrawList& list, const Viewport& vp, PixelRect region) {
+    for (const DrawItem& item : list.items) {
+        if (item.op != DrawOp::Group || bounds_of(item, vp).intersected(region).empty()) continue;
+        int w = std::min(static_cast<int>(std::lround(item.dst.w)), kMaxRaster);
+        int h = std::min(static_cast<int>(std::lround(item.dst.h)), kMaxRaster);
+        if (w < 1 || h < 1 || group_picture(item)) continue;
+        PictureTexture made;
+        made.texture = SDL_RenderTargetSupported(m_renderer)
+                           ? SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                           : nullptr;
+        if (made.texture) {
+            ++m_rasterised;
+            SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+            SDL_SetRenderTarget(m_renderer, made.texture);
+            m_group.items.assign(list.group_items.begin() + item.group_first,
+                                 list.group_items.begin() + item.group_first + item.group_count);
+            Viewport own;
+            own.logical = {static_cast<float>(w), static_cast<float>(h)};
+            own.pixel_width = w;
+            own.pixel_height = h;
+            paint_region(m_group, own, target_of(own), Ground::Clear);
+            SDL_SetRenderTarget(m_renderer, previous);
+            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        } else if (m_missing.insert(kGroupPrefix).second) {
+            log_error("gfx", std::string("cannot make a group's picture: ") + SDL_GetError());
+        }
+        m_picture_probe.name = group_name(item);
+        m_picture_probe.w = w;
+        m_picture_probe.h = h;
+        made.used = m_frame;
+        m_pictures.emplace(m_picture_probe, made);
+    }
+}
+
+void Painter::paint_region(const DrawList& list, const Viewport& vp, PixelRect region, Ground ground) {
     const PixelRect target = target_of(vp);
     region = region.intersected(target);
     if (region.empty()) return;
@@ -432,8 +484,10 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
     SDL_RenderSetClipRect(m_renderer, &sdl_clip);
 
     if (!plan(list, vp, clip, screen)) {
-        SDL_Color ground = sdl_color(list.background);
-        SDL_SetRenderDrawColor(m_renderer, ground.r, ground.g, ground.b, 255);
+        SDL_Color fill = sdl_color(list.background);
+        if (ground == Ground::Clear) fill = SDL_Color{0, 0, 0, 0};
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, fill.r, fill.g, fill.b, ground == Ground::Clear ? 0 : 255);
         SDL_RenderFillRect(m_renderer, &sdl_clip);
         m_filled += clip.area();
     }
@@ -458,10 +512,10 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
             case DrawOp::Label: draw_label(item); break;
             case DrawOp::EditText: draw_edit_text(item); break;
             case DrawOp::Toast: draw_toast(item); break;
+            case DrawOp::Group: draw_picture(item, m_plan[i].picture->texture); break;
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    if (m_frame % kEvictEvery == 0) evict();
 }
 
 void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
@@ -674,7 +728,8 @@ Painter::ShownText Painter::text_of(const DrawItem& item, Make make) {
             break;
         }
         case DrawOp::Picture:
-        case DrawOp::Solid: return shown;
+        case DrawOp::Solid:
+        case DrawOp::Group: return shown;
     }
     shown.px = px;
     return shown;
@@ -698,6 +753,7 @@ void Painter::keep(const DrawItem& item) {
         case DrawOp::Text:
         case DrawOp::Label:
         case DrawOp::EditText: text_of(item, Make::No); break;
+        case DrawOp::Group: group_picture(item); break;
     }
 }
 

@@ -19,6 +19,9 @@
 // past it, is looked up just as drawing it would, without making anything, unless an opaque item
 // in front of it hides all of it.
 //
+// A Group item's items are painted once into a picture of their own, kept under the group's key
+// like a picture under its name, and that picture is copied (turned) like any other.
+//
 // Fitting a text to its box (drawn smaller, cut with an ellipsis, the caret's place in a field)
 // measures it with the font; the answers are kept, a bounded number of them, so a screen that
 // shows the same texts does not measure them again.
@@ -170,6 +173,16 @@ private:
     // What shows of `list` inside `clip` (a part of `screen`), back to front, into m_plan; true when
     // an opaque item covers the whole clip (so the ground needs no fill).
     bool plan(const DrawList& list, const Viewport& vp, PixelRect clip, PixelRect screen);
+    // What the ground under the items is: the list's background, or nothing (a group's picture).
+    enum class Ground { Background, Clear };
+    // Paints `region` of the current target (see paint()), in the frame already counted.
+    void paint_region(const DrawList& list, const Viewport& vp, PixelRect region, Ground ground);
+    // The pictures of the groups that show in `region` and have none yet are painted (each into a
+    // texture of its own, kept like a picture under its key).
+    void make_groups(const DrawList& list, const Viewport& vp, PixelRect region);
+    static std::string group_name(const DrawItem& item);
+    // A group's picture, or nullptr when it has none.
+    const PictureTexture* group_picture(const DrawItem& item);
     // Counts the pixels of `r` inside the clip.
     void count(float x, float y, float w, float h);
 
@@ -199,6 +212,7 @@ private:
     FitKey m_fit_probe;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<Planned> m_plan;
+    DrawList m_group;  // a group's items while its picture is painted
     std::vector<PixelRect> m_covers;  // what the planned opaque items paint in the clip
     std::vector<PixelRect> m_hiders;  // and on the whole screen
     std::vector<SizeHistory*> m_laddered;  // pictures the last paint drew from a ladder raster
