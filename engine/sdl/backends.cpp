@@ -319,7 +319,7 @@ private:
         m_surface = SDL_GetWindowSurface(m_window);
         if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
         if (!m_renderer) return false;
-        m_painter = std::make_unique<Painter>(m_renderer);
+        m_painter = std::make_unique<Painter>(m_renderer, m_surface);
         picture_lost();
         return true;
     }
@@ -559,7 +559,7 @@ public:
             log_error("gfx", std::string("offscreen: cannot draw: ") + SDL_GetError());
             return false;
         }
-        m_painter = std::make_unique<Painter>(m_renderer);
+        m_painter = std::make_unique<Painter>(m_renderer, m_surface);
         m_start = std::chrono::steady_clock::now();
         return true;
     }

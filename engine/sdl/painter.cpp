@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/gfx/resources.hpp"
 #include "engine/gfx/text_fit.hpp"
+#include "engine/gfx/turned_copy.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/sdl/fonts.hpp"
 
@@ -99,7 +100,11 @@ int Painter::raster_size(float pixels) {
     return std::clamp(std::max(r, n), 1, kMaxRaster);
 }
 
-Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* target) : m_renderer(renderer) {
+    // The turned copy writes 8-bit channels in the order of ARGB (or XRGB) words.
+    if (target && target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000u &&
+        target->format->Gmask == 0x0000FF00u && target->format->Bmask == 0x000000FFu)
+        m_target = target;
     if (TTF_Init() == 0)
         m_ttf = true;
     else
@@ -173,7 +178,7 @@ const Painter::PictureTexture* Painter::picture(const std::string& name, int w, 
         it = m_pictures.emplace(m_picture_probe, rasterise(name, w, h)).first;
     }
     it->second.used = m_frame;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.texture || !it->second.pixels.empty() ? &it->second : nullptr;
 }
 
 Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h) {
@@ -430,8 +435,27 @@ void Painter::make_groups(const DrawList& list, const Viewport& vp, PixelRect re
             own.pixel_width = w;
             own.pixel_height = h;
             paint_region(m_group, own, target_of(own), Ground::Clear);
+            if (m_target) {
+                // Kept as premultiplied pixels for the turned copy; the texture goes.
+                made.pixels.resize(static_cast<std::size_t>(w) * h);
+                if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, made.pixels.data(), w * 4) == 0) {
+                    for (std::uint32_t& p : made.pixels) {
+                        std::uint32_t a = p >> 24;
+                        auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                        p = a << 24 | times((p >> 16) & 255) << 16 | times((p >> 8) & 255) << 8 | times(p & 255);
+                    }
+                    made.width = w;
+                    made.height = h;
+                } else {
+                    made.pixels.clear();
+                }
+            }
             SDL_SetRenderTarget(m_renderer, previous);
             SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            if (!made.pixels.empty()) {
+                SDL_DestroyTexture(made.texture);
+                made.texture = nullptr;
+            }
         } else if (m_missing.insert(kGroupPrefix).second) {
             log_error("gfx", std::string("cannot make a group's picture: ") + SDL_GetError());
         }
@@ -439,7 +463,7 @@ void Painter::make_groups(const DrawList& list, const Viewport& vp, PixelRect re
         m_picture_probe.w = w;
         m_picture_probe.h = h;
         made.used = m_frame;
-        m_pictures.emplace(m_picture_probe, made);
+        m_pictures.emplace(m_picture_probe, std::move(made));
     }
 }
 
@@ -512,7 +536,7 @@ void Painter::paint_region(const DrawList& list, const Viewport& vp, PixelRect r
             case DrawOp::Label: draw_label(item); break;
             case DrawOp::EditText: draw_edit_text(item); break;
             case DrawOp::Toast: draw_toast(item); break;
-            case DrawOp::Group: draw_picture(item, m_plan[i].picture->texture); break;
+            case DrawOp::Group: draw_group(item, *m_plan[i].picture); break;
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -584,6 +608,19 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
         SDL_RenderCopyF(m_renderer, t, &src, &dst);  // the plain copy: a software renderer's fast path
     else
         SDL_RenderCopyExF(m_renderer, t, &src, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::draw_group(const DrawItem& item, const PictureTexture& picture) {
+    if (picture.pixels.empty() || !m_target || SDL_GetRenderTarget(m_renderer)) {
+        if (picture.texture) draw_picture(item, picture.texture);
+        return;
+    }
+    SDL_RenderFlush(m_renderer);  // what the renderer has still to paint goes first
+    if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) return;
+    TargetPixels target{static_cast<std::uint32_t*>(m_target->pixels), m_target->w, m_target->h, m_target->pitch / 4};
+    m_filled += turned_copy({picture.pixels.data(), picture.width, picture.height, picture.width}, target, m_clip, item.dst,
+                            item.angle);
+    if (SDL_MUSTLOCK(m_target)) SDL_UnlockSurface(m_target);
 }
 
 void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color color, const DrawItem& item) {

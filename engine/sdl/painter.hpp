@@ -20,7 +20,9 @@
 // in front of it hides all of it.
 //
 // A Group item's items are painted once into a picture of their own, kept under the group's key
-// like a picture under its name, and that picture is copied (turned) like any other.
+// like a picture under its name, and that picture is copied (turned) like any other; on a software
+// renderer's surface it is kept as pixels and copied turned by engine/gfx/turned_copy.hpp, which
+// is many times faster than the renderer's own turned copy.
 //
 // Fitting a text to its box (drawn smaller, cut with an ellipsis, the caret's place in a field)
 // measures it with the font; the answers are kept, a bounded number of them, so a screen that
@@ -44,7 +46,9 @@ namespace engine {
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer);
+    // `target`: the surface the renderer paints when no texture is its target (a software
+    // renderer's), or nullptr. Through it turned groups are copied by the painter's own code.
+    explicit Painter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -108,6 +112,9 @@ private:
         SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture
         bool opaque = false;
         std::uint64_t used = 0;
+        // A group's picture kept as premultiplied pixels instead, for the turned copy of our own.
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
     };
     // The size a picture was last asked for, to tell a steady picture from an animated one.
     struct SizeHistory {
@@ -187,6 +194,7 @@ private:
     void count(float x, float y, float w, float h);
 
     void draw_picture(const DrawItem& item, SDL_Texture* texture, bool opaque = false);
+    void draw_group(const DrawItem& item, const PictureTexture& picture);
     void draw_text(const DrawItem& item);
     void draw_label(const DrawItem& item);
     void draw_edit_text(const DrawItem& item);
@@ -196,6 +204,7 @@ private:
     void evict();
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_target = nullptr;  // a 32-bit RGB surface the turned copy can paint, or nullptr
     bool m_ttf = false;
     std::uint64_t m_frame = 0;
     SDL_Texture* m_white = nullptr;
