@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
@@ -72,36 +73,51 @@ std::optional<engine::script::SettingType> setting_type(const std::string& key) 
 constexpr double kWindowFps = 60;
 constexpr double kMaxRealDelta = 0.1;  // a long stall counts as a tenth of a second
 static_assert(engine::FramePacing::kLongestSleep < kMaxRealDelta, "a planned sleep must not lose time to the clamp");
+constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // Drives frames in a window at real speed: real deltas from the backend's clock, clamped; drawing
 // in the engine's draw step; the frame shown after it; frames paced to 60 a second while the
 // screen changes, and to the next event or scheduled change once it stands still
-// (engine/gfx/frame_pacing.hpp). A script's frames stay sixtieths of a second even on a still
-// screen: its frame counts mean what they always meant.
+// (engine/gfx/frame_pacing.hpp); when no component steps every frame, that sleep has no bound and
+// the frame after it takes all the time that passed (nothing could change in between but what was
+// scheduled, which wakes it). Calls posted from other threads wake it. A script's frames stay
+// sixtieths of a second even on a still screen: its frame counts mean what they always meant.
 class WindowLoop {
 public:
     enum class Idle { Sleep, KeepRate };
     WindowLoop(engine::Engine& engine, engine::Backend& backend, Idle idle)
         : m_engine(engine), m_backend(backend), m_idle(idle) {
         m_engine.set_draw_callback([this] { m_backend.draw(); });
+        m_engine.set_wake([this] { m_backend.wake(); });
         m_last = m_backend.now_seconds();
     }
-    ~WindowLoop() { m_engine.set_draw_callback(nullptr); }
+    ~WindowLoop() {
+        m_engine.set_wake(nullptr);
+        m_engine.set_draw_callback(nullptr);
+    }
 
     // One frame; false once the window was closed.
     bool frame() {
         if (!m_backend.pump()) return false;
         double now = m_backend.now_seconds();
-        double dt = std::clamp(now - m_last, 0.0, kMaxRealDelta);
+        double dt = std::clamp(now - m_last, 0.0, m_longest_delta);
         m_last = now;
+        m_longest_delta = kMaxRealDelta;
         std::uint64_t painted = m_backend.draw_stats().painted;
         m_engine.frame(dt);
         m_backend.present();
         // What comes due next is asked only when the loop may sleep on it (it walks every routine).
-        auto due = [this] { return m_idle == Idle::Sleep ? m_engine.seconds_until_due() : 0.0; };
-        auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, due);
+        auto due = [this] {
+            return m_idle == Idle::Sleep ? std::min(m_engine.seconds_until_due(), m_backend.seconds_until_change()) : 0.0;
+        };
+        using Steps = engine::FramePacing::Steps;
+        const Steps steps = m_engine.steps_each_frame() ? Steps::EachFrame : Steps::None;
+        auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, due, steps);
         double left = next.latest - m_backend.now_seconds();
-        if (m_idle == Idle::Sleep && next.latest > next.earliest && left > 0.001) m_backend.wait_for_event(left);
+        if (m_idle == Idle::Sleep && next.latest > next.earliest && left > 0.001) {
+            if (steps == Steps::None) m_longest_delta = kForever;
+            m_backend.wait_for_event(left);
+        }
         double spare = next.earliest - m_backend.now_seconds();
         if (spare > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
         return true;
@@ -113,6 +129,7 @@ private:
     Idle m_idle;
     engine::FramePacing m_pacing;
     double m_last = 0;
+    double m_longest_delta = kMaxRealDelta;  // the clamp of the next frame's real delta
 };
 
 // Without a window: frames of real time measured by the machine's clock, paced like a window's.

@@ -184,6 +184,25 @@ double Engine::seconds_until_due() {
 void Engine::post(std::function<void()> fn) {
     std::lock_guard lock(m_posted_mutex);
     m_posted.push_back(std::move(fn));
+    if (m_wake) m_wake();
+}
+
+void Engine::set_wake(std::function<void()> wake) {
+    std::lock_guard lock(m_posted_mutex);
+    m_wake = std::move(wake);
+}
+
+bool Engine::steps_each_frame() const {
+    if (m_starts_checked != m_structure_version || m_frame_version != m_structure_version || m_physics->overlap_count() > 0)
+        return true;
+    // A component is in each list until its step is first seen to be the base's (which does nothing).
+    auto steps = [](const std::vector<Behaviour*>& list, unsigned char without) {
+        for (Behaviour* b : list)
+            if (!(b->m_without & without) && b->active_and_enabled() && !b->at_rest()) return true;
+        return false;
+    };
+    return steps(m_updates, Behaviour::kNoUpdate) || steps(m_late_updates, Behaviour::kNoLateUpdate) ||
+           steps(m_fixed_updates, Behaviour::kNoFixedUpdate);
 }
 
 void Engine::deliver_posted() {

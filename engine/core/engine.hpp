@@ -94,18 +94,27 @@ public:
     // Real seconds from now until something scheduled changes by itself: a routine's or a
     // delayed call's wait ends, the toast on screen goes; 0 while a scene loads or calls posted
     // from other threads wait; infinity when nothing is scheduled. What changes in components'
-    // per-frame steps is not counted: a window that sleeps on this also wakes often enough for them.
+    // per-frame steps is not counted: a window that sleeps on this wakes often enough for them
+    // while steps_each_frame() says there are any.
     double seconds_until_due();
+    // Whether anything may change in a frame without being scheduled: an active component with a
+    // per-frame step (update, late or physics step) that is not at rest (Behaviour::at_rest), a
+    // component still to start, or colliders that overlap (their stays are reported every physics
+    // step). As of the last frame.
+    bool steps_each_frame() const;
     // Application pause and resume, as the platform reports them.
     void set_paused(bool paused);
 
     // Runs `fn` on the main thread in the input phase of the next frame. Safe from any thread:
-    // platform clients hand their events to the game this way.
+    // platform clients hand their events to the game this way. A loop asleep until the next
+    // event is woken through set_wake's call.
     void post(std::function<void()> fn);
     // Runs the calls posted so far, now, and the calls they post in turn (a few rounds at most).
     // Main thread only: the application calls it before it tears the game down, so that nothing
     // posted to the game (a video's reward) is lost with the last frame.
     void deliver_posted();
+    // What post() calls (on the posting thread) to wake a loop that sleeps; nullptr for nothing.
+    void set_wake(std::function<void()> wake);
 
     void request_quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
@@ -159,6 +168,7 @@ private:
     std::uint64_t m_transform_version = 0;
     std::mutex m_posted_mutex;
     std::vector<std::function<void()>> m_posted, m_running_posted;
+    std::function<void()> m_wake;  // under m_posted_mutex
     double m_physics_accumulator = 0;
     bool m_quit = false;
 };

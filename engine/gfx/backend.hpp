@@ -3,6 +3,7 @@
 // for headless runs that still want pictures. The application picks one.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -48,9 +49,15 @@ public:
     virtual void repaint_all() {}
     // Seconds from a fixed point, for real-time frame pacing.
     virtual double now_seconds() = 0;
-    // Sleeps until an input or window event arrives or `seconds` have passed, whichever is first.
-    // The event stays queued for the next pump().
+    // Sleeps until an input or window event arrives or `seconds` have passed (infinity: until an
+    // event), whichever is first. The event stays queued for the next pump().
     virtual void wait_for_event(double seconds) = 0;
+    // Ends a wait_for_event() at once. Safe from any thread.
+    virtual void wake() {}
+    // Real seconds from the last drawn frame until what it shows or keeps changes by itself (a
+    // pressed button's look ends, a caret blinks, a still screen's unused textures go); infinity
+    // when nothing does.
+    virtual double seconds_until_change() const { return std::numeric_limits<double>::infinity(); }
     // The audio device, or nullptr when there is none (the engine keeps its recorder).
     virtual AudioOut* audio() = 0;
     // Keeps the screen from dimming or locking for inactivity (true) or lets the desktop's own

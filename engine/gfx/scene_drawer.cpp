@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -66,6 +67,7 @@ SceneDrawer::Placement SceneDrawer::Placement::then(float turn, float scale, Vec
 void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
     out.clear();
     m_text_input = false;
+    m_changes_at = std::numeric_limits<double>::infinity();
     m_world.clear();
     m_labels.clear();
     m_canvases.clear();
@@ -193,8 +195,10 @@ void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& r
         if (auto* rt = o.get<RectTransform>()) {
             float turn = -o.transform().local_rotation();
             float shrink = 1;
-            if (Button* b = enabled_component<Button>(o); b && b->interactable && engine.clock().real_time() < b->pressed_until)
+            if (Button* b = enabled_component<Button>(o); b && b->interactable && engine.clock().real_time() < b->pressed_until) {
                 shrink = kPressedScale;
+                m_changes_at = std::min(m_changes_at, b->pressed_until);
+            }
             if (turn != 0 || shrink != 1) {
                 Rect r = rt->screen_rect();
                 Vec2 pivot{r.x + rt->pivot().x * r.w, r.y + (1 - rt->pivot().y) * r.h};
@@ -347,7 +351,9 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         if (field->focused()) {
             m_text_input = true;
             // The caret blinks: shown for the first 0.6 s of every second of real time.
-            bool lit = std::fmod(engine.clock().real_time(), 1.0) < 0.6;
+            double now = engine.clock().real_time();
+            bool lit = std::fmod(now, 1.0) < 0.6;
+            m_changes_at = std::min(m_changes_at, std::floor(now) + (lit ? 0.6 : 1.0));
             if (lit) item.caret = show_placeholder ? 0 : static_cast<int>(field->caret());
         }
     }
@@ -361,6 +367,9 @@ void SceneDrawer::build_toast(Engine& engine, const Viewport& vp, DrawList& out)
     // Fades in over 0.15 s and out over the last 0.3 s of its time.
     double t = toasts.shown_for();
     float alpha = static_cast<float>(std::clamp(std::min(t / 0.15, (ToastQueue::kLongDuration - t) / 0.3), 0.0, 1.0));
+    // It changes by itself while it fades, and its fade out begins 0.3 s before its end.
+    const double now = engine.clock().real_time(), fade_out = ToastQueue::kLongDuration - 0.3;
+    m_changes_at = std::min(m_changes_at, t < 0.15 || t >= fade_out ? now : now + (fade_out - t));
     Vec2 at{vp.logical.x / 2, vp.logical.y - 140};
     float width = vp.logical.x * 0.8f;
     if (const auto& place = toasts.place()) {

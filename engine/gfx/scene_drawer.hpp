@@ -27,6 +27,10 @@ public:
     void build(Engine& engine, const Viewport& viewport, DrawList& out);
     // An input field was focused in the last built frame: the window should take typed text.
     bool text_input_wanted() const { return m_text_input; }
+    // The real time at which the last built frame's list changes by itself, without any change in
+    // the scene (a pressed button's look ends, a caret blinks, the toast fades); infinity when it
+    // does not.
+    double changes_at() const { return m_changes_at; }
 
     // The screen placement of a canvas element: a similarity (scale k, rotation by `degrees`
     // clockwise on screen, then a shift) from the unrotated logical rectangles of RectTransform.
@@ -60,6 +64,7 @@ private:
     std::vector<CanvasEntry> m_canvases;
     DrawList m_group;  // a picture group's items while they are listed
     bool m_text_input = false;
+    double m_changes_at = 0;
 };
 
 }  // namespace engine

@@ -134,6 +134,13 @@ public:
     }
     void repaint_all() override { picture_lost(); }
 
+    double seconds_until_change() const override {
+        if (!m_engine) return std::numeric_limits<double>::infinity();
+        double at = m_drawer.changes_at();
+        if (!m_still_released) at = std::min(at, m_painted_at + kStillSeconds);
+        return std::max(0.0, at - m_engine->clock().real_time());
+    }
+
 protected:
     // Makes the renderer paint where the picture is kept. False when it paints into a buffer that
     // does not keep its pixels (a window without a canvas): then every paint is whole.
@@ -234,6 +241,7 @@ public:
         SDL_StopTextInput();  // typed text is taken only while an input field has the focus
         Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
         m_audio = SdlAudio::open();
+        m_wake_event = SDL_RegisterEvents(1);
         m_clock_start = SDL_GetPerformanceCounter();
         SDL_RendererInfo info;
         SDL_GetRendererInfo(m_renderer, &info);
@@ -294,8 +302,20 @@ public:
     }
 
     void wait_for_event(double seconds) override {
+        // A null event leaves it in the queue; -1 waits for one however long it takes.
+        if (!(seconds < 1e6)) {
+            SDL_WaitEventTimeout(nullptr, -1);
+            return;
+        }
         int ms = static_cast<int>(seconds * 1000);
-        if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);  // a null event leaves it in the queue
+        if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    }
+
+    void wake() override {
+        if (m_wake_event == static_cast<Uint32>(-1)) return;
+        SDL_Event e{};
+        e.type = m_wake_event;
+        SDL_PushEvent(&e);
     }
 
     AudioOut* audio() override { return m_audio.get(); }
@@ -524,6 +544,7 @@ private:
     SDL_Window* m_window = nullptr;
     std::unique_ptr<SdlAudio> m_audio;
     Uint64 m_clock_start = 0;
+    Uint32 m_wake_event = static_cast<Uint32>(-1);  // an event of our own that only wakes the loop
     bool m_video = false;
     bool m_open = true;
     bool m_show_again = false;  // the window must show its picture again (exposed, resized)

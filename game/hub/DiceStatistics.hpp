@@ -40,6 +40,8 @@ public:
 
     // The back key closes the question, else the panel.
     void update() override;
+    // Its step only answers the back key, which comes as an event (and so with a frame).
+    bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
 };
 

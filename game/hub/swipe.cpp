@@ -63,6 +63,32 @@ void swipe::update() {
     }
 }
 
+bool swipe::at_rest() const {
+    std::size_t n = object().child_count();
+    engine::Scrollbar* sb = bar();
+    if (n < 2 || !sb) return true;  // its steps do nothing
+    if (runIt || engine().pointer_held_on(object())) return false;
+    constexpr float kNear = 1e-4f;
+    auto scaled = [](const engine::GameObject* o, float target) {
+        if (!o) return true;
+        engine::Vec3 s = o->transform().local_scale();
+        return std::fabs(s.x - target) < kNear && std::fabs(s.y - target) < kNear;
+    };
+    float d = 1.0f / static_cast<float>(n - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        float at = d * static_cast<float>(i);
+        bool in_view = scroll_pos < at + d / 2 && scroll_pos > at - d / 2;
+        // The pages stand 700 units apart along the whole bar: a millionth of it is a thousandth of a unit.
+        if (in_view && std::fabs(sb->value() - at) > 1e-6f) return false;
+        engine::GameObject* indicator = imageContent ? imageContent->child(i) : nullptr;
+        if (!scaled(object().child(i), in_view ? 1.0f : 0.8f) || !scaled(indicator, in_view ? 1.2f : 0.8f)) return false;
+        auto* image = indicator ? indicator->get<engine::Image>() : nullptr;
+        std::size_t colour = in_view ? 1 : 0;
+        if (image && colors.size() > colour && !(image->color == colors[colour])) return false;
+    }
+    return true;
+}
+
 // The pages follow the finger from where it went down.
 void swipe::on_drag_begin(engine::Vec2 press, engine::Vec2 now) {
     engine::Scrollbar* sb = bar();

@@ -35,6 +35,9 @@ public:
 
     void update() override;
     void late_update() override;
+    // Settled: no glide under way, no finger on it, the scrollbar on the page in view and every
+    // page and indicator at its size and colour (to well under a pixel).
+    bool at_rest() const override;
     // The carousel's area takes presses, so a drag on it between the cards is its own.
     bool takes_taps() const override { return true; }
     void on_drag_begin(engine::Vec2 press, engine::Vec2 now) override;
