@@ -1,7 +1,8 @@
 // The matches headless: one frame of a four-seat match under way, whole four-seat pass-and-play
 // matches played by the turn timer's auto-play from the first roll to the winner, whole matches
 // against the computer and whole online matches over 30 seeds, YELLOW played by the person's
-// timeout, each to its end panel; and the online match's connection gate, per frame.
+// timeout, each to its end panel; the online match's connection gate, per frame; and a whole
+// match driven by a script that waits for its end, against the same match auto-played.
 //
 // Every whole-match benchmark reports, besides the usual columns, the CPU of one whole match
 // (`match_cpu_s`, the median over its seeds: this thread's CPU from the first frame to the last,
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -20,6 +22,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/platform/desktop_platform.hpp"
+#include "engine/script/runner.hpp"
 #include "game/computer/DiceComputer.hpp"
 #include "game/online/DiceOnline.hpp"
 #include "game/online/PanelsScriptOnline.hpp"
@@ -34,6 +37,7 @@ struct Match {
     engine::Engine engine;
     // The machine's services, with the network reported up: the online match goes on.
     engine::DesktopPlatform platform{engine};
+    // `scene`: loaded at once (nullptr: left to a script).
     explicit Match(std::uint64_t seed, const char* scene = "PlayerScene") {
         platform.set_online_override(true);
         engine.set_platform(&platform);
@@ -43,7 +47,7 @@ struct Match {
         // Each match from the class-wide state of a fresh run: the last match's winner must not
         // count as this one's before its first frame.
         engine::ClassRegistry::instance().reset_all();
-        engine.scenes().load_now(scene);
+        if (scene) engine.scenes().load_now(scene);
     }
     bool won() const { return game::Dice::fields().winners() > 0; }
     // An end panel of the match against the computer shows.
@@ -161,5 +165,47 @@ void BM_OnlineMatchFrame(benchmark::State& state) {
     for (auto _ : state) m.engine.frame(1.0 / 60);
 }
 BENCHMARK(BM_OnlineMatchFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole four-seat pass-and-play match in frames of 1/60 s, auto-played to its winning panel,
+// against the same match (the same seed) driven by a script that waits for that panel
+// (`until active WinningPanel`): the condition is looked at in every frame. Reports both CPU
+// figures (medians over three seeds) and their ratio, `script_over_auto`.
+void BM_ScriptedMatchAgainstAutoPlayed(benchmark::State& state) {
+    std::vector<double> automatic, scripted;
+    double frames = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        {
+            Match m(seed);
+            double start = thread_cpu_seconds();
+            int n = 0;
+            // The panel is looked for only once the match has a winner: the auto-played match
+            // costs its frames alone.
+            auto panel_shown = [&m] {
+                engine::GameObject* panel = m.won() ? m.engine.scenes().find("WinningPanel") : nullptr;
+                return panel && panel->active_in_scene();
+            };
+            for (; n < 2'000'000 && !panel_shown(); ++n) m.engine.frame(1.0 / 60);
+            automatic.push_back(thread_cpu_seconds() - start);
+            frames += n;
+        }
+        {
+            Match m(seed, nullptr);
+            engine::ScriptHost host;
+            host.first_scene = "PlayerScene";
+            std::ostringstream report;
+            engine::ScriptRunner runner(m.engine, host, report);
+            double start = thread_cpu_seconds();
+            runner.run_text("until active WinningPanel within 100000\n", "bench.ludo");
+            scripted.push_back(thread_cpu_seconds() - start);
+        }
+        ++seed;
+    }
+    state.counters["auto_cpu_s"] = median(automatic);
+    state.counters["script_cpu_s"] = median(scripted);
+    state.counters["script_over_auto"] = median(automatic) > 0 ? median(scripted) / median(automatic) : 0;
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScriptedMatchAgainstAutoPlayed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

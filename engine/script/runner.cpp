@@ -403,6 +403,25 @@ Vec2 ScriptRunner::drawn_point_of(const std::string& name, const char* what) {
 
 GameObject* ScriptRunner::find_object(const std::string& name, bool must_exist) {
     ensure_started();
+    // What a name finds changes only with the structure (names, parents, order, active flags,
+    // objects made or removed, scenes swapped): kept until then, so an `until` that looks at an
+    // object in every frame does not walk the scene in every frame.
+    const std::uint64_t version = m_engine.structure_version();
+    if (version != m_found_version) {
+        m_found.clear();
+        m_found_version = version;
+    }
+    if (auto it = m_found.find(name); it != m_found.end()) {
+        if (!it->second && must_exist) throw Failure{"no object " + describe(Value(name)) + " in the loaded scenes"};
+        return it->second;
+    }
+    GameObject* found = search_object(name);
+    m_found.emplace(name, found);
+    if (!found && must_exist) throw Failure{"no object " + describe(Value(name)) + " in the loaded scenes"};
+    return found;
+}
+
+GameObject* ScriptRunner::search_object(const std::string& name) {
     std::vector<Segment> path = split_reference(name);
     std::vector<GameObject*> matches;
     auto search = [&](Scene& scene) {
@@ -426,9 +445,7 @@ GameObject* ScriptRunner::find_object(const std::string& name, bool must_exist) 
     search(m_engine.scenes().persistent());
     for (GameObject* m : matches)
         if (m->active_in_scene()) return m;
-    if (!matches.empty()) return matches.front();
-    if (must_exist) throw Failure{"no object " + describe(Value(name)) + " in the loaded scenes"};
-    return nullptr;
+    return matches.empty() ? nullptr : matches.front();
 }
 
 void ScriptRunner::resolve(const script::MemberRef& r, bool want_op, Inspector* in, std::string* where) {

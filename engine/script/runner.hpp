@@ -17,6 +17,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/platform/platform.hpp"
 #include "engine/script/script.hpp"
@@ -72,6 +73,7 @@ private:
     Value evaluate(const script::Expr& e);
     bool holds(const script::Condition& c, std::string* why_not);
     GameObject* find_object(const std::string& name, bool must_exist);
+    GameObject* search_object(const std::string& name);  // the walk behind find_object
     // Where an active object is drawn; `what` names the deed in the failure ("tapped").
     Vec2 drawn_point_of(const std::string& name, const char* what);
     void resolve(const script::MemberRef& r, bool want_op, Inspector* in, std::string* where);
@@ -90,6 +92,9 @@ private:
     bool m_quit = false;
     Vec2 m_pointer{};
     ScriptResult m_result;
+    // What names found, as of the engine's structure version m_found_version.
+    std::unordered_map<std::string, GameObject*> m_found;
+    std::uint64_t m_found_version = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -63,6 +63,12 @@ struct ScriptProbe : Behaviour {
         in.op("Block", [this] { blocker->set_active(true); });
         in.op("Toast", [this](const Value& v) { engine().toasts().show(as_string(v)); });
         in.op("Quit", [this] { engine().request_quit(); });
+        // Changes to what names find: a root made or removed, the active token renamed.
+        in.op("Spawn", [this] { object().scene().create("Spawned"); });
+        in.op("Vanish", [this] {
+            if (GameObject* o = engine().scenes().find("Spawned")) o->destroy();
+        });
+        in.op("Rename", [this](const Value& v) { object().child(1)->set_name(as_string(v)); });
         in.op("Chatter", [](const Value& v) {
             for (int i = 0; i < as_int(v); ++i) log_info("probe", "chatter " + std::to_string(i));
         });
@@ -272,6 +278,26 @@ TEST_F(Runner, UntilRunsFramesUntilItHoldsOrFailsOnceItsTimeIsOut) {
     std::uint64_t frame = f.engine.clock().frame();
     EXPECT_TRUE(run("until scene == \"Probe\" within 0\n").ok());
     EXPECT_EQ(f.engine.clock().frame(), frame);
+}
+
+TEST_F(Runner, NamesFindWhatIsThereNowAsObjectsComeGoAndChangeNames) {
+    // Each line looks at the same names again after a change of the structure.
+    ScriptResult r = run(
+        "frames 1\n"
+        "expect exists Spawned == false\n"
+        "call Board.ScriptProbe.Spawn\n"
+        "expect exists Spawned\n"
+        "expect active Board/Token\n"  // the second, active token goes before the inactive first
+        "call Board.ScriptProbe.Rename Renamed\n"
+        "expect active Board/Renamed\n"
+        "expect active Board/Token == false\n"  // only the inactive one is left with that name
+        "call Board.ScriptProbe.Vanish\n"
+        "expect exists Spawned\n"  // removed at the end of the frame
+        "frames 1\n"
+        "expect exists Spawned == false\n"
+        "until exists Spawned within 0.1\n");
+    EXPECT_EQ(r.passed, 7) << out.str();
+    EXPECT_EQ(r.failed, 1) << "the last until waits in vain";
 }
 
 TEST_F(Runner, WaitAndFramesRunSimulatedTime) {
