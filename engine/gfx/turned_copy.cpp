@@ -146,4 +146,42 @@ long long turned_copy(const PixelsView& pic, TargetPixels target, PixelRect clip
     return changed;
 }
 
+long long plain_copy(const PixelsView& pic, TargetPixels target, PixelRect clip, int x, int y) {
+    clip = clip.intersected({0, 0, target.width, target.height}).intersected({x, y, pic.width, pic.height});
+    if (clip.empty() || !pic.data || !target.data) return 0;
+    for (int ty = clip.y; ty < clip.y + clip.h; ++ty) {
+        const std::uint32_t* src = pic.data + static_cast<std::size_t>(ty - y) * pic.stride + (clip.x - x);
+        std::uint32_t* dst = target.data + static_cast<std::size_t>(ty) * target.stride + clip.x;
+        int n = clip.w, i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            __m128i a4 = _mm_and_si128(s4, alpha);
+            int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a4, alpha));
+            if (opaque == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s4);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a4, zero)) == 0xFFFF) continue;  // clear
+            // d = s + d * (256 - a) / 256, two pixels a register, each channel in 16 bits (each
+            // pixel's alpha spread over its four lanes).
+            __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            __m128i lo_a = _mm_shufflelo_epi16(_mm_shufflehi_epi16(_mm_unpacklo_epi8(s4, zero), 0xFF), 0xFF);
+            __m128i hi_a = _mm_shufflelo_epi16(_mm_shufflehi_epi16(_mm_unpackhi_epi8(s4, zero), 0xFF), 0xFF);
+            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), _mm_sub_epi16(_mm_set1_epi16(256), lo_a)), 8);
+            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d4, zero), _mm_sub_epi16(_mm_set1_epi16(256), hi_a)), 8);
+            __m128i kept = _mm_packus_epi16(lo, hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(kept, s4));
+        }
+#endif
+        for (; i < n; ++i) {
+            std::uint32_t s = src[i];
+            if (s >> 24 == 0) continue;
+            dst[i] = over(s, dst[i]);
+        }
+    }
+    return clip.area();
+}
+
 }  // namespace engine

@@ -1,7 +1,11 @@
 #pragma once
-// A picture copied turned onto a 32-bit target (ARGB or XRGB, 8 bits a channel), smoothly
-// (bilinear) and blended, in one pass over the pixels it covers: what a software renderer's own
-// turned copy does in several (a turned copy made, then blended) and far slower.
+// A picture copied onto a 32-bit target (ARGB or XRGB, 8 bits a channel) and blended, turned or
+// pixel for pixel: what a software renderer's own copies do, in one pass and several times faster.
+//
+// turned_copy: smoothly (bilinear), in one pass over the pixels it covers, where the renderer makes
+// a turned copy and then blends it.
+// plain_copy: pixel for pixel at a whole-pixel place, four pixels at a time, opaque runs copied
+// and clear ones skipped.
 //
 // The picture is premultiplied ARGB (each colour already times its alpha, as cairo makes them).
 // It is stretched over `box` (target pixels, before the turn) and turned `degrees` clockwise on
@@ -29,5 +33,9 @@ struct TargetPixels {
 
 // The pixels it changed (those of the picture's footprint inside the clip and the target).
 long long turned_copy(const PixelsView& picture, TargetPixels target, PixelRect clip, Rect box, float degrees);
+
+// The picture with its top-left corner at target pixel (x, y), blended, inside `clip`. The pixels
+// it covers inside the clip and the target.
+long long plain_copy(const PixelsView& picture, TargetPixels target, PixelRect clip, int x, int y);
 
 }  // namespace engine

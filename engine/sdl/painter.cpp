@@ -207,6 +207,20 @@ Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
+    if (m_target) {
+        // Kept as cairo made it (premultiplied) for the painter's own copies.
+        made.pixels.resize(static_cast<std::size_t>(w) * h);
+        made.width = w;
+        made.height = h;
+        made.opaque = true;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            std::copy(row, row + w, made.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+            for (int x = 0; x < w && made.opaque; ++x) made.opaque = row[x] >> 24 == 255;
+        }
+        cairo_surface_destroy(surface);
+        return made;
+    }
     made.opaque = unpremultiply(data, w, h, stride);
     made.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (made.texture) {
@@ -519,7 +533,7 @@ void Painter::paint_region(const DrawList& list, const Viewport& vp, PixelRect r
     for (std::size_t i = m_plan.size(); i-- > 0;) {
         const DrawItem& item = *m_plan[i].item;
         switch (item.op) {
-            case DrawOp::Picture: draw_picture(item, m_plan[i].picture->texture, m_plan[i].picture->opaque); break;
+            case DrawOp::Picture: draw_picture(item, *m_plan[i].picture); break;
             case DrawOp::Solid:
                 if (item.angle == 0 && item.fill == FillMethod::None) {
                     SDL_Color c = sdl_color(item.color);
@@ -610,18 +624,42 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
         SDL_RenderCopyExF(m_renderer, t, &src, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-void Painter::draw_group(const DrawItem& item, const PictureTexture& picture) {
-    if (picture.pixels.empty() || !m_target || SDL_GetRenderTarget(m_renderer)) {
-        if (picture.texture) draw_picture(item, picture.texture);
+SDL_Texture* Painter::texture_of(const PictureTexture& picture) {
+    if (picture.texture || picture.pixels.empty()) return picture.texture;
+    std::vector<std::uint32_t> plain(picture.pixels);
+    unpremultiply(reinterpret_cast<unsigned char*>(plain.data()), picture.width, picture.height, picture.width * 4);
+    picture.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (!picture.texture) {
+        log_error("gfx", std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(picture.texture, nullptr, plain.data(), picture.width * 4);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    return picture.texture;
+}
+
+void Painter::draw_picture(const DrawItem& item, const PictureTexture& picture) {
+    auto white = [](Color c) { return channel(c.r) == 255 && channel(c.g) == 255 && channel(c.b) == 255 && channel(c.a) == 255; };
+    if (m_target && !picture.pixels.empty() && item.fill == FillMethod::None && !item.flip_x && !item.flip_y &&
+        white(item.color) && !SDL_GetRenderTarget(m_renderer) && item.dst.w > 0 && item.dst.h > 0) {
+        SDL_RenderFlush(m_renderer);  // what the renderer has still to paint goes first
+        if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) return;
+        TargetPixels target{static_cast<std::uint32_t*>(m_target->pixels), m_target->w, m_target->h, m_target->pitch / 4};
+        PixelsView view{picture.pixels.data(), picture.width, picture.height, picture.width};
+        const Rect& r = item.dst;
+        count(r.x, r.y, r.w, r.h);
+        // Whole pixels as the renderer takes them: a copy at its own size is pixel for pixel.
+        if (item.angle == 0 && static_cast<int>(r.w) == picture.width && static_cast<int>(r.h) == picture.height)
+            plain_copy(view, target, m_clip, static_cast<int>(r.x), static_cast<int>(r.y));
+        else
+            turned_copy(view, target, m_clip, r, item.angle);
+        if (SDL_MUSTLOCK(m_target)) SDL_UnlockSurface(m_target);
         return;
     }
-    SDL_RenderFlush(m_renderer);  // what the renderer has still to paint goes first
-    if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) return;
-    TargetPixels target{static_cast<std::uint32_t*>(m_target->pixels), m_target->w, m_target->h, m_target->pitch / 4};
-    m_filled += turned_copy({picture.pixels.data(), picture.width, picture.height, picture.width}, target, m_clip, item.dst,
-                            item.angle);
-    if (SDL_MUSTLOCK(m_target)) SDL_UnlockSurface(m_target);
+    if (SDL_Texture* t = texture_of(picture)) draw_picture(item, t, picture.opaque);
 }
+
+void Painter::draw_group(const DrawItem& item, const PictureTexture& picture) { draw_picture(item, picture); }
 
 void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color color, const DrawItem& item) {
     int bx0 = static_cast<int>(std::ceil(box.x)), by0 = static_cast<int>(std::ceil(box.y));
@@ -859,7 +897,7 @@ void Painter::draw_toast(const DrawItem& item) {
     DrawItem back;
     back.dst = toast_box(item, *t);
     back.color = {0.08f, 0.08f, 0.1f, 0.88f * item.color.a};
-    if (const PictureTexture* box = picture_for(kToastBox, back.dst)) draw_picture(back, box->texture);
+    if (const PictureTexture* box = picture_for(kToastBox, back.dst)) draw_picture(back, *box);
     SDL_FRect dst{std::round(cx - t->w / 2.0f), std::round(cy - t->h / 2.0f), static_cast<float>(t->w), static_cast<float>(t->h)};
     tint(t->texture, item.color);
     count(dst.x, dst.y, dst.w, dst.h);

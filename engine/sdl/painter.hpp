@@ -108,11 +108,13 @@ private:
         std::size_t operator()(const TextKey& k) const;
         std::size_t operator()(const FitKey& k) const;
     };
+    // A picture as the painter keeps it: on a software renderer's surface as premultiplied pixels
+    // that the painter's own copies draw (engine/gfx/turned_copy.hpp), with a texture made only
+    // for what those do not draw (a tint, a fill, a flip); else as a texture.
     struct PictureTexture {
-        SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture
+        mutable SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture, or pixels only
         bool opaque = false;
         std::uint64_t used = 0;
-        // A group's picture kept as premultiplied pixels instead, for the turned copy of our own.
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
     };
@@ -194,6 +196,10 @@ private:
     void count(float x, float y, float w, float h);
 
     void draw_picture(const DrawItem& item, SDL_Texture* texture, bool opaque = false);
+    // A picture item: by the painter's own copies where they can, else by the renderer.
+    void draw_picture(const DrawItem& item, const PictureTexture& picture);
+    // The picture's texture, made from its pixels when it has none yet.
+    SDL_Texture* texture_of(const PictureTexture& picture);
     void draw_group(const DrawItem& item, const PictureTexture& picture);
     void draw_text(const DrawItem& item);
     void draw_label(const DrawItem& item);

@@ -1,6 +1,6 @@
 // The turned copy against the exact answers of quarter turns and against cairo's own turned,
 // bilinear paint of the same picture (the reference for every other angle), with the clip and
-// the blending over what the target showed.
+// the blending over what the target showed; the plain copy against the turned one unturned.
 #include "engine/gfx/turned_copy.hpp"
 
 #include <cairo.h>
@@ -122,6 +122,31 @@ TEST(TurnedCopy, ChangesOnlyTheClipAndBlendsOverTheTarget) {
             }
     // Inside the square: red at half over white.
     EXPECT_LE(channel_gap(t.at(15, 10), 0xFFFF7F7Fu), 1);
+}
+
+TEST(PlainCopy, IsTheUnturnedCopyOfEveryPixelOpaqueClearOrBetween) {
+    // Opaque, clear and half-clear pixels side by side, in runs that start anywhere in a group of four.
+    const int w = 23, h = 7;
+    std::vector<std::uint32_t> pic = picture(w, h, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t& p = pic[y * w + x];
+            if ((x + y) % 5 == 0) p = 0;
+            if ((x * 3 + y) % 7 == 0) p |= 0xFF000000u;
+        }
+    struct Case {
+        int x, y;
+        PixelRect clip;
+    };
+    const Case cases[] = {{3, 4, {0, 0, 40, 20}}, {-5, -2, {0, 0, 40, 20}}, {30, 15, {0, 0, 40, 20}}, {2, 1, {7, 3, 9, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        Target plain(40, 20, 0xFF3060A0), turned(40, 20, 0xFF3060A0);
+        for (std::size_t i = 0; i < plain.px.size(); ++i) plain.px[i] = turned.px[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        plain_copy({pic.data(), w, h, w}, plain.view(), c.clip, c.x, c.y);
+        turned_copy({pic.data(), w, h, w}, turned.view(), c.clip, {static_cast<float>(c.x), static_cast<float>(c.y), w, h}, 0);
+        EXPECT_EQ(plain.px, turned.px);
+    }
 }
 
 }  // namespace
