@@ -267,7 +267,10 @@ public:
     }
 
     void present() override {
-        if (!m_renderer || !(m_fresh || m_show_again)) return;
+        if (!m_renderer || !(m_fresh || m_show_again)) {
+            if (m_audio) m_audio->start_deferred_loops();
+            return;
+        }
         if (m_surface_mode) {
             // Only what changed goes to the screen (all of it when the window lost its pixels).
             SDL_RenderFlush(m_renderer);
@@ -279,6 +282,7 @@ public:
             ++m_stats.presented;
             m_stats.pixels_shown = static_cast<long long>(shown.w) * shown.h;
             m_fresh = m_show_again = false;
+            if (m_audio) m_audio->start_deferred_loops();
             return;
         }
         if (m_canvas) {
@@ -295,6 +299,7 @@ public:
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         m_stats.pixels_shown = static_cast<long long>(w) * h;
         m_fresh = m_show_again = false;
+        if (m_audio) m_audio->start_deferred_loops();
     }
 
     double now_seconds() override {

@@ -135,6 +135,10 @@ void SdlAudio::play_once(const std::string& clip, float volume) {
 
 void SdlAudio::start_loop(int id, const std::string& clip, float volume) {
     stop_loop(id);
+    if (!m_sounds.count(clip)) {
+        m_deferred.push_back({id, clip, volume});
+        return;
+    }
     const std::vector<std::int16_t>* s = samples(clip);
     if (!s) return;
     DeviceLock lock(m_device);
@@ -147,7 +151,18 @@ void SdlAudio::start_loop(int id, const std::string& clip, float volume) {
     m_loops[id] = channel;
 }
 
+void SdlAudio::start_deferred_loops() {
+    std::vector<Deferred> waiting;
+    waiting.swap(m_deferred);
+    for (Deferred& d : waiting) {
+        samples(d.clip);  // made now, so the loop starts at once
+        start_loop(d.id, d.clip, d.volume);
+    }
+}
+
 void SdlAudio::set_loop_volume(int id, float volume) {
+    for (Deferred& d : m_deferred)
+        if (d.id == id) d.volume = volume;
     auto it = m_loops.find(id);
     if (it == m_loops.end()) return;
     DeviceLock lock(m_device);
@@ -155,6 +170,7 @@ void SdlAudio::set_loop_volume(int id, float volume) {
 }
 
 void SdlAudio::stop_loop(int id) {
+    std::erase_if(m_deferred, [id](const Deferred& d) { return d.id == id; });
     auto it = m_loops.find(id);
     if (it == m_loops.end()) return;
     {

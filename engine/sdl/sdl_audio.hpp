@@ -29,6 +29,10 @@ public:
     void start_loop(int id, const std::string& clip, float volume) override;
     void set_loop_volume(int id, float volume) override;
     void stop_loop(int id) override;
+    // Starts the loops whose sounds were still to be made when they were asked for. A loop's
+    // sound (the music) takes a while to make: the window calls this once a frame is shown, so
+    // the first picture does not wait for it.
+    void start_deferred_loops();
 
     // Channels 0..kLoopChannels-1 are kept for loops; one-shots take the others.
     static constexpr int kLoopChannels = 4;
@@ -57,6 +61,12 @@ private:
     std::map<std::string, std::vector<std::int16_t>> m_sounds;  // never erased while the device runs
     std::array<Channel, kChannels> m_mix{};                     // under the device's lock
     std::map<int, int> m_loops;  // loop id -> channel
+    struct Deferred {
+        int id;
+        std::string clip;
+        float volume;
+    };
+    std::vector<Deferred> m_deferred;  // loops asked for whose sound is not made yet
     std::set<std::string> m_missing;
 };
 

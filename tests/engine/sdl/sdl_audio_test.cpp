@@ -48,6 +48,7 @@ TEST(SdlAudio, PlaysOneShotsAndLoopsOnTheDummyDevice) {
     Log::instance().clear_history();
     for (int i = 0; i < 40; ++i) audio->play_once("test/tone", 0.5f);  // more than there are channels
     audio->start_loop(1, "test/tone", 0.3f);
+    audio->start_deferred_loops();  // the loop's sound is made once a frame is shown
     audio->set_loop_volume(1, 0.8f);
     audio->start_loop(1, "test/tone", 0.3f);  // the same id again: replaces, never doubles
     audio->stop_loop(1);
