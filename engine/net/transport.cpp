@@ -212,14 +212,14 @@ void Transport::set_peer_timeout(PeerId id, std::uint32_t minimum_ms, std::uint3
     if (ENetPeer* peer = m_impl->peer_of(id)) enet_peer_timeout(peer, 0, minimum_ms, maximum_ms);
 }
 
-void Transport::disconnect(PeerId id, Leave how) {
+void Transport::disconnect(PeerId id, Leave how, std::uint32_t code) {
     ENetPeer* peer = m_impl->peer_of(id);
     if (!peer) return;
     if (how == Leave::Graceful) {
-        enet_peer_disconnect_later(peer, 0);
+        enet_peer_disconnect_later(peer, code);
         return;
     }
-    enet_peer_disconnect_now(peer, 0);
+    enet_peer_disconnect_now(peer, code);
     m_impl->peers.erase(id);
     Event gone;
     gone.kind = Event::Kind::Disconnected;
@@ -241,6 +241,7 @@ std::vector<Event> Transport::poll(std::uint32_t wait_ms) {
             case ENET_EVENT_TYPE_CONNECT: out.kind = Event::Kind::Connected; break;
             case ENET_EVENT_TYPE_DISCONNECT:
                 out.kind = Event::Kind::Disconnected;
+                out.code = e.data;
                 m.peers.erase(out.peer);
                 e.peer->data = nullptr;
                 break;

@@ -45,6 +45,7 @@ struct Event {
     PeerId peer = 0;
     Channel channel = Channel::Reliable;
     std::vector<std::uint8_t> data;
+    std::uint32_t code = 0;  // of a Disconnected: what the peer gave when it let go (0 for a timeout)
 };
 
 struct LinkFaults {
@@ -78,9 +79,10 @@ public:
     // A peer that stays silent this long is taken for gone (ENet's timeout, at least `minimum_ms`).
     void set_peer_timeout(PeerId peer, std::uint32_t minimum_ms, std::uint32_t maximum_ms);
     // Ends a connection: `Graceful` after what is queued is delivered (the peer sees it leave),
-    // `Now` at once, with one notice to the peer. poll() reports it as Disconnected either way.
+    // `Now` at once, with one notice to the peer, which may then lose what had not been taken yet.
+    // poll() reports it as Disconnected either way; the peer's event carries `code`.
     enum class Leave { Graceful, Now };
-    void disconnect(PeerId peer, Leave how = Leave::Graceful);
+    void disconnect(PeerId peer, Leave how = Leave::Graceful, std::uint32_t code = 0);
 
     // Services the socket, waiting up to `wait_ms` for something to arrive, and returns what
     // happened since the last call.

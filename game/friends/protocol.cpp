@@ -183,6 +183,7 @@ void put(Writer& w, const Start& m) {
     w.u32(m.chain_length);
     w.u8(m.seat_count);
     w.u16(m.turn_tenths);
+    w.u32(m.replayed);
 }
 void get(Reader& r, Start& m) {
     r.bytes(m.match_nonce, "match nonce");
@@ -192,6 +193,7 @@ void get(Reader& r, Start& m) {
     get_seat_count(r, m.seat_count);
     m.turn_tenths = r.u16("turn time");
     if (m.turn_tenths < 10 || m.turn_tenths > 600) r.fail("the turn time must be 1 to 60 seconds");
+    m.replayed = r.u32("steps replayed");
 }
 
 void put(Writer& w, const RollAsk& m) {
@@ -292,6 +294,29 @@ void put(Writer& w, const Closing& m) {
 void get(Reader& r, Closing& m) {
     m.reason = static_cast<CloseReason>(r.below(3, "reason"));
     m.text = r.text(kMaxReasonBytes, "text");
+}
+
+void put(Writer& w, const RoomAd& m) {
+    w.text(m.code);
+    w.u16(m.port);
+    w.text(m.name);
+    w.u8(m.avatar);
+    w.u8(m.seat_count);
+    w.u8(m.taken);
+    w.boolean(m.started);
+}
+void get(Reader& r, RoomAd& m) {
+    m.code = r.text(kCodeLength, "room code");
+    if (r.ok() && !valid_code(m.code)) r.fail("the room code is malformed");
+    m.port = r.u16("port");
+    if (m.port == 0) r.fail("the port must not be 0");
+    m.name = r.text(kMaxNameCodePoints * 4, "host name");
+    if (r.ok() && !valid_name(m.name)) r.fail("the host's name is malformed");
+    m.avatar = r.below(kAvatarCount, "avatar");
+    get_seat_count(r, m.seat_count);
+    m.taken = r.u8("seats taken");
+    if (m.taken > m.seat_count) r.fail("more seats taken than the room has");
+    m.started = r.boolean("started");
 }
 
 void put(Writer&, const Goodbye&) {}

@@ -85,6 +85,7 @@ struct Start {  // host -> every device: the match begins with these dice
     std::uint32_t chain_length = 0;
     std::uint8_t seat_count = 2;
     std::uint16_t turn_tenths = 100;  // the turn timer, in tenths of a second (10 to 600)
+    std::uint32_t replayed = 0;       // steps sent again right after it, to a device that comes back
     bool operator==(const Start&) const = default;
 };
 struct RollAsk {  // device -> host: roll for my seat, mixing in my fresh share
@@ -144,12 +145,22 @@ struct Closing {  // host -> every device: the room or the match ends
     std::string text;
     bool operator==(const Closing&) const = default;
 };
+struct RoomAd {  // a host's answer to discovery: the room it offers
+    std::string code;
+    std::uint16_t port = 0;
+    std::string name;  // the host's
+    std::uint8_t avatar = 0;
+    std::uint8_t seat_count = 2;
+    std::uint8_t taken = 1;
+    bool started = false;
+    bool operator==(const RoomAd&) const = default;
+};
 struct Goodbye {
     bool operator==(const Goodbye&) const = default;
 };  // device -> host: leaving for good, give the seat to auto-play
 
 using Message = std::variant<Hello, Welcome, Refused, RoomState, Start, RollAsk, ShareAsk, ShareGive, Rolled, MoveAsk,
-                             Moved, Presence, Emoji, Closing, Goodbye>;
+                             Moved, Presence, Emoji, Closing, Goodbye, RoomAd>;
 
 std::vector<std::uint8_t> encode(const Message& m);
 

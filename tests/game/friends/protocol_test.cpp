@@ -39,6 +39,7 @@ std::vector<Message> examples() {
         Emoji{3, kEmojiCount - 1},
         Closing{CloseReason::BadRoll, "the roll does not check"},
         Goodbye{},
+        RoomAd{"PQR34", 65535, "Ana", 3, 4, 4, true},
     };
 }
 
@@ -105,6 +106,8 @@ TEST(FriendsProtocol, ValuesOutOfRangeAreRefused) {
         {"closing for no reason", Closing{static_cast<CloseReason>(3), ""}},
         {"a free seat with a name", free_seat_with_name},
         {"a seat of device 9", bad_device},
+        {"an advert of port 0", RoomAd{"AAAAA", 0, "Ana", 0, 2, 1, false}},
+        {"an advert with more taken than seats", RoomAd{"AAAAA", 9, "Ana", 0, 2, 3, false}},
     };
     for (const Case& c : cases) {
         Decoded d = decode(encode(c.m));
@@ -129,7 +132,7 @@ TEST(FriendsProtocol, AnotherVersionIsRefusedNamingBothVersions) {
 
 TEST(FriendsProtocol, ForeignBytesAndUnknownTypesAreRefused) {
     const std::vector<std::vector<std::uint8_t>> inputs = {
-        {}, {'L'}, {'X', 'Z', kProtocolVersion, 0}, {'L', 'Z', kProtocolVersion, 200}, {'L', 'Z', kProtocolVersion, 15}};
+        {}, {'L'}, {'X', 'Z', kProtocolVersion, 0}, {'L', 'Z', kProtocolVersion, 200}, {'L', 'Z', kProtocolVersion, 16}};
     for (const auto& in : inputs) {
         Decoded d = decode(in);
         EXPECT_FALSE(d.message);
