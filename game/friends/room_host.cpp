@@ -151,10 +151,9 @@ void RoomHost::on_hello(PeerId peer, const Hello& h) {
     if (comes_back) {
         for (auto& [id, d] : m_devices) {
             if (id == kHostDevice || d.ticket != h.ticket) continue;
-            if (d.connected) {
-                refuse(peer, "That seat is in use by another device");
-                return;
-            }
+            // The ticket is this device's own: a link it still seems to hold is a dead one (the
+            // device restarted before the host noticed), and the new link takes its place.
+            if (d.connected) m_net->disconnect(d.peer, engine::net::Transport::Leave::Now);
             d.peer = peer;
             d.connected = true;
             d.dropped_for = 0;
