@@ -75,6 +75,19 @@ std::vector<Address> broadcast_targets(std::uint16_t port) {
     return out;
 }
 
+std::vector<Address> local_addresses(std::uint16_t port) {
+    std::vector<Address> out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+        if (!(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
+        out.push_back({ntohl(reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr), port});
+    }
+    freeifaddrs(list);
+    return out;
+}
+
 // [SECTION] Beacon
 
 std::unique_ptr<Beacon> Beacon::open(std::string tag, std::uint16_t port, std::string* error) {

@@ -25,6 +25,9 @@ inline constexpr int kAnswersPerSecond = 20;
 // The broadcast address of every IPv4 interface that is up and can broadcast (the loopback's
 // 127.255.255.255 is not among them), on `port`.
 std::vector<Address> broadcast_targets(std::uint16_t port);
+// This machine's own IPv4 addresses on interfaces that are up, the loopback's left out, on `port`:
+// where others on the network reach it.
+std::vector<Address> local_addresses(std::uint16_t port);
 
 class Beacon {
 public:

@@ -22,6 +22,7 @@ namespace {
 constexpr double kSearchSeconds = 5;
 constexpr double kAskEverySeconds = 0.5;
 constexpr std::size_t kKeptEvents = 4096;
+constexpr double kFoundForgetSeconds = 6;
 
 std::atomic<int> g_rooms_open{0};
 
@@ -80,7 +81,9 @@ void FriendsSession::close_all() {
         m_guest.reset();
         --g_rooms_open;
     }
+    if (m_finder) --g_rooms_open;
     m_finder.reset();
+    m_found.clear();
     m_wanted_code.clear();
 }
 
@@ -247,8 +250,8 @@ void FriendsSession::FindRooms() {
             engine::log_warning("friends", "cannot look for rooms: " + error);
             return;
         }
+        ++g_rooms_open;
     }
-    m_found.clear();
     m_finder->ask(discovery_targets());
 }
 
@@ -256,16 +259,18 @@ void FriendsSession::FindRooms() {
 
 void FriendsSession::update() {
     const double dt = engine().clock().game_delta();
+    m_now += dt;
     if (m_finder) {
         for (engine::net::Found& f : m_finder->collect()) {
             Decoded d = decode(f.payload);
             const RoomAd* ad = d.message ? std::get_if<RoomAd>(&*d.message) : nullptr;
             if (!ad) continue;
-            FoundRoom room{*ad, {f.from.ipv4, ad->port}};
+            FoundRoom room{*ad, {f.from.ipv4, ad->port}, m_now};
             auto same = std::find_if(m_found.begin(), m_found.end(), [&](const FoundRoom& r) { return r.ad.code == ad->code; });
             if (same == m_found.end()) m_found.push_back(room);
             else *same = room;
         }
+        std::erase_if(m_found, [this](const FoundRoom& r) { return m_now - r.heard > kFoundForgetSeconds; });
         if (!m_wanted_code.empty()) {
             for (const FoundRoom& r : m_found)
                 if (r.ad.code == m_wanted_code) {

@@ -31,6 +31,7 @@ namespace game::friends {
 struct FoundRoom {
     RoomAd ad;
     engine::net::Address at;  // the host's match port
+    double heard = 0;         // the session's time when it last answered
 };
 
 class FriendsSession : public engine::Behaviour {
@@ -49,7 +50,8 @@ public:
     static constexpr const char* kObjectName = "FriendsSession";
     // The session of this engine, made on the persistent scene on first use.
     static FriendsSession& of(engine::Engine& engine);
-    // Whether any engine of this process has a room open: a headless run then keeps real time.
+    // Whether any engine of this process has a room open or looks for rooms: a headless run then
+    // keeps real time, since the network's answers come in real time.
     static bool any_room_open();
 
     // [SECTION] Operations.
@@ -64,7 +66,8 @@ public:
     void SendEmoji(int emoji);
     // Leaves the room (a host closes it for everyone).
     void LeaveRoom();
-    // Asks the network for rooms; found() fills over the next frames.
+    // Asks the network for rooms; found() fills over the next frames, and a room that has not
+    // answered for a few seconds leaves it.
     void FindRooms();
     const std::vector<FoundRoom>& found() const { return m_found; }
 
@@ -101,6 +104,7 @@ private:
     std::vector<FoundRoom> m_found;
     std::string m_wanted_code;  // a join by code waits for discovery to find it
     double m_search_left = 0;
+    double m_now = 0;
     double m_ask_wait = 0;
     std::string m_message;
     std::string m_joined_where;
