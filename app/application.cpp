@@ -235,8 +235,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     art::register_all_pictures();
     art::register_all_sounds();
     scenes::register_all_scenes(engine.scenes());
-    // The room with friends outlives the screens: made once, on the persistent scene.
-    game::friends::FriendsSession::of(engine);
+    // The room with friends outlives the screens: made once, on the persistent scene. A headless
+    // run (a test) looks for rooms on this machine only, unless its script says otherwise.
+    auto& friends = game::friends::FriendsSession::of(engine);
+    if (headless) friends.DiscoveryTargets = "127.255.255.255";
 
     std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
     if (!engine.scenes().has_scene(first)) {

@@ -237,8 +237,10 @@ std::vector<engine::net::Address> FriendsSession::discovery_targets() const {
     std::vector<engine::net::Address> out;
     std::istringstream words(DiscoveryTargets);
     std::string w;
-    while (words >> w)
+    while (words >> w) {
+        if (w.find(':') == std::string::npos) w += ":" + std::to_string(port);
         if (auto a = engine::net::parse_address(w, nullptr)) out.push_back(*a);
+    }
     return out;
 }
 

@@ -43,7 +43,9 @@ public:
     int SeatsWanted = 1;            // seats a joining device asks for
     int Port = kDefaultPort;        // the host's first port to try
     int DiscoveryPort = kDiscoveryPort;
-    std::string DiscoveryTargets;   // "a.b.c.d:port ..." to ask; empty: every interface's broadcast
+    // Where to ask for rooms: "a.b.c.d[:port] ..." (the port DiscoveryPort when left out); empty:
+    // every interface's broadcast address. Headless runs start with the loopback's only.
+    std::string DiscoveryTargets;
     bool Discoverable = true;
     int SecretSeed = 0;             // tests: the dice secrets of this device from a seed (0: random)
 

@@ -26,6 +26,7 @@ cat > "$out/host.ludo" <<S
 setting username "Host One"
 set FriendsSession.FriendsSession.Port $port
 set FriendsSession.FriendsSession.DiscoveryPort $find_port
+set FriendsSession.FriendsSession.DiscoveryTargets "127.255.255.255"
 set FriendsSession.FriendsSession.AutoSeconds 1
 until active HomePanel within 5
 tap PlayPage
