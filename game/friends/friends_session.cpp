@@ -85,6 +85,7 @@ void FriendsSession::close_all() {
     m_finder.reset();
     m_found.clear();
     m_wanted_code.clear();
+    m_rolled.clear();
 }
 
 void FriendsSession::on_destroy() { close_all(); }
@@ -309,8 +310,12 @@ void FriendsSession::update() {
         }
     }
     // The person's own rolls count in the dice statistics, as in the other modes.
-    for (const MatchEvent& e : events)
-        if (e.kind == MatchEvent::Kind::Rolled && holds(e.seat) && engine().has_store()) dice::record(engine().store(), e.value);
+    for (const MatchEvent& e : events) {
+        if (e.kind != MatchEvent::Kind::Rolled) continue;
+        if (holds(e.seat) && engine().has_store()) dice::record(engine().store(), e.value);
+        m_rolled += (m_rolled.empty() ? "" : " ") + std::to_string(e.value);
+        if (m_rolled.size() > 80) m_rolled.erase(0, m_rolled.find(' ', m_rolled.size() - 80) + 1);
+    }
     m_events.insert(m_events.end(), events.begin(), events.end());
     if (m_events.size() > kKeptEvents) m_events.erase(m_events.begin(), m_events.end() - kKeptEvents / 2);
 }
@@ -384,6 +389,7 @@ void FriendsSession::inspect(engine::Inspector& in) {
     in.read_only("state", [this] { return engine::Value(match() ? match()->capture().describe() : std::string()); });
     in.read_only("step", [this] { return engine::Value(match() ? static_cast<int>(match()->step()) : 0); });
     in.read_only("rolls", [this] { return engine::Value(match() ? static_cast<int>(match()->rolls()) : 0); });
+    in.read_only("rolled", [this] { return engine::Value(m_rolled); });
     in.read_only("over", [this] { return engine::Value(match() && match()->over()); });
     in.read_only("winner", [this] { return engine::Value(std::string(match() ? colour_of_seat(match()->winner()) : "")); });
     in.read_only("bytes_sent", [this] {

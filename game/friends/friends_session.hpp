@@ -112,6 +112,7 @@ private:
     std::string m_joined_where;
     bool m_ticket_stored = false;
     std::vector<MatchEvent> m_events;
+    std::string m_rolled;  // the last rolls' values, for scripts
 };
 
 }  // namespace game::friends
