@@ -12,7 +12,8 @@
 // the chain value is revealed. The die is the unbiased draw below from
 //   H("ludo-zorvane friends roll" || match nonce || i || c[i+1] || share)
 // The host knows the chain but not the share; the device that gives the share knows it but not
-// the chain value, so neither can steer the die. With no other device connected the host's own
+// the chain value, so neither can steer the die; and a witness checks that the roll it was asked
+// for mixes its share, so the host cannot ask and then pick another. With no other device connected the host's own
 // share stands in, and only then could the host foresee its rolls.
 //
 // The unbiased draw: the mix's bytes are taken in order, and the first below 252 (42 x 6) gives

@@ -120,6 +120,7 @@ void RoomGuest::on_message(const std::vector<std::uint8_t>& bytes, Channel chann
     if (const auto* ask = std::get_if<ShareAsk>(&m)) {
         Hash share = m_secrets.hash();
         m_shares[ask->roll] = share;
+        m_witnessed[ask->roll] = true;
         send(ShareGive{ask->roll, share});
         return;
     }
@@ -156,7 +157,12 @@ void RoomGuest::on_rolled(const Rolled& r) {
         if (mine == m_shares.end() ? !replayed : mine->second != r.share)
             return end(who + " was not made with this device's share: the match ends");
     }
+    // A share the host asked of this device must be the one the roll mixes: a host that asked and
+    // then rolled with another could pick whichever die it liked better.
+    if (m_witnessed.count(r.roll) && r.share_from != m_device)
+        return end(who + " was made without the share the host asked this device for: the match ends");
     m_shares.erase(m_shares.begin(), m_shares.upper_bound(r.roll));
+    m_witnessed.erase(m_witnessed.begin(), m_witnessed.upper_bound(r.roll));
     InputResult taken = m_match->roll(r.seat, r.value);
     if (!taken.taken) return end(who + " is one the match does not allow (" + taken.refusal + "): the match ends");
     m_events.insert(m_events.end(), taken.events.begin(), taken.events.end());

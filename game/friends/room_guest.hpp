@@ -99,6 +99,7 @@ private:
     std::optional<FriendsMatch> m_match;
     ChainCheck m_check;
     std::map<std::uint32_t, Hash> m_shares;  // the shares this device gave, by roll
+    std::map<std::uint32_t, bool> m_witnessed;  // rolls the host asked this device's share for
     std::optional<std::uint32_t> m_asked_step;
     double m_idle = 0;
     std::uint32_t m_idle_step = 0;

@@ -32,7 +32,7 @@ inline constexpr std::uint16_t kDiscoveryPort = 47801;
 inline constexpr const char* kDiscoveryTag = "ludo-zorvane-room";
 inline constexpr double kRejoinSeconds = 300;
 inline constexpr double kGraceSeconds = 2;
-inline constexpr double kShareWaitSeconds = 2;
+inline constexpr double kShareWaitSeconds = 5;
 inline constexpr std::uint32_t kChainLength = 65536;
 // What a host gives when it lets its devices go because it closes the room.
 inline constexpr std::uint32_t kClosedByHost = 1;

@@ -197,8 +197,9 @@ TEST(FriendsMatch, WholeMatchesOfTheAutoPlayEndWithOneWinnerAndNoTwoColoursOnARi
                             for (int tb = 0; tb < kTokens; ++tb) {
                                 const TokenState &x = m.token(a, ta), &y = m.token(b, tb);
                                 if (x.at_home || y.at_home || ring_square(a, x.square) < 0) continue;
-                                if (ring_square(a, x.square) == ring_square(b, y.square))
+                                if (ring_square(a, x.square) == ring_square(b, y.square)) {
                                     ASSERT_TRUE(rules::is_safe_square(x.square)) << m.capture().describe();
+                                }
                             }
             }
             ASSERT_TRUE(m.over()) << seats << " seats, seed " << seed;
@@ -207,7 +208,9 @@ TEST(FriendsMatch, WholeMatchesOfTheAutoPlayEndWithOneWinnerAndNoTwoColoursOnARi
                 int done = 0;
                 for (int t = 0; t < kTokens; ++t) done += m.token(s, t).finished();
                 full += done == kTokens;
-                if (done == kTokens) EXPECT_EQ(s, m.winner());
+                if (done == kTokens) {
+                    EXPECT_EQ(s, m.winner());
+                }
             }
             EXPECT_EQ(full, 1);
             EXPECT_EQ(m.step(), static_cast<std::uint32_t>(inputs));

@@ -264,6 +264,7 @@ TEST(FriendsRoom, ARollThatDoesNotCheckEndsTheMatchWithAMessage) {
         {"a share that is not the device's", Rolled{0, 0, 0, v0, share, 2, static_cast<std::uint8_t>(die), false}, true, "was not made with this device's share"},
         {"a roll out of order", Rolled{3, 0, 0, v0, share, kHostDevice, static_cast<std::uint8_t>(die), false}, false, "came out of order"},
         {"a roll for a seat not in turn", Rolled{0, 1, 0, v0, share, kHostDevice, static_cast<std::uint8_t>(die), false}, false, "the match does not allow"},
+        {"the host's own share after asking the device's", Rolled{0, 0, 0, v0, share, kHostDevice, static_cast<std::uint8_t>(die), false}, true, "without the share the host asked this device for"},
     };
     for (const Case& c : cases) {
         RawHost rogue;
