@@ -8,7 +8,7 @@ namespace game::friends {
 
 namespace {
 
-constexpr std::uint8_t kMagic0 = 'L', kMagic1 = 'Z';
+constexpr std::uint8_t kMagic0 = 'Z', kMagic1 = 'L';
 
 // [SECTION] writing
 

@@ -1,7 +1,7 @@
 #pragma once
 // The messages of a match with friends on other devices, and their encoding.
 //
-// Every message is   'L' 'Z' version type body
+// Every message is   'Z' 'L' version type body
 // with numbers little-endian, texts as a length byte and UTF-8, hashes as 32 bytes. decode()
 // checks everything a message carries before the game sees it: the version, the type, every length
 // (nothing missing, nothing left over, no text longer than its limit), every value (seats, tokens

@@ -132,7 +132,7 @@ TEST(FriendsProtocol, AnotherVersionIsRefusedNamingBothVersions) {
 
 TEST(FriendsProtocol, ForeignBytesAndUnknownTypesAreRefused) {
     const std::vector<std::vector<std::uint8_t>> inputs = {
-        {}, {'L'}, {'X', 'Z', kProtocolVersion, 0}, {'L', 'Z', kProtocolVersion, 200}, {'L', 'Z', kProtocolVersion, 16}};
+        {}, {'Z'}, {'X', 'L', kProtocolVersion, 0}, {'Z', 'L', kProtocolVersion, 200}, {'Z', 'L', kProtocolVersion, 16}};
     for (const auto& in : inputs) {
         Decoded d = decode(in);
         EXPECT_FALSE(d.message);
