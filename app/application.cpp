@@ -31,6 +31,7 @@
 #include "engine/script/runner.hpp"
 #include "engine/store/sqlite_store.hpp"
 #include "engine/ui/toast.hpp"
+#include "game/friends/friends_session.hpp"
 #include "game/hub/links.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "scenes/advert_clip.hpp"
@@ -251,6 +252,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     art::register_all_pictures();
     art::register_all_sounds();
     scenes::register_all_scenes(engine.scenes());
+    // The room with friends outlives the screens: made once, on the persistent scene. A headless
+    // run (a test) looks for rooms on this machine only, unless its script says otherwise.
+    auto& friends = game::friends::FriendsSession::of(engine);
+    if (headless) friends.DiscoveryTargets = "127.255.255.255";
 
     std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
     if (!engine.scenes().has_scene(first)) {
@@ -275,6 +280,24 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
     std::int64_t frames_run = 0;
     end_runs_on_stop_signals();
+    // While a room with friends is open a headless run keeps pace with the clock (`--pace` times
+    // it): its peers are real and run at their own speed, and the room's timers are game time.
+    std::optional<std::chrono::steady_clock::time_point> paced_from;
+    double paced_sim_from = 0;
+    auto keep_pace = [&] {
+        if (!game::friends::FriendsSession::any_room_open()) {
+            paced_from.reset();
+            return;
+        }
+        const double sim = engine.clock().real_time();
+        if (!paced_from) {
+            paced_from = std::chrono::steady_clock::now();
+            paced_sim_from = sim;
+        }
+        const auto due = *paced_from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>((sim - paced_sim_from) / o.pace));
+        std::this_thread::sleep_until(due);
+    };
     // One frame of whichever loop this run has; false once no more frames may run.
     auto frame = [&]() -> bool {
         if (g_stop_signal) {
@@ -287,6 +310,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
             go_on = window_loop->frame();
         } else if (headless || o.frames) {
             headless_driver.frame();
+            keep_pace();
         } else {
             if (!undrawn) undrawn = std::make_unique<UndrawnLoop>(engine);
             undrawn->frame();
@@ -307,6 +331,17 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         host.setting_type = setting_type;
         host.set_online = [&](bool online) { platform->set_online_override(online); };
         host.set_clock = [&](const engine::LocalTime& at) { platform->set_clock(at); };
+        // A room with friends, hosted or joined, as the room panel opens one.
+        host.commands["host"] = {{"host SEATS (2, 3 or 4)", 1, 1}, [&](const std::vector<std::string>& w) -> std::string {
+            auto& session = game::friends::FriendsSession::of(engine);
+            const int seats = w[0] == "2" ? 2 : w[0] == "3" ? 3 : w[0] == "4" ? 4 : 0;
+            if (seats == 0) return "expected host 2, 3 or 4, found \"" + w[0] + "\"";
+            return session.HostRoom(seats) ? std::string() : session.message();
+        }};
+        host.commands["join"] = {{"join CODE or join HOST:PORT", 1, 1}, [&](const std::vector<std::string>& w) -> std::string {
+            auto& session = game::friends::FriendsSession::of(engine);
+            return session.JoinRoom(w[0]) ? std::string() : session.message();
+        }};
         engine::ScriptRunner runner(engine, std::move(host), out);
         status = runner.run_file(o.script).ok() ? 0 : 1;
     } else {

@@ -101,11 +101,15 @@ ScriptResult ScriptRunner::run_text(std::string_view text, const std::string& fi
     // Every line is checked first, and only the texts that `logged` watches are kept; then each
     // line is parsed again as its turn comes.
     std::vector<script::ParseError> errors;
+    auto extra = [this](const std::string& name) -> const script::ExtraCommand* {
+        auto it = m_host.commands.find(name);
+        return it == m_host.commands.end() ? nullptr : &it->second.syntax;
+    };
     LoggedTexts watched;
     script::for_each_command(text, m_host.setting_type, [&](Command&& c) {
         watched.add(c);
         return true;
-    }, &errors);
+    }, &errors, extra);
     if (!errors.empty()) {
         for (const auto& e : errors) m_out << file << ":" << e.line << ": " << e.source << ": " << e.message << "\n";
         m_result = {0, static_cast<int>(errors.size())};
@@ -114,7 +118,7 @@ ScriptResult ScriptRunner::run_text(std::string_view text, const std::string& fi
     }
     m_result = {};
     watched.start();
-    script::for_each_command(text, m_host.setting_type, [&](Command&& c) { return run_one(c); }, &errors);
+    script::for_each_command(text, m_host.setting_type, [&](Command&& c) { return run_one(c); }, &errors, extra);
     return finish();
 }
 
@@ -312,6 +316,12 @@ void ScriptRunner::execute(const Command& c) {
         case K::Print: {
             Value v = evaluate(*c.expr);
             m_out << m_file << ":" << c.line << ": " << c.expr->source << " = " << describe(v) << "\n";
+            break;
+        }
+        case K::Extra: {
+            ensure_started();
+            const std::string failure = m_host.commands.at(c.name).run(c.words);
+            if (!failure.empty()) throw Failure{failure};
             break;
         }
         case K::Screenshot:

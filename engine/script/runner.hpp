@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,13 @@ struct ScriptHost {
     script::SettingTypeOf setting_type;
     std::function<void(bool online)> set_online;
     std::function<void(const LocalTime& at)> set_clock;
+    // Commands the program adds to the language, by name: their form, and what they do with their
+    // words (the message of a failure, empty when it went well).
+    struct Command {
+        script::ExtraCommand syntax;
+        std::function<std::string(const std::vector<std::string>& words)> run;
+    };
+    std::map<std::string, Command> commands;
 };
 
 struct ScriptResult {

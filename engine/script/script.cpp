@@ -441,7 +441,8 @@ bool read_clock(const std::string& s, LocalTime* out) {
 }
 
 // Parses the words of one line into a command; false with a message.
-bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of, Command* c, std::string* error) {
+bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of, const ExtraCommands& extra, Command* c,
+                   std::string* error) {
     const Token& head = words[0];
     std::vector<Token> args(words.begin() + 1, words.end());
     auto fail = [&](std::string message) {
@@ -612,6 +613,11 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
         std::string ext = c->name.size() >= 4 ? c->name.substr(c->name.size() - 4) : "";
         for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (ext != ".png" || c->name.size() == 4) return fail("expected a file name ending in .png, found " + shown(args[0]));
+    } else if (const ExtraCommand* x = extra ? extra(cmd) : nullptr) {
+        c->kind = K::Extra;
+        c->name = cmd;
+        if (args.size() < x->min_words || args.size() > x->max_words) return fail("expected " + x->form);
+        for (const Token& t : args) c->words.push_back(t.text);
     } else {
         return fail("unknown command " + shown(head) + " (the commands are " + kCommands + ")");
     }
@@ -621,18 +627,18 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
 }  // namespace
 
 Script parse_script(std::string_view text, const std::string& file, const SettingTypeOf& type_of,
-                    std::vector<ParseError>* errors) {
+                    std::vector<ParseError>* errors, const ExtraCommands& extra) {
     Script script;
     script.file = file;
     for_each_command(text, type_of, [&](Command&& c) {
         script.commands.push_back(std::move(c));
         return true;
-    }, errors);
+    }, errors, extra);
     return script;
 }
 
 void for_each_command(std::string_view text, const SettingTypeOf& type_of, const std::function<bool(Command&&)>& each,
-                      std::vector<ParseError>* errors) {
+                      std::vector<ParseError>* errors, const ExtraCommands& extra) {
     int line_number = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -650,7 +656,7 @@ void for_each_command(std::string_view text, const SettingTypeOf& type_of, const
             Command c;
             c.line = line_number;
             c.source = code;
-            if (!parse_command(words, type_of, &c, &error))
+            if (!parse_command(words, type_of, extra, &c, &error))
                 errors->push_back({line_number, code, error});
             else if (!each(std::move(c)))
                 return;

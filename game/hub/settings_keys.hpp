@@ -34,6 +34,9 @@ inline constexpr const char* ComputerLevel = "ComputerLevel";
 // The local date ("YYYY-MM-DD") of the last claimed wheel prize, written with "Day", so that the
 // daily gate tells today from the same weekday a week later.
 inline constexpr const char* SpinDate = "SpinDate";
+// The seat this device holds in a match with friends, while it runs: "HOST:PORT TICKET" (see
+// game/friends/friends_session.hpp); removed when the match ends.
+inline constexpr const char* FriendsSeat = "FriendsSeat";
 
 // The type of a known key, or nothing for a key the game never uses.
 inline std::optional<KeyType> type_of(const std::string& key) {
@@ -48,6 +51,7 @@ inline std::optional<KeyType> type_of(const std::string& key) {
         {LastRewardTime, KeyType::String}, {LastReward, KeyType::Int}, {DebugTime, KeyType::Int},
         {DiceStatistics, KeyType::String}, {QuickMoves, KeyType::Int}, {ComputerLevel, KeyType::Int},
         {SpinDate, KeyType::String},
+        {FriendsSeat, KeyType::String},
     };
     for (const auto& row : table)
         if (key == row.key) return row.type;

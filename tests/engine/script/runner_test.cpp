@@ -545,3 +545,28 @@ TEST_F(Runner, PatternMatchesNeitherHangNorOverflowAndBadPatternsAreErrors) {
         EXPECT_NE(out.str().find(c.message), std::string::npos) << c.message << "\n" << out.str().substr(0, 300);
     }
 }
+
+// Commands the program adds: parsed with their word counts, run with their words, and a failure
+// they report ends the script at their line.
+TEST_F(Runner, CommandsTheProgramAddsRunWithTheirWordsAndReportFailures) {
+    std::vector<std::vector<std::string>> ran;
+    host.commands["open"] = {{"open SEATS [NAME]", 1, 2}, [&](const std::vector<std::string>& w) -> std::string {
+                                 ran.push_back(w);
+                                 return w[0] == "9" ? "no room has 9 seats" : "";
+                             }};
+    EXPECT_TRUE(run("open 2\nopen 3 \"a b\"\nexpect ScriptProbe.Total == 0").ok()) << out.str();
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[1], (std::vector<std::string>{"3", "a b"}));
+
+    ran.clear();
+    ScriptResult malformed = run("open\nopen 1 2 3\nclose 4");
+    EXPECT_EQ(malformed.failed, 3) << out.str();
+    EXPECT_NE(out.str().find("expected open SEATS [NAME]"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("unknown command close"), std::string::npos) << out.str();
+    EXPECT_TRUE(ran.empty()) << "nothing runs from a script with a malformed line";
+
+    ScriptResult failed = run("open 9\nopen 2");
+    EXPECT_EQ(failed.failed, 1);
+    EXPECT_NE(out.str().find("t.ludo:1: open 9: no room has 9 seats"), std::string::npos) << out.str();
+    EXPECT_EQ(ran.size(), 1u) << "the failure ends the script";
+}
