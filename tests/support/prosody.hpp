@@ -75,6 +75,7 @@ public:
     }
 
     std::uint16_t port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
     const std::string& folder() const { return m_dir.path; }
 
     // What a client of this server is given: its name, its address on the loopback, and the

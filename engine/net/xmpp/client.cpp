@@ -4,6 +4,8 @@
 
 #include <strophe.h>
 #include <sys/random.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -167,7 +169,11 @@ struct Client::Callbacks {
     }
 
     static int socket(xmpp_conn_t* conn, void* sock) {
-        if (Client* c = client_of(conn)) c->m_socket = *static_cast<int*>(sock);
+        const int fd = *static_cast<int*>(sock);
+        if (Client* c = client_of(conn)) c->m_socket = fd;
+        // A roll's message is small and waits for no other: sent at once, not held for more.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         return xmpp_sockopt_cb_keepalive(conn, sock);
     }
 

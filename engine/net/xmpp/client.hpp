@@ -16,6 +16,8 @@
 // - Once signed in, a lost connection is tried again (after 1, 2, 4 and then every 8 seconds)
 //   until disconnect(); before that, a failure is final and says which it was.
 // - The password is never written to the log, nor the stanzas that carry it.
+// - Every client of a process is used from one thread: signing in on clients of several threads
+//   at once fails now and then inside libstrophe (its contexts do not keep apart there).
 
 #include <chrono>
 #include <cstdint>
