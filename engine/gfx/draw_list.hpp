@@ -39,6 +39,10 @@ struct DrawItem {
     // before it is cut or scrolled (0: never smaller than font_px).
     float min_font_px = 0;
     int caret = -1;  // EditText: byte offset of the caret in the text, -1 when hidden
+    // EditText: the selected bytes, drawn over a highlight, and the bytes an input method is
+    // composing, drawn underlined ([from, to), -1 when none).
+    int select_from = -1, select_to = -1;
+    int compose_from = -1, compose_to = -1;
 };
 
 struct DrawList {

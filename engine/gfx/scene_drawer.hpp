@@ -4,7 +4,8 @@
 //      top; equal orders in hierarchy order), then world text labels
 //   2. every canvas by sort order (equal orders in hierarchy order), each element in hierarchy
 //      order: its image, its text, then the look of its control (slider, input field, scrollbar)
-//   3. the toast on screen, near the bottom or where the screen placed toasts
+//   3. the keyboard's focus ring, while the focus shows (engine/ui/focus.hpp)
+//   4. the toast on screen, near the bottom or where the screen placed toasts
 // Its vectors are kept between frames, so a steady scene builds its list without allocating.
 
 #include <vector>
@@ -26,6 +27,8 @@ public:
     void build(Engine& engine, const Viewport& viewport, DrawList& out);
     // An input field was focused in the last built frame: the window should take typed text.
     bool text_input_wanted() const { return m_text_input; }
+    // Where that field is, in pixels: the input method shows its choices by it.
+    Rect text_input_box() const { return m_text_box; }
 
     // The screen placement of a canvas element: a similarity (scale k, rotation by `degrees`
     // clockwise on screen, then a shift) from the unrotated logical rectangles of RectTransform.
@@ -52,12 +55,14 @@ private:
     void build_canvas(Engine& engine, const Viewport& viewport, GameObject& root, DrawList& out);
     void build_element(Engine& engine, const Viewport& viewport, GameObject& object, const Placement& place,
                        DrawList& out);
+    void build_focus(Engine& engine, const Viewport& viewport, DrawList& out);
     void build_toast(Engine& engine, const Viewport& viewport, DrawList& out);
 
     std::vector<WorldEntry> m_world;
     std::vector<Text*> m_labels;
     std::vector<CanvasEntry> m_canvases;
     bool m_text_input = false;
+    Rect m_text_box{};
 };
 
 }  // namespace engine

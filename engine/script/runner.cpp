@@ -256,9 +256,14 @@ void ScriptRunner::execute(const Command& c) {
             if (open) step();
             break;
         }
-        case K::KeyBack:
+        case K::Key:
             ensure_started();
-            m_engine.input().push_back_key();
+            m_engine.input().push_key(*key_named(c.name));
+            step();
+            break;
+        case K::Pad:
+            ensure_started();
+            m_engine.input().push_pad(*pad_button_named(c.name));
             step();
             break;
         case K::Hold:

@@ -3,7 +3,7 @@
 //
 //   # a comment, from a '#' that starts a word to the end of the line
 //   load SCENE | frames N | wait SECONDS | until CONDITION [within SECONDS]
-//   tap OBJECT | tapat X Y | key back | hold on|off
+//   tap OBJECT | tapat X Y | drag OBJECT DX DY | key NAME | pad BUTTON | hold on|off
 //   type OBJECT TEXT | slide OBJECT VALUE
 //   call REF [ARG] | set REF VALUE            REF: OBJECT.Component.member or Component.member
 //   setting KEY VALUE | unset KEY
@@ -84,14 +84,14 @@ struct Condition {
 
 struct Command {
     enum class Kind {
-        Load, Frames, Wait, Until, Tap, TapAt, Drag, KeyBack, Hold, Type, Slide, Call, Set, Setting, Unset,
+        Load, Frames, Wait, Until, Tap, TapAt, Drag, Key, Pad, Hold, Type, Slide, Call, Set, Setting, Unset,
         Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot
     };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string source;  // the line without its comment
 
-    std::string name;  // scene, object, key or file
+    std::string name;  // scene, object, settings key, key, gamepad button or file
     MemberRef ref;
     std::optional<Value> argument;  // of call, set, slide, type and setting
     SettingType setting_type = SettingType::Int;
