@@ -107,6 +107,9 @@ public:
 
     // Valid during the frame: what arrived since the previous frame, in order.
     bool back_pressed() const { return m_back; }
+    // The back key went to a panel that closed on it: the components after it in the frame no
+    // longer see it (one press closes one panel).
+    void take_back() { m_back = false; }
     const std::vector<PointerEvent>& pointer_events() const { return m_events; }
     const std::vector<KeyEvent>& key_events() const { return m_keys; }
     const std::vector<WheelEvent>& wheel_events() const { return m_wheel; }

@@ -96,31 +96,38 @@ std::vector<Focus::Target> Focus::targets() const {
         bool any = false;
         if (!m_engine.screen_point_of(*o, &at) || !whole.contains(at)) continue;
         tap_handler_at(at, &any);
-        if (!any) out.push_back({o, at, true});  // no screen element over it
+        Rect box{at.x, at.y, 0, 0};
+        box_of(*o, &box);
+        if (!any) out.push_back({o, at, true, box});  // no screen element over it
     }
     for (GameObject* o : m_controls) {
         if (!o->active_in_scene() || !usable(*o)) continue;
-        Vec2 at = o->get<RectTransform>()->screen_rect().center();
+        Rect box = o->get<RectTransform>()->screen_rect();
+        Vec2 at = box.center();
         bool any = false;
-        if (whole.contains(at) && tap_handler_at(at, &any) == o) out.push_back({o, at, false});
+        if (whole.contains(at) && tap_handler_at(at, &any) == o) out.push_back({o, at, false, box});
     }
     return out;
 }
 
 bool Focus::ring(Rect* logical) const {
     if (!m_visible || !m_focus || !m_focus->active_in_scene()) return false;
-    if (auto* rect = m_focus->get<RectTransform>()) {
+    return box_of(*m_focus, logical);
+}
+
+bool Focus::box_of(const GameObject& object, Rect* logical) const {
+    if (auto* rect = object.get<RectTransform>()) {
         *logical = rect->screen_rect();
         return true;
     }
     Camera* camera = m_engine.main_camera();
     if (!camera) return false;
     const Vec2 screen = m_engine.screen_size();
-    const Transform& t = m_focus->transform();
+    const Transform& t = object.transform();
     Vec2 centre = camera->world_to_screen(t.position(), screen);
     Vec2 size{1, 1};
-    if (auto* sprite = m_focus->get<SpriteRenderer>()) size = sprite->size;
-    else if (auto* collider = m_focus->get<Collider>()) size = collider->size();
+    if (auto* sprite = object.get<SpriteRenderer>()) size = sprite->size;
+    else if (auto* collider = object.get<Collider>()) size = collider->size();
     Vec3 scale = t.lossy_scale();
     const float units = camera->pixels_per_unit(screen);
     float w = size.x * std::fabs(scale.x) * units, h = size.y * std::fabs(scale.y) * units;
@@ -136,12 +143,13 @@ bool Focus::ring(Rect* logical) const {
 void Focus::handle(const Input& input) {
     for (const PointerEvent& e : input.pointer_events())
         if (e.phase == PointerPhase::Press) m_visible = false;
+    // What the last frame changed moves the focus before this frame's keys act on it.
+    if (m_visible) keep_valid();
     for (const Input::KeyEvent& e : input.key_events()) {
         if (InputField* field = editing_field(); field && field->edit(e)) continue;
         if (e.kind == Input::KeyEvent::Kind::Key) key(e.press);
     }
     if (input.back_pressed()) press_shortcut(Key::Back);
-    if (m_visible) keep_valid();
 }
 
 InputField* Focus::editing_field() const {
@@ -233,23 +241,37 @@ void Focus::step(const std::vector<Target>& all, bool back) {
 void Focus::move_by_place(const std::vector<Target>& all, Key key) {
     const Target* current = find(all, m_focus);
     if (!current) return;
-    Vec2 dir{key == Key::Right ? 1.0f : key == Key::Left ? -1.0f : 0.0f,
-             key == Key::Down ? 1.0f : key == Key::Up ? -1.0f : 0.0f};  // y down
+    if (const Target* next = neighbour(all, *current, key)) focus_on(next->object, next->world);
+}
+
+const Focus::Target* Focus::neighbour(const std::vector<Target>& all, const Target& from, Key arrow) {
+    Vec2 dir{arrow == Key::Right ? 1.0f : arrow == Key::Left ? -1.0f : 0.0f,
+             arrow == Key::Down ? 1.0f : arrow == Key::Up ? -1.0f : 0.0f};  // y down
+    const bool across = dir.x != 0;
+    // Whether a target shares the row (Left, Right) or the column (Up, Down) of `from`.
+    auto in_line = [&](const Target& t) {
+        const Rect& a = from.box;
+        const Rect& b = t.box;
+        return across ? b.y < a.y + a.h && a.y < b.y + b.h : b.x < a.x + a.w && a.x < b.x + b.w;
+    };
     const Target* best = nullptr;
     float best_score = 0;
+    bool best_in_line = false;
     for (const Target& t : all) {
-        if (t.object == m_focus) continue;
-        float dx = t.at.x - current->at.x, dy = t.at.y - current->at.y;
+        if (t.object == from.object) continue;
+        float dx = t.at.x - from.at.x, dy = t.at.y - from.at.y;
         float along = dx * dir.x + dy * dir.y;
         if (along < 1) continue;
-        // The nearest ahead, the ones off the line counting double their distance from it.
-        float score = along + 2 * std::fabs(dx * dir.y - dy * dir.x);
-        if (!best || score < best_score) {
+        // The nearest ahead in line; else the nearest ahead, off the line counting double.
+        bool line = in_line(t);
+        float score = line ? along : along + 2 * std::fabs(dx * dir.y - dy * dir.x);
+        if (!best || (line && !best_in_line) || (line == best_in_line && score < best_score)) {
             best = &t;
             best_score = score;
+            best_in_line = line;
         }
     }
-    if (best) focus_on(best->object, best->world);
+    return best;
 }
 
 void Focus::set(GameObject* object) {

@@ -9,7 +9,8 @@
 // engine/core/input.hpp):
 //   Tab, Shift+Tab   the next or previous one in drawing order (the world's first, then the
 //                    canvases'), round the end
-//   arrows           the nearest one in that direction on the screen
+//   arrows           the nearest one in that direction on the screen, in line with it first (in its
+//                    row for Left and Right, its column for Up and Down)
 //   Enter, Space     presses it: what a tap on it does (a button clicks, a world object gets its tap)
 //   1 to 9           focuses the world object of that number
 //   a shortcut       a Focusable's shortcut key presses it wherever the focus is, when it takes
@@ -89,8 +90,12 @@ public:
         GameObject* object;
         Vec2 at;  // its centre on the logical screen
         bool world;
+        Rect box;  // where it is drawn on the logical screen
     };
     std::vector<Target> targets() const;
+    // Where an arrow (Up, Down, Left, Right) takes the focus from `from` among `all`, by place;
+    // nullptr when nothing lies that way.
+    static const Target* neighbour(const std::vector<Target>& all, const Target& from, Key arrow);
 
 private:
     enum class Lost { Nothing, Control, World };
@@ -106,6 +111,9 @@ private:
     const Target* preferred(const std::vector<Target>& all, bool world_only) const;
     void focus_on(GameObject* object, bool world);
     InputField* editing_field() const;
+    // Where an object is drawn on the logical screen: a control's rectangle, a world object's
+    // picture (or its collider) through the camera.
+    bool box_of(const GameObject& object, Rect* logical) const;
     // What a tap at a point would reach: the handling element, and whether any element is there.
     GameObject* tap_handler_at(Vec2 at, bool* any) const;
     void refresh_lists() const;

@@ -161,7 +161,7 @@ TEST_F(FocusTest, ArrowsAndTheDpadGoToTheNearestInTheirDirection) {
         {"A", Key::Down, "D"},       {"D", Key::Down, "name"},   {"B", Key::Down, "volume"},
         {"volume", Key::Up, "B"},    {"Open", Key::Up, "C"},     {"D", Key::Up, "A"},
         {"name", Key::Right, "name"},  // the field takes Left and Right for its caret
-        {"Open", Key::Left, "volume"},
+        {"Open", Key::Left, "name"},  // in its row, though the slider is nearer
     };
     for (const auto& c : cases) {
         focus().set(canvas->child(c.from));
