@@ -361,26 +361,26 @@ void draw_input(cairo_t* cr, int w, int h) {
 
 }  // namespace
 
-// The keyboard's focus round a control or a token: a gold rounded frame over a dark rim, so that
-// it reads on the gold trims and on the light board alike. It fills the area given, which the
+// The keyboard's focus round a control or a token: a gold rounded frame edged in white over a dark
+// rim, so that it reads on the gold trims, the dark panels and the light board alike. It fills the area given, which the
 // drawing makes a little larger than what it marks.
 void draw_focus_ring(cairo_t* cr, int w, int h) {
     double s = shorter(w, h);
-    double line = std::clamp(s * 0.05, 3.0, 9.0);
-    double inset = line;
-    double radius = std::min(s * 0.22, s / 2 - inset);
-    auto frame = [&] { rounded_rect(cr, inset, inset, w - 2 * inset, h - 2 * inset, std::max(0.0, radius)); };
+    double line = std::clamp(s * 0.08, 4.0, 8.0);
+    double inset = line * 1.5;
+    double radius = std::max(0.0, std::min(s * 0.22, s / 2 - inset));
+    auto frame = [&] { rounded_rect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius); };
     frame();
-    set_rgb(cr, palette::kInk, 0.75);
-    cairo_set_line_width(cr, line * 2);
+    set_rgb(cr, palette::kInk, 0.85);
+    cairo_set_line_width(cr, line * 3);
+    cairo_stroke(cr);
+    frame();
+    set_rgb(cr, palette::kWhite);
+    cairo_set_line_width(cr, line * 1.6);
     cairo_stroke(cr);
     frame();
     set_rgb(cr, palette::kGold);
     cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-    frame();
-    set_rgb(cr, palette::kWhite, 0.6);
-    cairo_set_line_width(cr, std::max(1.0, line * 0.3));
     cairo_stroke(cr);
 }
 

@@ -316,7 +316,7 @@ void SceneDrawer::build_focus(Engine& engine, const Viewport& vp, DrawList& out)
     Rect r;
     if (!engine.focus().ring(&r)) return;
     // A little outside what it marks, so that it frames it without covering it.
-    float margin = std::max(10.0f, std::min(r.w, r.h) * 0.08f);
+    float margin = std::max(18.0f, std::min(r.w, r.h) * 0.06f);
     Rect framed{r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
     Vec2 corner = vp.to_pixels({framed.x, framed.y});
     DrawItem& item = out.add(DrawOp::Picture);

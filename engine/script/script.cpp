@@ -361,6 +361,8 @@ struct Parser {
             e->kind = Expr::Kind::Scene;
         } else if (t.text == "timescale") {
             e->kind = Expr::Kind::TimeScale;
+        } else if (t.text == "focus") {
+            e->kind = Expr::Kind::Focus;
         } else if (t.text == "toast") {
             e->kind = Expr::Kind::Toast;
         } else if (t.text == "has") {

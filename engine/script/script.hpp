@@ -18,7 +18,8 @@
 // A condition is EXPR OP EXPR (== != < <= > >= and ~, a whole-text regular expression match) or a
 // bare boolean EXPR. An expression is a literal (number, "text", true, false), settings.KEY,
 // has settings.KEY, active OBJECT, exists OBJECT, text OBJECT, a REF to a field, scene, timescale,
-// toast or logged TEXT.
+// focus (the name of what the keyboard's focus shows on, "" while it shows nowhere), toast or
+// logged TEXT.
 
 #include <cstdint>
 #include <functional>
@@ -62,7 +63,7 @@ struct MemberRef {
 bool parse_member_ref(const std::string& text, MemberRef* out);
 
 struct Expr {
-    enum class Kind { Literal, Setting, HasSetting, Active, Exists, Text, Field, Scene, TimeScale, Toast, Logged };
+    enum class Kind { Literal, Setting, HasSetting, Active, Exists, Text, Field, Scene, TimeScale, Focus, Toast, Logged };
     Kind kind = Kind::Literal;
     Value literal;
     std::string name;  // the key, object or logged text

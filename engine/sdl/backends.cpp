@@ -254,9 +254,7 @@ public:
     }
 
     bool pump() override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        end_lost_press();
+        // A field focused in the last frame takes what was typed since.
         bool wanted = m_drawer.text_input_wanted();
         if (wanted != m_text_input) {
             m_text_input = wanted;
@@ -266,6 +264,9 @@ public:
                 SDL_StopTextInput();
         }
         if (wanted) place_input_method(m_drawer.text_input_box());
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        end_lost_press();
         return m_open;
     }
 
