@@ -1,6 +1,6 @@
 #include "app/window_settings.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/core/log.hpp"
 #include "engine/store/settings_store.hpp"
@@ -14,8 +14,22 @@ std::optional<engine::WindowPlace> read_window_place(const engine::SettingsStore
     const std::string text = store.get_string(WindowPlace);
     engine::WindowPlace place;
     engine::WindowRect& r = place.rect;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d %d %d %d %c", &r.x, &r.y, &r.w, &r.h, &tail) != 4 || r.w <= 0 || r.h <= 0) {
+    // Four whole numbers that fit, one space apart, and nothing else.
+    auto read = [&] {
+        const char* at = text.data();
+        const char* end = text.data() + text.size();
+        for (int* v : {&r.x, &r.y, &r.w, &r.h}) {
+            if (v != &r.x) {
+                if (at == end || *at != ' ') return false;
+                ++at;
+            }
+            auto [next, ec] = std::from_chars(at, end, *v);
+            if (ec != std::errc{}) return false;
+            at = next;
+        }
+        return at == end;
+    };
+    if (!read() || r.w <= 0 || r.h <= 0) {
         engine::log_warning("app", std::string("the stored window place \"") + text + "\" cannot be read: the window opens as the first time");
         return std::nullopt;
     }

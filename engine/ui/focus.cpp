@@ -110,8 +110,18 @@ std::vector<Focus::Target> Focus::targets() const {
     return out;
 }
 
+bool Focus::stale() const { return m_engine.scenes().swaps() != m_swaps_seen; }
+
+void Focus::forget_all() {
+    m_focus = nullptr;
+    m_history.clear();
+    m_lost = m_visible ? Lost::Control : Lost::Nothing;
+    m_world_before = false;
+    m_swaps_seen = m_engine.scenes().swaps();
+}
+
 bool Focus::ring(Rect* logical) const {
-    if (!m_visible || !m_focus || !m_focus->active_in_scene()) return false;
+    if (!m_visible || stale() || !m_focus || !m_focus->active_in_scene()) return false;
     return box_of(*m_focus, logical);
 }
 
@@ -141,6 +151,7 @@ bool Focus::box_of(const GameObject& object, Rect* logical) const {
 // [SECTION] keys
 
 void Focus::handle(const Input& input) {
+    if (stale()) forget_all();
     for (const PointerEvent& e : input.pointer_events())
         if (e.phase == PointerPhase::Press) m_visible = false;
     // What the last frame changed moves the focus before this frame's keys act on it.
@@ -262,9 +273,12 @@ const Focus::Target* Focus::neighbour(const std::vector<Target>& all, const Targ
         float dx = t.at.x - from.at.x, dy = t.at.y - from.at.y;
         float along = dx * dir.x + dy * dir.y;
         if (along < 1) continue;
-        // The nearest ahead in line; else the nearest ahead, off the line counting double.
+        // The nearest ahead in line; else the nearest ahead within a cone of about 63 degrees
+        // either side, off the line counting double.
         bool line = in_line(t);
-        float score = line ? along : along + 2 * std::fabs(dx * dir.y - dy * dir.x);
+        float off = std::fabs(dx * dir.y - dy * dir.x);
+        if (!line && off > 2 * along) continue;
+        float score = line ? along : along + 2 * off;
         if (!best || (line && !best_in_line) || (line == best_in_line && score < best_score)) {
             best = &t;
             best_score = score;
@@ -275,6 +289,7 @@ const Focus::Target* Focus::neighbour(const std::vector<Target>& all, const Targ
 }
 
 void Focus::set(GameObject* object) {
+    if (stale()) forget_all();
     m_visible = true;
     if (!object) {
         m_focus = nullptr;
@@ -333,12 +348,10 @@ void Focus::keep_valid() {
 
 void Focus::forget_doomed(bool scene_swap) {
     if (scene_swap) {
-        m_focus = nullptr;
-        m_history.clear();
-        m_lost = m_visible ? Lost::Control : Lost::Nothing;
-        m_world_before = false;
+        forget_all();  // and again once the swap is counted
         return;
     }
+    if (stale()) return;  // a scene loaded at once: the next frame forgets it all
     for (const GameObject* o = m_focus; o; o = o->parent())
         if (o->destroy_requested()) {
             m_lost = m_focus_world ? Lost::World : Lost::Control;

@@ -10,7 +10,7 @@
 //   Tab, Shift+Tab   the next or previous one in drawing order (the world's first, then the
 //                    canvases'), round the end
 //   arrows           the nearest one in that direction on the screen, in line with it first (in its
-//                    row for Left and Right, its column for Up and Down)
+//                    row for Left and Right, its column for Up and Down), else within a cone that way
 //   Enter, Space     presses it: what a tap on it does (a button clicks, a world object gets its tap)
 //   1 to 9           focuses the world object of that number
 //   a shortcut       a Focusable's shortcut key presses it wherever the focus is, when it takes
@@ -31,6 +31,7 @@
 // A scene swap forgets the focus; an object destroyed loses it. Nothing here runs before the first
 // key, so a game played by taps pays nothing for it.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -78,7 +79,7 @@ public:
     // Before the frame's structural changes: a focus on something about to go is forgotten.
     void forget_doomed(bool scene_swap);
 
-    GameObject* focused() const { return m_focus; }
+    GameObject* focused() const { return stale() ? nullptr : m_focus; }
     bool visible() const { return m_visible; }
     // Puts the focus on an object (a control's own key handling moves it this way) and shows it.
     void set(GameObject* object);
@@ -99,6 +100,10 @@ public:
 
 private:
     enum class Lost { Nothing, Control, World };
+    // A scene was loaded since the focus was last looked after (also by a load at once, outside
+    // a frame): what it points to is gone.
+    bool stale() const;
+    void forget_all();
     void key(const KeyPress& k);
     bool press_shortcut(Key key);
     void press(GameObject& object);
@@ -125,6 +130,7 @@ private:
     bool m_visible = false;
     bool m_world_before = false;  // world objects took the focus in the last frame
     Lost m_lost = Lost::Nothing;
+    std::uint64_t m_swaps_seen = 0;
     // The objects focused before, the latest first. Never followed, only compared with live ones.
     std::vector<const GameObject*> m_history;
     // What may take the focus, as of a structure version: screen controls and Focusable objects.

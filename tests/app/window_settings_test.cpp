@@ -22,6 +22,8 @@ TEST(WindowSettings, ThePlaceReadsBackAsWrittenAndAnUnreadableOneIsNone) {
         {"100 80 900 506 7", 0, std::nullopt},
         {"100 80 0 506", 0, std::nullopt},
         {"a b c d", 0, std::nullopt},
+        {"100 80 99999999999 506", 0, std::nullopt},  // past what a number of the window can be
+        {"100 80 900 506 ", 0, std::nullopt},
         {"", 0, std::nullopt},
     };
     for (const auto& c : cases) {
