@@ -66,8 +66,8 @@ public:
     struct KeyEvent {
         enum class Kind : std::uint8_t { Text, Composition, Key };
         Kind kind = Kind::Key;
-        KeyPress press;
-        std::string text;
+        KeyPress press{};
+        std::string text{};
         bool is_key(Key k) const { return kind == Kind::Key && press.key == k; }
     };
 

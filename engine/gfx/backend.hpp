@@ -20,11 +20,11 @@ struct BackendOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     // Where it was when the game last closed (the settings keep it); full screen again if it was.
-    std::optional<WindowPlace> place;
+    std::optional<WindowPlace> place{};
     // A window that must show on a display: SDL's drivers that show nothing ("dummy", "offscreen")
     // do not count as one, and the window does not open on them.
     bool needs_display = false;
-    std::string title;  // the window's title, given by the application
+    std::string title{};  // the window's title, given by the application
 };
 
 // What the drawing step did so far: frames painted (whole or in part) and frames skipped because
