@@ -157,8 +157,16 @@ void Focus::handle(const Input& input) {
     // What the last frame changed moves the focus before this frame's keys act on it.
     if (m_visible) keep_valid();
     for (const Input::KeyEvent& e : input.key_events()) {
-        if (InputField* field = editing_field(); field && field->edit(e)) continue;
-        if (e.kind == Input::KeyEvent::Kind::Key) key(e.press);
+        InputField* field = editing_field();
+        if (field && field->edit(e)) continue;
+        if (e.kind != Input::KeyEvent::Kind::Key) continue;
+        // A field a tap began to edit is where Tab, Up and Down go on from.
+        if (field && m_focus != &field->object()) {
+            m_focus = &field->object();
+            m_focus_world = false;
+            m_visible = true;
+        }
+        key(e.press);
     }
     if (input.back_pressed()) press_shortcut(Key::Back);
 }

@@ -264,6 +264,14 @@ TEST_F(FocusTest, TheFieldEditsWithItsKeysAndTheClipboard) {
     key(Key::Up);
     EXPECT_EQ(focused(), "D");
     EXPECT_FALSE(field->focused());
+
+    // A field a tap began to edit is where Tab goes on from.
+    engine.input().push_tap({300, 900});
+    frames(1);
+    ASSERT_TRUE(field->focused());
+    key(Key::Tab);
+    EXPECT_EQ(focused(), "A");
+    EXPECT_FALSE(field->focused());
 }
 
 TEST_F(FocusTest, WorldObjectsTakeTheFocusWhenTheyMayAndTheirKeysPressThem) {
