@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/game_names.hpp"
+#include "app/window_settings.hpp"
 #include "art/art.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -133,24 +134,6 @@ private:
     double m_longest_delta = kMaxRealDelta;  // the clamp of the next frame's real delta
 };
 
-// Without a window: frames of real time measured by the machine's clock, paced like a window's.
-class UndrawnLoop {
-public:
-    explicit UndrawnLoop(engine::Engine& engine) : m_engine(engine), m_last(Clock::now()) {}
-    void frame() {
-        auto now = Clock::now();
-        double dt = std::clamp(std::chrono::duration<double>(now - m_last).count(), 0.0, kMaxRealDelta);
-        m_last = now;
-        m_engine.frame(dt);
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kWindowFps)));
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    engine::Engine& m_engine;
-    Clock::time_point m_last;
-};
-
 // What the start-up check looks at, in the order it reports them: the fonts texts are drawn
 // with, an audio output (the window's sound device; headless runs record sounds, which counts),
 // the data folder, the settings file.
@@ -210,8 +193,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // folder where not even the lock file can be made is left to the store's read-only opening.
     engine::InstanceLock instance(dir);
     if (instance.held_elsewhere()) {
+        // The running game's window comes to the front, where the player looks for it.
+        bool shown = instance.ask_holder_to_show();
         err << "ludo: the game is already running with the data folder " << dir
-            << " (close it first, or give another --data-dir)\n";
+            << (shown ? "; its window is brought to the front" : "") << " (close it first, or give another --data-dir)\n";
         return 1;
     }
     if (o.fresh) {
@@ -264,19 +249,31 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     std::unique_ptr<engine::Backend> window;
+    std::unique_ptr<WindowPlaceKeeper> place_keeper;
     if (!headless) {
-        window = engine::make_window_backend(engine::BackendOptions{.title = kWindowTitle});
-        if (window && !window->open(engine)) window.reset();
-        if (!window) engine::log_error("app", "no window: running without drawing");
-        if (window) engine.set_audio(window->audio());
-        window_has_audio = window && window->audio();
-        if (window) platform->set_sleep_control([&window](bool never) { window->keep_screen_awake(never); });
+        const std::optional<engine::WindowPlace> stored = read_window_place(*store);
+        // Outside a script the game is played in its window: a driver that shows nothing is no
+        // window, and the game says so and stops instead of running unseen.
+        window = engine::make_window_backend(
+            engine::BackendOptions{.place = stored, .needs_display = o.script.empty(), .title = kWindowTitle});
+        if (!window || !window->open(engine)) {
+            std::string why = window ? window->open_error() : "SDL is not available";
+            err << "ludo: cannot open the game's window: " << why
+                << " (run it on a desktop, or give --script FILE to run a script without one)\n";
+            engine::log_error("app", "no window: " + why);
+            log.detach_file();
+            return 1;
+        }
+        engine.set_audio(window->audio());
+        window_has_audio = window->audio() != nullptr;
+        platform->set_sleep_control([&window](bool never) { window->keep_screen_awake(never); });
+        place_keeper = std::make_unique<WindowPlaceKeeper>(*store, stored);
+        instance.listen_for_show();
     }
     std::unique_ptr<WindowLoop> window_loop =
         window ? std::make_unique<WindowLoop>(engine, *window, o.script.empty() ? WindowLoop::Idle::Sleep : WindowLoop::Idle::KeepRate)
                : nullptr;
     engine::HeadlessDriver headless_driver(engine, o.fps, [] { return engine::make_offscreen_backend(1920, 1080); });
-    std::unique_ptr<UndrawnLoop> undrawn;
 
     std::int64_t frames_run = 0;
     end_runs_on_stop_signals();
@@ -308,12 +305,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         bool go_on = true;
         if (window_loop) {
             go_on = window_loop->frame();
+            if (instance.show_asked()) window->raise();
+            place_keeper->seen(window->window_place(), engine.clock().real_time());
         } else if (headless || o.frames) {
             headless_driver.frame();
             keep_pace();
         } else {
-            if (!undrawn) undrawn = std::make_unique<UndrawnLoop>(engine);
-            undrawn->frame();
+            headless_driver.frame();
         }
         ++frames_run;
         store->retry_unsaved();
@@ -352,6 +350,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
     // What the platform posted to the game in the last frame (a video's reward) still reaches it.
     engine.deliver_posted();
+    if (place_keeper) place_keeper->close(window->window_place());
     window_loop.reset();
     platform->set_sleep_control(nullptr);
     window.reset();

@@ -7,8 +7,10 @@
 //   2. start       start() of every component that is active and has not started yet
 //   3. input       the pointer's presses, moves and releases become taps and drags (taps go to
 //                  screen controls first, then world colliders; see engine/ui/pointer_router.hpp);
-//                  the back key and the text for this frame are set; then the calls posted from
-//                  other threads since the last frame run, in the order they were posted
+//                  the wheel's notches go to what is under the pointer; the back key is set, and
+//                  the keys, buttons and text go to the focus and the field being edited, in their
+//                  order (engine/ui/focus.hpp); then the calls posted from other threads since the
+//                  last frame run, in the order they were posted
 //   4. physics     for each fixed step of 0.02 s of game time due (none while the scale is 0):
 //                  fixed_update() of every component, then overlap begin / stay / end reports
 //   5. update      update() of every active, enabled component, in hierarchy order
@@ -17,8 +19,8 @@
 //   8. draw        the backend's drawing callback
 //   9. end         routines waiting for the end of the frame resume
 //  10. swap        when the scenes swap: the calls posted since the input phase run first, in
-//                  the scene they were posted for; a press on something that goes is forgotten;
-//                  destroyed objects are removed; a requested scene swap is made
+//                  the scene they were posted for; a press or a focus on something that goes is
+//                  forgotten; destroyed objects are removed; a requested scene swap is made
 // Objects and scenes change structure only in step 10, so no step iterates a changing list.
 
 #include <cstdint>
@@ -44,6 +46,7 @@ class Camera;
 class AudioOut;
 class ToastQueue;
 class PointerRouter;
+class Focus;
 
 class Engine {
 public:
@@ -63,6 +66,9 @@ public:
     SceneManager& scenes() { return *m_scenes; }
     Physics& physics() { return *m_physics; }
     Input& input() { return m_input; }
+    // The keyboard's and the gamepad's focus.
+    Focus& focus() { return *m_focus; }
+    const Focus& focus() const { return *m_focus; }
 
     // Collaborators set by the application; the engine does not own them.
     void set_store(SettingsStore* store) { m_store = store; }
@@ -131,6 +137,7 @@ private:
     void run_starts();
     void route_input();
     void route_tap(Vec2 screen);
+    void route_wheel(const WheelEvent& e);
     void run_physics();
     void run_posted();
     std::vector<Behaviour*> active_behaviours() const;
@@ -154,6 +161,7 @@ private:
     std::unique_ptr<TapLayer> m_ui_taps;
     std::unique_ptr<TapLayer> m_world_taps;
     std::unique_ptr<PointerRouter> m_pointer;
+    std::unique_ptr<Focus> m_focus;
     std::function<void()> m_draw;
     Vec2 m_screen{1920, 1080};
     // The enabled components of active objects in hierarchy order, as of the structure version

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/gfx/window_place.hpp"
 
 namespace engine {
 
@@ -15,9 +17,15 @@ class Engine;
 class AudioOut;
 
 struct BackendOptions {
-    int width = 1280, height = 720;  // the window's first size in pixels
+    // The window's size when the displays cannot be asked; else it is placed by place_window().
+    int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string title;  // the window's title, given by the application
+    // Where it was when the game last closed (the settings keep it); full screen again if it was.
+    std::optional<WindowPlace> place{};
+    // A window that must show on a display: SDL's drivers that show nothing ("dummy", "offscreen")
+    // do not count as one, and the window does not open on them.
+    bool needs_display = false;
+    std::string title{};  // the window's title, given by the application
 };
 
 // What the drawing step did so far: frames painted (whole or in part) and frames skipped because
@@ -33,8 +41,9 @@ struct DrawStats {
 class Backend {
 public:
     virtual ~Backend() = default;
-    // False (with a log line) when it cannot start.
+    // False (with a log line) when it cannot start; open_error() then says why.
     virtual bool open(Engine& engine) = 0;
+    const std::string& open_error() const { return m_open_error; }
     // Turns window and input events into engine input. False once the window was closed.
     virtual bool pump() = 0;
     // Draws the engine's current frame (called from the engine's draw step): only the part that
@@ -64,6 +73,14 @@ public:
     // timeout work again (false). A window that kept it awake lets it sleep again when it closes.
     virtual void keep_screen_awake(bool awake) {}
     virtual bool screen_kept_awake() const { return false; }
+    // Where the window is now (its place in a window while it is full screen), for the settings.
+    virtual std::optional<WindowPlace> window_place() const { return std::nullopt; }
+    // Brings the window to the front (out of a minimised state too), as when the game is launched
+    // again while it runs.
+    virtual void raise() {}
+
+protected:
+    std::string m_open_error;
 };
 
 // A real window with sound. nullptr if SDL is not available.

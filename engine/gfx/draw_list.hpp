@@ -45,6 +45,10 @@ struct DrawItem {
     // show (equal keys: the same picture).
     std::uint32_t group_first = 0, group_count = 0;
     std::uint64_t group_key = 0;
+    // EditText: the selected bytes, drawn over a highlight, and the bytes an input method is
+    // composing, drawn underlined ([from, to), -1 when none).
+    int select_from = -1, select_to = -1;
+    int compose_from = -1, compose_to = -1;
 };
 
 struct DrawList {

@@ -11,6 +11,7 @@
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
@@ -21,6 +22,7 @@ namespace engine {
 namespace {
 const std::string kParticle = "particle";
 const std::string kInputBox = "ui/input";
+const std::string kFocusRing = "ui/focus";
 
 // Tints of a control's graphic, as an editor's default colour block has them.
 constexpr float kPressedShade = 0.78f;
@@ -98,6 +100,7 @@ void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
     for (const CanvasEntry& entry : m_canvases) build_canvas(engine, vp, entry.canvas->object(), out);
+    build_focus(engine, vp, out);
     build_toast(engine, vp, out);
 }
 
@@ -336,8 +339,9 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
             item.dst = box;
             item.angle = place.degrees;
         }
-        bool show_placeholder = field->text().empty();
-        const std::string& shown = show_placeholder ? field->placeholder : field->text();
+        const std::string& value = field->shown_text();
+        bool show_placeholder = value.empty();
+        const std::string& shown = show_placeholder ? field->placeholder : value;
         float font = field->font_size > 0 ? field->font_size * units : r.h * 0.5f * place.k * vp.scale;
         float pad = std::min(box.h * 0.25f, font * 0.5f);
         DrawItem& item = out.add(DrawOp::EditText);
@@ -350,13 +354,35 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         item.align = TextAlign::Left;
         if (field->focused()) {
             m_text_input = true;
+            m_text_box = box;
             // The caret blinks: shown for the first 0.6 s of every second of real time.
             double now = engine.clock().real_time();
             bool lit = std::fmod(now, 1.0) < 0.6;
             m_changes_at = std::min(m_changes_at, std::floor(now) + (lit ? 0.6 : 1.0));
-            if (lit) item.caret = show_placeholder ? 0 : static_cast<int>(field->caret());
+            const int caret = static_cast<int>(field->caret()), composing = static_cast<int>(field->composition().size());
+            if (lit) item.caret = show_placeholder ? 0 : caret + composing;
+            if (composing > 0) {
+                item.compose_from = caret;
+                item.compose_to = caret + composing;
+            } else if (auto [from, to] = field->selection(); from != to) {
+                item.select_from = static_cast<int>(from);
+                item.select_to = static_cast<int>(to);
+            }
         }
     }
+}
+
+// [SECTION] focus
+void SceneDrawer::build_focus(Engine& engine, const Viewport& vp, DrawList& out) {
+    Rect r;
+    if (!engine.focus().ring(&r)) return;
+    // A little outside what it marks, so that it frames it without covering it.
+    float margin = std::max(18.0f, std::min(r.w, r.h) * 0.06f);
+    Rect framed{r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+    Vec2 corner = vp.to_pixels({framed.x, framed.y});
+    DrawItem& item = out.add(DrawOp::Picture);
+    item.text = &kFocusRing;
+    item.dst = {corner.x, corner.y, framed.w * vp.scale, framed.h * vp.scale};
 }
 
 // [SECTION] toast

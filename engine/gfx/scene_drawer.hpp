@@ -5,7 +5,8 @@
 //   2. every canvas by sort order (equal orders in hierarchy order), each element in hierarchy
 //      order: its image, its text, then the look of its control (slider, input field, scrollbar);
 //      an element with a PictureGroup and all under it as one Group item
-//   3. the toast on screen, near the bottom or where the screen placed toasts
+//   3. the keyboard's focus ring, while the focus shows (engine/ui/focus.hpp)
+//   4. the toast on screen, near the bottom or where the screen placed toasts
 // Its vectors are kept between frames, so a steady scene builds its list without allocating.
 
 #include <vector>
@@ -31,6 +32,8 @@ public:
     // the scene (a pressed button's look ends, a caret blinks, the toast fades); infinity when it
     // does not.
     double changes_at() const { return m_changes_at; }
+    // Where that field is, in pixels: the input method shows its choices by it.
+    Rect text_input_box() const { return m_text_box; }
 
     // The screen placement of a canvas element: a similarity (scale k, rotation by `degrees`
     // clockwise on screen, then a shift) from the unrotated logical rectangles of RectTransform.
@@ -57,6 +60,7 @@ private:
     void build_canvas(Engine& engine, const Viewport& viewport, GameObject& root, DrawList& out);
     void build_element(Engine& engine, const Viewport& viewport, GameObject& object, const Placement& place,
                        DrawList& out);
+    void build_focus(Engine& engine, const Viewport& viewport, DrawList& out);
     void build_toast(Engine& engine, const Viewport& viewport, DrawList& out);
 
     std::vector<WorldEntry> m_world;
@@ -65,6 +69,7 @@ private:
     DrawList m_group;  // a picture group's items while they are listed
     bool m_text_input = false;
     double m_changes_at = 0;
+    Rect m_text_box{};
 };
 
 }  // namespace engine

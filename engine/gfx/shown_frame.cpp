@@ -31,6 +31,8 @@ bool same_color(Color a, Color b) {
 bool same_look(const DrawItem& a, const DrawItem& b) {
     if (a.op != b.op || a.flip_x != b.flip_x || a.flip_y != b.flip_y || a.fill != b.fill || a.align != b.align ||
         a.bold != b.bold || a.ellipsis != b.ellipsis || a.caret != b.caret || a.group_key != b.group_key ||
+        a.select_from != b.select_from || a.select_to != b.select_to || a.compose_from != b.compose_from ||
+        a.compose_to != b.compose_to ||
         !same_color(a.color, b.color) ||
         std::lround(a.font_px) != std::lround(b.font_px) || std::lround(a.min_font_px) != std::lround(b.min_font_px))
         return false;

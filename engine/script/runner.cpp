@@ -17,6 +17,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/replace_file.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/toast.hpp"
 
 namespace engine {
@@ -260,9 +261,14 @@ void ScriptRunner::execute(const Command& c) {
             if (open) step();
             break;
         }
-        case K::KeyBack:
+        case K::Key:
             ensure_started();
-            m_engine.input().push_back_key();
+            m_engine.input().push_key(*key_named(c.name));
+            step();
+            break;
+        case K::Pad:
+            ensure_started();
+            m_engine.input().push_pad(*pad_button_named(c.name));
             step();
             break;
         case K::Hold:
@@ -574,6 +580,11 @@ Value ScriptRunner::evaluate(const Expr& e) {
         case K::Field: return read_member(e.ref);
         case K::Scene: ensure_started(); return m_engine.scenes().active_name();
         case K::TimeScale: return m_engine.clock().time_scale();
+        case K::Focus: {
+            ensure_started();
+            GameObject* o = m_engine.focus().visible() ? m_engine.focus().focused() : nullptr;
+            return std::string(o && o->active_in_scene() ? o->name() : "");
+        }
         case K::Toast: return m_engine.toasts().last();
         case K::Logged: return Log::instance().contains(e.name);
     }

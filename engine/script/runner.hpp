@@ -7,7 +7,7 @@
 //   before the first command that runs frames or looks at scene objects, so that settings, seeds,
 //   queued draws and class-wide fields written before it are in place when it starts. A later
 //   `load` requests the scene as the game would and runs the frame at whose end it swaps.
-// - `tap`, `tapat` and `key back` push their input and run one frame.
+// - `tap`, `tapat`, `key` and `pad` push their input and run one frame.
 // - A failed `expect` is counted and the script goes on; a failed `until`, an error (an unknown
 //   object, field, key...), a queued draw that did not fit, or an exception escaping a frame ends
 //   it. When the game quits itself (or its window is closed) the script ends there too.

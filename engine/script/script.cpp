@@ -15,6 +15,7 @@
 
 #include <re2/re2.h>
 
+#include "engine/core/input.hpp"
 #include "engine/platform/local_time.hpp"
 
 namespace engine::script {
@@ -360,6 +361,8 @@ struct Parser {
             e->kind = Expr::Kind::Scene;
         } else if (t.text == "timescale") {
             e->kind = Expr::Kind::TimeScale;
+        } else if (t.text == "focus") {
+            e->kind = Expr::Kind::Focus;
         } else if (t.text == "toast") {
             e->kind = Expr::Kind::Toast;
         } else if (t.text == "has") {
@@ -424,7 +427,7 @@ struct Parser {
 namespace {
 
 const char* const kCommands =
-    "load, frames, wait, until, tap, tapat, key, hold, type, slide, call, set, setting, unset, online, clock, "
+    "load, frames, wait, until, tap, tapat, drag, key, pad, hold, type, slide, call, set, setting, unset, online, clock, "
     "random, seed, expect, print, screenshot";
 
 bool read_clock(const std::string& s, LocalTime* out) {
@@ -518,9 +521,17 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
         c->name = args[0].text;
         c->point = {static_cast<float>(dx), static_cast<float>(dy)};
     } else if (cmd == "key") {
-        c->kind = K::KeyBack;
-        if (!count(1, "key back")) return false;
-        if (args[0].text != "back") return fail("expected key back, found key " + shown(args[0]));
+        c->kind = K::Key;
+        if (!count(1, "key NAME")) return false;
+        if (args[0].quoted || !key_named(args[0].text))
+            return fail(std::string("expected a key (") + key_names() + "), found " + shown(args[0]));
+        c->name = args[0].text;
+    } else if (cmd == "pad") {
+        c->kind = K::Pad;
+        if (!count(1, "pad BUTTON")) return false;
+        if (args[0].quoted || !pad_button_named(args[0].text))
+            return fail(std::string("expected a gamepad button (") + pad_button_names() + "), found " + shown(args[0]));
+        c->name = args[0].text;
     } else if (cmd == "hold") {
         c->kind = K::Hold;
         if (!count(1, "hold on or hold off")) return false;

@@ -3,7 +3,7 @@
 //
 //   # a comment, from a '#' that starts a word to the end of the line
 //   load SCENE | frames N | wait SECONDS | until CONDITION [within SECONDS]
-//   tap OBJECT | tapat X Y | key back | hold on|off
+//   tap OBJECT | tapat X Y | drag OBJECT DX DY | key NAME | pad BUTTON | hold on|off
 //   type OBJECT TEXT | slide OBJECT VALUE
 //   call REF [ARG] | set REF VALUE            REF: OBJECT.Component.member or Component.member
 //   setting KEY VALUE | unset KEY
@@ -18,7 +18,8 @@
 // A condition is EXPR OP EXPR (== != < <= > >= and ~, a whole-text regular expression match) or a
 // bare boolean EXPR. An expression is a literal (number, "text", true, false), settings.KEY,
 // has settings.KEY, active OBJECT, exists OBJECT, text OBJECT, a REF to a field, scene, timescale,
-// toast or logged TEXT.
+// focus (the name of what the keyboard's focus shows on, "" while it shows nowhere), toast or
+// logged TEXT.
 
 #include <cstdint>
 #include <functional>
@@ -62,7 +63,7 @@ struct MemberRef {
 bool parse_member_ref(const std::string& text, MemberRef* out);
 
 struct Expr {
-    enum class Kind { Literal, Setting, HasSetting, Active, Exists, Text, Field, Scene, TimeScale, Toast, Logged };
+    enum class Kind { Literal, Setting, HasSetting, Active, Exists, Text, Field, Scene, TimeScale, Focus, Toast, Logged };
     Kind kind = Kind::Literal;
     Value literal;
     std::string name;  // the key, object or logged text
@@ -92,14 +93,14 @@ using ExtraCommands = std::function<const ExtraCommand*(const std::string& name)
 
 struct Command {
     enum class Kind {
-        Load, Frames, Wait, Until, Tap, TapAt, Drag, KeyBack, Hold, Type, Slide, Call, Set, Setting, Unset,
+        Load, Frames, Wait, Until, Tap, TapAt, Drag, Key, Pad, Hold, Type, Slide, Call, Set, Setting, Unset,
         Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot, Extra
     };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string source;  // the line without its comment
 
-    std::string name;  // scene, object, key or file
+    std::string name;  // scene, object, settings key, key, gamepad button or file
     MemberRef ref;
     std::optional<Value> argument;  // of call, set, slide, type and setting
     SettingType setting_type = SettingType::Int;

@@ -879,7 +879,37 @@ void Painter::draw_edit_text(const DrawItem& item) {
     int scroll = std::max(0, caret_x + caret_w - static_cast<int>(b.w));
     int x = static_cast<int>(std::lround(b.x)) - scroll;
     int y = static_cast<int>(std::lround(b.y + (b.h - line_h) / 2));
+    // A span of the text, in bytes of the whole text, as pixels from the line's start (clipped to
+    // the part of the text the line shows).
+    const std::size_t line_start = item.text ? static_cast<std::size_t>(shown.line.data() - item.text->data()) : 0;
+    auto span = [&](int from, int to, int* x0, int* x1) {
+        if (from < 0 || to <= from) return false;
+        auto local = [&](int at) {
+            std::size_t off = static_cast<std::size_t>(at) > line_start ? static_cast<std::size_t>(at) - line_start : 0;
+            return std::min(off, shown.line.size());
+        };
+        std::size_t a = local(from), z = local(to);
+        if (z <= a) return false;
+        *x0 = a > 0 ? line_width(shown.line.substr(0, a), px, item.bold) : 0;
+        *x1 = line_width(shown.line.substr(0, z), px, item.bold);
+        return true;
+    };
+    auto bar = [&](int x0, int x1, int top, int height, Color color) {
+        SDL_Texture* w = white();
+        if (!w) return;
+        DrawItem box = item;
+        float left = std::max(b.x, static_cast<float>(x + x0)), right = std::min(b.x + b.w, static_cast<float>(x + x1));
+        if (right <= left) return;
+        box.dst = {left, static_cast<float>(top), right - left, static_cast<float>(height)};
+        box.fill = FillMethod::None;
+        box.color = color;
+        draw_picture(box, w);
+    };
+    int x0 = 0, x1 = 0;
+    if (span(item.select_from, item.select_to, &x0, &x1)) bar(x0, x1, y, line_h, Color{0.35f, 0.55f, 1.0f, 0.45f});
     if (t) blit_clipped(*t, x, y, b, item.color, item);
+    if (span(item.compose_from, item.compose_to, &x0, &x1))
+        bar(x0, x1, y + line_h - std::max(2, px / 14), std::max(2, px / 14), item.color);
     if (item.caret >= 0) {
         SDL_Texture* w = white();
         if (!w) return;
