@@ -40,7 +40,6 @@ public:
     void WhichBtnClicked(engine::Button* btn);
     void GecisiDuzenle(float distance, const std::vector<float>& pos, engine::Button* btn);
 
-    void start() override;
     void update() override;
     void late_update() override;
     // The carousel's area takes presses, so a drag on it between the cards is its own.
