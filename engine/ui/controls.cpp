@@ -25,13 +25,13 @@ void DragControl::set_value(float v) {
 }
 
 void DragControl::on_tap() {
-    if (interactable) moved_by_hand([this] { set_from_pointer(tap_point_on(*this)); });
+    if (interactable) set_from_pointer(tap_point_on(*this));
 }
 
 void DragControl::on_drag_begin(Vec2, Vec2 now) { on_drag(now); }
 
 void DragControl::on_drag(Vec2 now) {
-    if (interactable) moved_by_hand([this, now] { set_from_pointer(now); });
+    if (interactable) set_from_pointer(now);
 }
 
 float Slider::clamp_value(float v) const { return std::clamp(v, min_value, max_value); }
@@ -213,7 +213,7 @@ bool InputField::finish_edit(bool changed) {
 
 bool DragControl::on_focus_key(const KeyPress& key, GameObject&) {
     if (key.key == Key::Left || key.key == Key::Right) {
-        if (interactable) moved_by_hand([&] { set_value(m_value + (key.key == Key::Right ? 1 : -1) * key_step()); });
+        if (interactable) set_value(m_value + (key.key == Key::Right ? 1 : -1) * key_step());
         return true;
     }
     return false;
@@ -227,7 +227,7 @@ void Scrollbar::on_wheel(const WheelEvent& e) {
     if (!rect) return;
     Rect r = rect->screen_rect();
     float notches = r.w >= r.h ? e.sideways - e.steps : e.steps;
-    moved_by_hand([&] { set_value(m_value + notches * key_step()); });
+    set_value(m_value + notches * key_step());
 }
 
 float Scrollbar::key_step() const { return std::clamp(size, 0.05f, 1.0f); }

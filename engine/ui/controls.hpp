@@ -60,9 +60,6 @@ public:
 class DragControl : public Behaviour, public DragHandler, public FocusKeys {
 public:
     Event<float> on_value_changed;
-    // After the change handlers, when the change came from a person's hand: a tap, a drag, a key,
-    // the mouse wheel (not a value set by the game).
-    Event<float> on_moved;
     bool interactable = true;
 
     float value() const { return m_value; }
@@ -83,13 +80,6 @@ public:
     }
 
 protected:
-    // Runs `move` (which may set the value) and tells on_moved when the value changed.
-    template <class Move>
-    void moved_by_hand(Move move) {
-        float before = m_value;
-        move();
-        if (m_value != before) on_moved(m_value);
-    }
     virtual float clamp_value(float v) const = 0;
     // How far Left and Right move it.
     virtual float key_step() const = 0;

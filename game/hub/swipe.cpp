@@ -23,10 +23,6 @@ void scale_toward(engine::GameObject* o, float target) {
 
 engine::Scrollbar* swipe::bar() const { return scrollbar ? scrollbar->get<engine::Scrollbar>() : nullptr; }
 
-void swipe::start() {
-    if (engine::Scrollbar* sb = bar()) sb->on_moved.add([this](float value) { scroll_pos = value; });
-}
-
 
 void swipe::update() {
     std::size_t n = object().child_count();

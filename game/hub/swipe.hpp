@@ -40,7 +40,6 @@ public:
     void WhichBtnClicked(engine::Button* btn);
     void GecisiDuzenle(float distance, const std::vector<float>& pos, engine::Button* btn);
 
-    void start() override;
     void update() override;
     void late_update() override;
     // Settled: no glide under way, no finger on it, the scrollbar on the page in view and every

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game by real key presses in a real window under Xvfb (xdotool, no pointer at all): Tab shows
 # the focus and walks the home panel to the PLAY card, Enter opens the modes, Down and Right go to
-# VS COMPUTER, Enter opens its entry, Enter on its PLAY starts the match; Space rolls YELLOW's die
+# VS COMPUTER, Enter opens its entry, Down and Enter on its PLAY start the match; Space rolls YELLOW's die
 # twice (a six, then a five), 1 puts the focus on the first token and Enter takes it out, Enter
 # again walks it five squares. The game's script checks each step and takes a screenshot with the
 # focus ring on the hub and in the match; Alt+Enter then turns the window full screen.
@@ -66,7 +66,7 @@ wait_for_shot "$out/hub_focus.png"
 press Return                   # the modes; the focus on the way back
 press Down Right Return        # VS COMPUTER; its entry's cover stands 3 s
 sleep 3.5
-press Return                   # the entry's PLAY
+press Down Return              # from the level's first choice down to the entry's PLAY
 sleep 2
 press space                    # a six: YELLOW rolls again
 sleep 1

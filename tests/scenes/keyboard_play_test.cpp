@@ -248,12 +248,6 @@ TEST(KeyboardPlay, TheCarouselTurnsByKeysAndByTheWheel) {
     p.frames(1);
     p.run(2);
     EXPECT_NEAR(bar.value(), 0.0f, 1e-3f);
-    engine::Vec2 on_bar;
-    ASSERT_TRUE(p.engine.screen_point_of(p.get("CarouselScrollbar"), &on_bar));
-    p.engine.input().push_wheel({on_bar, -1, 0});  // down over the scrollbar: it moves, the carousel follows
-    p.frames(1);
-    p.run(2);
-    EXPECT_NEAR(bar.value(), 0.5f, 1e-3f);
 }
 
 // A whole match against the computer: YELLOW's four tokens each walk 56 squares in four turns

@@ -343,8 +343,6 @@ TEST_F(FocusTest, AFocusOnWhatGoesIsForgotten) {
 TEST_F(FocusTest, TheWheelMovesTheScrollbarUnderThePointer) {
     Scrollbar* bar = &element(*canvas, "bar", {1000, 1000}, {600, 40}).add<Scrollbar>();
     bar->size = 0.25f;
-    std::vector<float> moved;
-    bar->on_moved.add([&](float v) { moved.push_back(v); });
     frames(1);
     const struct {
         Vec2 at;
@@ -361,7 +359,10 @@ TEST_F(FocusTest, TheWheelMovesTheScrollbarUnderThePointer) {
         frames(1);
         EXPECT_NEAR(bar->value(), c.value, 1e-5f) << c.steps << " " << c.sideways;
     }
-    EXPECT_EQ(moved.size(), 4u) << "each move by the wheel is a move by a person's hand";
+    bar->interactable = false;
+    engine.input().push_wheel({{1000, 1000}, -1, 0});
+    frames(1);
+    EXPECT_EQ(bar->value(), 0.0f) << "a scrollbar that only shows where something stands";
 }
 
 }  // namespace
