@@ -247,7 +247,7 @@ void mode_selection(GameObject& canvas, Hub& h) {
     const char* tokens[][2] = {{"token/YELLOW", "token/GREEN"}, {"token/YELLOW", "token/RED"}, {"token/BLUE", "token/RED"}};
     for (int i = 0; i < 3; ++i) {
         float x = (i - 1) * 580.0f;
-        auto& card = bound(ui::button(p, modes[i].name, "panel/generic", {x, 10}, {520, 540}, ""), *h.bar, modes[i].op);
+        auto& card = bound(ui::button(p, modes[i].name, "panel/generic", {x, -40}, {520, 640}, ""), *h.bar, modes[i].op);
         GameObject& c = card.object();
         if (i == 0) {
             const char* four[] = {"token/YELLOW", "token/GREEN", "token/RED", "token/BLUE"};
@@ -265,15 +265,15 @@ void mode_selection(GameObject& canvas, Hub& h) {
         ui::image(c, "Go", "ui/button/green", {0, -202}, {280, 84}).preserve_aspect = false;
         ui::text(c, "GoCaption", "PLAY", {0, -200}, {260, 76}, 42, ui::kWhite, true);
     }
-    // The fourth mode, across the three: friends on their own devices. The hub binds it to the
-    // room panel it opens.
-    GameObject& friends = ui::button(p, "WithFriends", "panel/generic", {0, -395}, {1680, 150}, "").object();
+    // The fourth mode, in a band under the three: friends on their own devices. The hub binds it to
+    // the room panel it opens.
+    GameObject& friends = ui::button(p, "WithFriends", "panel/generic", {0, -452}, {1680, 136}, "").object();
     for (int a = 0; a < 4; ++a)
-        ui::image(friends, "Friend" + std::to_string(a), "avatar/" + std::to_string(a), {-730.0f + a * 85, 0}, {90, 90});
-    ui::text(friends, "Title", "WITH FRIENDS", {-120, 18}, {560, 70}, 46, ui::kGold, true);
-    ui::text(friends, "Line", "Each friend on their own device, on this network", {-120, -35}, {700, 44}, 26, ui::kSoft);
-    ui::image(friends, "Go", "ui/button/green", {640, 0}, {280, 84}).preserve_aspect = false;
-    ui::text(friends, "GoCaption", "PLAY", {640, 2}, {260, 76}, 42, ui::kWhite, true);
+        ui::image(friends, "Friend" + std::to_string(a), "avatar/" + std::to_string(a), {-720.0f + a * 80, 0}, {80, 80});
+    ui::text(friends, "Title", "WITH FRIENDS", {-40, 26}, {560, 60}, 44, ui::kGold, true);
+    ui::text(friends, "Line", "Each friend on their own device, on this network", {-40, -30}, {640, 56}, 26, ui::kSoft);
+    ui::image(friends, "Go", "ui/button/green", {640, 0}, {260, 80}).preserve_aspect = false;
+    ui::text(friends, "GoCaption", "PLAY", {640, 2}, {240, 72}, 40, ui::kWhite, true);
 }
 
 void player_selection(GameObject& canvas, Hub& h) {

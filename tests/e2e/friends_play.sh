@@ -72,7 +72,7 @@ read_letterbox
 host_geom="$scale $ox $oy"
 sleep 4
 click_logical 960 550 0.8    # home: the PLAY card
-click_logical 960 935 1.5    # mode choice: WITH FRIENDS, the band under the three cards
+click_logical 960 992 1.5    # mode choice: WITH FRIENDS, the band under the three cards
 click_logical 520 520 1.5    # HOST A ROOM: 2 SEATS
 
 SDL_AUDIODRIVER=dummy "$ludo" --script "$out/guest.ludo" --window --data-dir "$out/data2" --fresh --seed 2 \
@@ -105,7 +105,7 @@ host() {
 }
 sleep 4
 guest 960 550 0.8            # home: the PLAY card
-guest 960 935 3              # WITH FRIENDS: the room panel looks for rooms
+guest 960 992 3              # WITH FRIENDS: the room panel looks for rooms
 guest 1400 465 3             # JOIN: the first room found, the host's
 host 1180 870 4              # the host's START: both load the match
 for turn in 1 2; do
