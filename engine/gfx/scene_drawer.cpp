@@ -207,7 +207,7 @@ void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& r
                 Vec2 pivot{r.x + rt->pivot().x * r.w, r.y + (1 - rt->pivot().y) * r.h};
                 place = place.then(turn, 1, pivot).then(0, shrink, r.center());
             }
-            if (!in_group && enabled_component<PictureGroup>(o)) {
+            if (!in_group && m_groups == Groups::AsOnePicture && enabled_component<PictureGroup>(o)) {
                 // The element and all under it as they look unturned, placed in the picture's
                 // own pixels; one item shows that picture turned as the element is.
                 Rect r = rt->screen_rect();

@@ -26,6 +26,10 @@ class Text;
 class SceneDrawer {
 public:
     void build(Engine& engine, const Viewport& viewport, DrawList& out);
+    // Picture groups as one Group item each (what is painted), or as their parts one by one, like
+    // any other element (what a check of the layout looks at).
+    enum class Groups { AsOnePicture, AsTheirParts };
+    void set_groups(Groups groups) { m_groups = groups; }
     // An input field was focused in the last built frame: the window should take typed text.
     bool text_input_wanted() const { return m_text_input; }
     // The real time at which the last built frame's list changes by itself, without any change in
@@ -67,6 +71,7 @@ private:
     std::vector<Text*> m_labels;
     std::vector<CanvasEntry> m_canvases;
     DrawList m_group;  // a picture group's items while they are listed
+    Groups m_groups = Groups::AsOnePicture;
     bool m_text_input = false;
     double m_changes_at = 0;
     Rect m_text_box{};

@@ -376,6 +376,12 @@ TEST_F(SceneDrawerTest, APictureGroupIsOneTurnedItemOfItsUnturnedParts) {
     amount->text = "x6";
     draw();
     EXPECT_NE(list.items[1].group_key, group.group_key);
+
+    // Listed part by part (a layout check), the group is an element like any other.
+    drawer.set_groups(SceneDrawer::Groups::AsTheirParts);
+    draw();
+    EXPECT_EQ(names(), (std::vector<std::string>{"under", "wheel", "slice", "x6", "over"}));
+    EXPECT_NEAR(find("wheel")->angle, 30, 1e-4f);
 }
 
 TEST_F(SceneDrawerTest, ButtonsShowPressedAndDisabledLooks) {
