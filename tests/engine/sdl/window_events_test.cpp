@@ -52,7 +52,10 @@ struct WindowEventsTest : ::testing::Test, testing_support::EngineFixture {
             o.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{-200, 50}, Vec2{600, 400});
             image = &o.add<Image>(Sprite{"test/window-events"});
         });
-        window = make_window_backend(BackendOptions{.width = 640, .height = 360, .title = "window events"});
+        // A window of a size of its own: with a display to ask, a first window is sized to it, so the
+        // size is given as the place the settings keep.
+        window = make_window_backend(BackendOptions{
+            .width = 640, .height = 360, .place = WindowPlace{.rect = {0, 0, 640, 360}}, .title = "window events"});
         ASSERT_NE(window, nullptr);
         if (!window->open(engine)) GTEST_SKIP() << "SDL has no dummy video driver here";
         engine.set_draw_callback([this] { window->draw(); });
