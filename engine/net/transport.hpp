@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/link.hpp"
+
 namespace engine::net {
 
 struct Address {
@@ -35,29 +37,14 @@ struct Address {
 std::optional<Address> parse_address(std::string_view text, std::string* error);
 std::uint32_t loopback_ipv4();  // 127.0.0.1
 
-enum class Channel : std::uint8_t { Reliable = 0, Unreliable = 1 };
-
-using PeerId = std::uint32_t;  // 0 is no peer
-
-struct Event {
-    enum class Kind { Connected, Received, Disconnected };
-    Kind kind = Kind::Received;
-    PeerId peer = 0;
-    Channel channel = Channel::Reliable;
-    std::vector<std::uint8_t> data;
-    std::uint32_t code = 0;  // of a Disconnected: what the peer gave when it let go (0 for a timeout)
-};
-
 struct LinkFaults {
     double loss = 0;      // share of incoming datagrams dropped, 0 to 1
     double delay_s = 0;   // what arrives is handed out this much later
     std::uint64_t seed = 1;
 };
 
-class Transport {
+class Transport : public Link {
 public:
-    // Messages larger than this are refused on sending and dropped on receiving.
-    static constexpr std::size_t kMaxMessage = 64 * 1024;
 
     // A host listening on `bind` (port 0: a free port the system picks) for up to `max_peers`.
     static std::unique_ptr<Transport> listen(Address bind, std::size_t max_peers, std::string* error);
@@ -65,38 +52,37 @@ public:
     // answers within `timeout_ms`) comes from poll().
     static std::unique_ptr<Transport> connect(Address to, std::string* error, std::uint32_t timeout_ms = 5000);
 
-    ~Transport();
+    ~Transport() override;
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
     // The port this host's socket is bound to.
     std::uint16_t port() const;
     // The peer this connecting host connects to (0 for a listening host).
-    PeerId server() const { return m_server; }
+    PeerId server() const override { return m_server; }
 
     // Queues `data` for the peer; false when the peer is not connected or `data` is too large.
-    bool send(PeerId peer, Channel channel, std::span<const std::uint8_t> data);
+    bool send(PeerId peer, Channel channel, std::span<const std::uint8_t> data) override;
     // A peer that stays silent this long is taken for gone (ENet's timeout, at least `minimum_ms`).
-    void set_peer_timeout(PeerId peer, std::uint32_t minimum_ms, std::uint32_t maximum_ms);
+    void set_peer_timeout(PeerId peer, std::uint32_t minimum_ms, std::uint32_t maximum_ms) override;
     // Ends a connection: `Graceful` after what is queued is delivered (the peer sees it leave),
     // `Now` at once, with one notice to the peer, which may then lose what had not been taken yet.
     // poll() reports it as Disconnected either way; the peer's event carries `code`.
-    enum class Leave { Graceful, Now };
-    void disconnect(PeerId peer, Leave how = Leave::Graceful, std::uint32_t code = 0);
+    void disconnect(PeerId peer, Leave how = Leave::Graceful, std::uint32_t code = 0) override;
 
     // Services the socket, waiting up to `wait_ms` for something to arrive, and returns what
     // happened since the last call.
-    std::vector<Event> poll(std::uint32_t wait_ms = 0);
+    std::vector<Event> poll(std::uint32_t wait_ms = 0) override;
     // Sends what is queued without waiting for anything.
-    void flush();
+    void flush() override;
 
     std::optional<Address> peer_address(PeerId peer) const;
     // ENet's estimate of the round trip to the peer, in milliseconds.
     std::uint32_t round_trip_ms(PeerId peer) const;
-    std::vector<PeerId> peers() const;
+    std::vector<PeerId> peers() const override;
     // Bytes this host has put on and taken off the wire (UDP payloads, ENet's headers included).
-    std::uint64_t bytes_sent() const;
-    std::uint64_t bytes_received() const;
+    std::uint64_t bytes_sent() const override;
+    std::uint64_t bytes_received() const override;
 
     void set_faults(const LinkFaults& faults);
 

@@ -12,6 +12,15 @@ using engine::net::Channel;
 
 // [SECTION] joining
 
+namespace {
+
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+}  // namespace
+
 std::unique_ptr<RoomGuest> RoomGuest::join(const GuestOptions& options, std::string* error) {
     std::unique_ptr<RoomGuest> g(new RoomGuest());
     g->m_options = options;
@@ -25,7 +34,8 @@ std::unique_ptr<RoomGuest> RoomGuest::join(const GuestOptions& options, std::str
 
 bool RoomGuest::connect(std::string* error) {
     if (m_net) m_sent_before += m_net->bytes_sent();
-    m_net = engine::net::Transport::connect(m_options.host, error, 3000);
+    m_net.reset();  // a room's link leaves before the next one asks to come in
+    m_net = m_options.link ? m_options.link(error) : engine::net::Transport::connect(m_options.host, error, 3000);
     return m_net != nullptr;
 }
 
@@ -46,7 +56,7 @@ void RoomGuest::end(const std::string& why) {
     m_message = why;
     engine::log_warning("friends", "the match ends here: " + why);
     if (m_net) {
-        m_net->disconnect(m_net->server(), engine::net::Transport::Leave::Graceful);
+        m_net->disconnect(m_net->server(), engine::net::Link::Leave::Graceful);
         m_net->poll(10);
     }
 }
@@ -235,7 +245,10 @@ void RoomGuest::tick(double dt) {
                     }
                     m_retry_wait = 0.5;
                 } else if (m_stage != Stage::Ended) {
-                    end(m_stage == Stage::Joining ? "No room answers at " + m_options.host.text() : "The host left the room");
+                    const std::string refusal = m_net->refusal();
+                    if (m_stage != Stage::Joining) end("The host left the room");
+                    else if (!refusal.empty()) end(capitalised(refusal));
+                    else end("No room answers " + (m_options.where.empty() ? "at " + m_options.host.text() : m_options.where));
                 }
                 break;
             }

@@ -12,6 +12,7 @@
 // closes, the match ends here with the host's message.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ struct GuestOptions {
     Ticket ticket{};  // to take seats back after a drop
     double local_auto_seconds = 10;
     std::optional<std::uint64_t> secret_seed;
+    // How the device reaches the host, when not by ENet at `host`: a room on an XMPP server.
+    // Called again for every try to come back. `where` names the place in messages.
+    std::function<std::unique_ptr<engine::net::Link>(std::string* error)> link;
+    std::string where;
 };
 
 class RoomGuest {
@@ -73,7 +78,7 @@ public:
     // A Start came (the match began, or was sent again after coming back): screens draw it anew.
     bool take_restart();
     std::uint64_t bytes_sent() const;
-    engine::net::Transport* transport() { return m_net.get(); }
+    engine::net::Transport* transport() { return dynamic_cast<engine::net::Transport*>(m_net.get()); }
 
 private:
     RoomGuest() = default;
@@ -87,7 +92,7 @@ private:
 
     GuestOptions m_options;
     SecretSource m_secrets;
-    std::unique_ptr<engine::net::Transport> m_net;
+    std::unique_ptr<engine::net::Link> m_net;
     Stage m_stage = Stage::Joining;
     bool m_connected = false;
     double m_reconnect_for = 0;

@@ -42,20 +42,26 @@ std::unique_ptr<RoomHost> RoomHost::open(const HostOptions& options, std::string
     h->m_options.seats = std::clamp(options.seats, 2, 4);
     h->m_options.own_seats = std::clamp(options.own_seats, 1, h->m_options.seats - 1);
     if (options.secret_seed) h->m_secrets = SecretSource(*options.secret_seed);
-    // The first free port from the one asked for, so two rooms on one machine both open.
-    for (int attempt = 0; attempt < 16 && !h->m_net; ++attempt) {
-        engine::net::Address at = options.bind;
-        if (at.port != 0) at.port = static_cast<std::uint16_t>(at.port + attempt);
-        h->m_net = engine::net::Transport::listen(at, kMaxDevice, error);
-        if (options.bind.port == 0) break;
+    h->m_room.code = random_code(h->m_secrets);
+    if (options.link) {
+        h->m_net = options.link(h->m_room.code, error);
+    } else {
+        // The first free port from the one asked for, so two rooms on one machine both open.
+        for (int attempt = 0; attempt < 16 && !h->m_net; ++attempt) {
+            engine::net::Address at = options.bind;
+            if (at.port != 0) at.port = static_cast<std::uint16_t>(at.port + attempt);
+            auto enet = engine::net::Transport::listen(at, kMaxDevice, error);
+            h->m_enet = enet.get();
+            h->m_net = std::move(enet);
+            if (options.bind.port == 0) break;
+        }
     }
     if (!h->m_net) return nullptr;
-    if (options.discoverable) {
+    if (options.discoverable && h->m_enet) {
         std::string why;
         h->m_beacon = engine::net::Beacon::open(kDiscoveryTag, options.discovery_port, &why);
         if (!h->m_beacon) engine::log_warning("friends", "the room cannot be found on the network (" + why + "); joining by address still works");
     }
-    h->m_room.code = random_code(h->m_secrets);
     h->m_room.seat_count = static_cast<std::uint8_t>(h->m_options.seats);
     Device& me = h->m_devices[kHostDevice];
     me.id = kHostDevice;
@@ -65,7 +71,8 @@ std::unique_ptr<RoomHost> RoomHost::open(const HostOptions& options, std::string
     const std::vector<int> order = seats_in_turn_order(h->m_options.seats);
     for (int i = 0; i < h->m_options.own_seats; ++i) me.seats.push_back(order[static_cast<std::size_t>(i)]);
     h->send_room();
-    engine::log_info("friends", "room " + h->m_room.code + " open on port " + std::to_string(h->port()) + " for " +
+    engine::log_info("friends", "room " + h->m_room.code + " open " +
+                                    (h->m_enet ? "on port " + std::to_string(h->port()) : std::string("on the server")) + " for " +
                                     std::to_string(h->m_options.seats) + " seats");
     return h;
 }
@@ -139,7 +146,7 @@ std::uint8_t RoomHost::device_of_seat(int seat) const {
 
 void RoomHost::refuse(PeerId peer, const std::string& why) {
     send(peer, Refused{why});
-    m_net->disconnect(peer, engine::net::Transport::Leave::Graceful);
+    m_net->disconnect(peer, engine::net::Link::Leave::Graceful);
 }
 
 void RoomHost::on_hello(PeerId peer, const Hello& h) {
@@ -153,7 +160,7 @@ void RoomHost::on_hello(PeerId peer, const Hello& h) {
             if (id == kHostDevice || d.ticket != h.ticket) continue;
             // The ticket is this device's own: a link it still seems to hold is a dead one (the
             // device restarted before the host noticed), and the new link takes its place.
-            if (d.connected) m_net->disconnect(d.peer, engine::net::Transport::Leave::Now);
+            if (d.connected) m_net->disconnect(d.peer, engine::net::Link::Leave::Now);
             d.peer = peer;
             d.connected = true;
             d.dropped_for = 0;
@@ -268,7 +275,7 @@ void RoomHost::on_message(PeerId peer, const std::vector<std::uint8_t>& bytes) {
         return;
     }
     if (std::holds_alternative<Goodbye>(m)) {
-        m_net->disconnect(peer, engine::net::Transport::Leave::Graceful);
+        m_net->disconnect(peer, engine::net::Link::Leave::Graceful);
         return;
     }
     refused("sent a message only the host sends");
@@ -417,15 +424,16 @@ void RoomHost::close(const std::string& why) {
     send_all(Closing{CloseReason::HostLeft, why});
     m_net->flush();
     for (const auto& [id, d] : m_devices)
-        if (id != kHostDevice && d.connected) m_net->disconnect(d.peer, engine::net::Transport::Leave::Graceful, kClosedByHost);
+        if (id != kHostDevice && d.connected) m_net->disconnect(d.peer, engine::net::Link::Leave::Graceful, kClosedByHost);
     // A tenth of a second of services, so the goodbyes leave before the socket closes; a device
     // that has not taken the Closing yet still learns why from the code its link ends with.
     for (int i = 0; i < 10; ++i) m_net->poll(10);
     for (const auto& [id, d] : m_devices)
-        if (id != kHostDevice && d.connected) m_net->disconnect(d.peer, engine::net::Transport::Leave::Now, kClosedByHost);
+        if (id != kHostDevice && d.connected) m_net->disconnect(d.peer, engine::net::Link::Leave::Now, kClosedByHost);
     m_net->flush();
     m_sent_at_close = m_net->bytes_sent();
     m_net.reset();
+    m_enet = nullptr;
     m_beacon.reset();
 }
 

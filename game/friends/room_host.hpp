@@ -13,6 +13,7 @@
 // witness's share, and the five minutes a dropped device keeps its ticket.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ struct HostOptions {
     std::string name = "Host";
     std::uint8_t avatar = 0;
     std::optional<std::uint64_t> secret_seed;  // tests: the host's secrets from a seed
+    // Where the devices come in, when not by ENet on `bind`: a room on an XMPP server, named by the
+    // room's code. The room is then not discoverable on the network.
+    std::function<std::unique_ptr<engine::net::Link>(const std::string& code, std::string* error)> link;
 };
 
 // What the screens learn of besides the match's own events.
@@ -63,7 +67,7 @@ public:
     ~RoomHost();
 
     const std::string& code() const { return m_room.code; }
-    std::uint16_t port() const { return m_net ? m_net->port() : 0; }
+    std::uint16_t port() const { return m_enet ? m_enet->port() : 0; }
     // After close(): nothing more is sent or taken.
     bool closed() const { return !m_net; }
     const RoomState& room() const { return m_room; }
@@ -91,7 +95,7 @@ public:
     std::vector<Emoji> take_emoji();
     std::uint64_t bytes_sent() const { return m_net ? m_net->bytes_sent() : m_sent_at_close; }
     // The transport, for tests that spoil its link.
-    engine::net::Transport& transport() { return *m_net; }
+    engine::net::Transport& transport() { return *m_enet; }
 
 private:
     struct Device {
@@ -132,7 +136,8 @@ private:
     std::uint8_t device_of_seat(int seat) const;
 
     HostOptions m_options;
-    std::unique_ptr<engine::net::Transport> m_net;
+    std::unique_ptr<engine::net::Link> m_net;
+    engine::net::Transport* m_enet = nullptr;  // m_net, when it is ENet
     std::unique_ptr<engine::net::Beacon> m_beacon;
     SecretSource m_secrets;
     RoomState m_room;

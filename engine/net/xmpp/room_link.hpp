@@ -32,28 +32,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/link.hpp"
 #include "engine/net/xmpp/client.hpp"
 
 namespace engine::net::xmpp {
 
-enum class Channel : std::uint8_t { Reliable = 0, Unreliable = 1 };
-
-using PeerId = std::uint32_t;  // 0 is no peer
-
-struct Event {
-    enum class Kind { Connected, Received, Disconnected };
-    Kind kind = Kind::Received;
-    PeerId peer = 0;
-    Channel channel = Channel::Reliable;
-    std::vector<std::uint8_t> data;
-    std::uint32_t code = 0;  // of a Disconnected: what the other side gave, or one of RoomLink's refusals
-};
+using engine::net::Channel;
+using engine::net::Event;
+using engine::net::PeerId;
 
 inline constexpr const char* kLinkNamespace = "urn:zorvane:link:0";
 
-class RoomLink {
+class RoomLink : public engine::net::Link {
 public:
-    static constexpr std::size_t kMaxMessage = 64 * 1024;
     // Why a join ended without a peer (the code of its Disconnected).
     static constexpr std::uint32_t kNoRoom = 0xff000001;       // no room of that name answered in time
     static constexpr std::uint32_t kRoomFull = 0xff000002;     // the host lets no more peers in
@@ -69,12 +60,12 @@ public:
     static std::unique_ptr<RoomLink> join(Client& client, const std::string& name, std::string* error,
                                           std::uint32_t timeout_ms = 20000);
 
-    ~RoomLink();
+    ~RoomLink() override;
     RoomLink(const RoomLink&) = delete;
     RoomLink& operator=(const RoomLink&) = delete;
 
     // The host, for a joining link (0 until it is connected).
-    PeerId server() const { return m_is_host ? 0 : m_host_peer; }
+    PeerId server() const override { return m_is_host ? 0 : m_host_peer; }
     bool is_host() const { return m_is_host; }
     // The room's address, once the service is known.
     const std::string& room_jid() const { return m_room; }
@@ -86,17 +77,17 @@ public:
     const std::string& error() const { return m_error; }
 
     // Queues `data` for the peer; false when the peer is not connected or `data` is too large.
-    bool send(PeerId peer, Channel channel, std::span<const std::uint8_t> data);
-    enum class Leave { Graceful, Now };
+    bool send(PeerId peer, Channel channel, std::span<const std::uint8_t> data) override;
     // Lets the peer go: it is told, with `code`, after what was sent before.
-    void disconnect(PeerId peer, Leave how = Leave::Graceful, std::uint32_t code = 0);
-    std::vector<Event> poll(std::uint32_t wait_ms = 0);
-    void flush();
-    std::vector<PeerId> peers() const;
+    void disconnect(PeerId peer, Leave how = Leave::Graceful, std::uint32_t code = 0) override;
+    std::vector<Event> poll(std::uint32_t wait_ms = 0) override;
+    void flush() override;
+    std::vector<PeerId> peers() const override;
     // The account behind a peer (its bare address).
     std::string peer_account(PeerId peer) const;
-    std::uint64_t bytes_sent() const { return m_bytes_sent; }
-    std::uint64_t bytes_received() const { return m_bytes_received; }
+    std::uint64_t bytes_sent() const override { return m_bytes_sent; }
+    std::uint64_t bytes_received() const override { return m_bytes_received; }
+    std::string refusal() const override { return m_failed ? m_error : ""; }
 
     // A host's room: makes `contact` a member and invites it; false when the room is not open or
     // `contact` is not an address.
