@@ -128,8 +128,7 @@ void RoomGuest::on_message(const std::vector<std::uint8_t>& bytes, Channel chann
     if (const auto* r = std::get_if<Rolled>(&m)) return on_rolled(*r);
     if (const auto* mv = std::get_if<Moved>(&m)) return on_moved(*mv);
     if (const auto* ask = std::get_if<ShareAsk>(&m)) {
-        Hash share = m_secrets.hash();
-        m_shares[ask->roll] = share;
+        const Hash share = share_for(ask->roll);
         m_witnessed[ask->roll] = true;
         send(ShareGive{ask->roll, share});
         return;
@@ -188,18 +187,31 @@ void RoomGuest::on_moved(const Moved& mv) {
 
 // [SECTION] this device's asks
 
+Hash RoomGuest::share_for(std::uint32_t roll) {
+    // One share a roll: asked again (after coming back, before the host's replay has shown the
+    // roll made), the device gives the same one, so a roll the host made from the first still
+    // checks, and a host never has two of this device's shares to choose from for one roll.
+    auto known = m_shares.find(roll);
+    if (known != m_shares.end()) return known->second;
+    const Hash share = m_secrets.hash();
+    m_shares[roll] = share;
+    return share;
+}
+
+bool RoomGuest::catching_up() const { return m_match && m_match->step() < m_start.replayed; }
+
 bool RoomGuest::roll(int seat) {
-    if (m_stage != Stage::Playing || !m_connected || !m_match || !holds(seat)) return false;
+    // Not while a comeback's replay is still coming in: the match here is behind the host's.
+    if (m_stage != Stage::Playing || !m_connected || !m_match || !holds(seat) || catching_up()) return false;
     if (m_match->current_seat() != seat || m_match->phase() != Phase::Roll || m_asked_step == m_match->step()) return false;
-    Hash share = m_secrets.hash();
-    m_shares[m_match->rolls()] = share;
+    const Hash share = share_for(m_match->rolls());
     m_asked_step = m_match->step();
     send(RollAsk{m_match->step(), static_cast<std::uint8_t>(seat), share});
     return true;
 }
 
 bool RoomGuest::move(int seat, int token) {
-    if (m_stage != Stage::Playing || !m_connected || !m_match || !holds(seat)) return false;
+    if (m_stage != Stage::Playing || !m_connected || !m_match || !holds(seat) || catching_up()) return false;
     if (m_match->current_seat() != seat || m_asked_step == m_match->step()) return false;
     std::vector<int> lit = m_match->movable_tokens();
     if (std::find(lit.begin(), lit.end(), token) == lit.end()) return false;

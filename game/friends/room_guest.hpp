@@ -87,6 +87,8 @@ private:
     void on_rolled(const Rolled& r);
     void on_moved(const Moved& m);
     void end(const std::string& why);
+    Hash share_for(std::uint32_t roll);
+    bool catching_up() const;
     void send(const Message& m);
     void note_room(const RoomState& before, const RoomState& now);
 
