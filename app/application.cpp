@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
 
 #include "app/game_names.hpp"
+#include "app/window_settings.hpp"
 #include "art/art.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/i18n.hpp"
@@ -32,6 +34,7 @@
 #include "engine/script/runner.hpp"
 #include "engine/store/sqlite_store.hpp"
 #include "engine/ui/toast.hpp"
+#include "game/friends/friends_session.hpp"
 #include "game/hub/links.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "scenes/advert_clip.hpp"
@@ -74,36 +77,51 @@ std::optional<engine::script::SettingType> setting_type(const std::string& key) 
 constexpr double kWindowFps = 60;
 constexpr double kMaxRealDelta = 0.1;  // a long stall counts as a tenth of a second
 static_assert(engine::FramePacing::kLongestSleep < kMaxRealDelta, "a planned sleep must not lose time to the clamp");
+constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // Drives frames in a window at real speed: real deltas from the backend's clock, clamped; drawing
 // in the engine's draw step; the frame shown after it; frames paced to 60 a second while the
 // screen changes, and to the next event or scheduled change once it stands still
-// (engine/gfx/frame_pacing.hpp). A script's frames stay sixtieths of a second even on a still
-// screen: its frame counts mean what they always meant.
+// (engine/gfx/frame_pacing.hpp); when no component steps every frame, that sleep has no bound and
+// the frame after it takes all the time that passed (nothing could change in between but what was
+// scheduled, which wakes it). Calls posted from other threads wake it. A script's frames stay
+// sixtieths of a second even on a still screen: its frame counts mean what they always meant.
 class WindowLoop {
 public:
     enum class Idle { Sleep, KeepRate };
     WindowLoop(engine::Engine& engine, engine::Backend& backend, Idle idle)
         : m_engine(engine), m_backend(backend), m_idle(idle) {
         m_engine.set_draw_callback([this] { m_backend.draw(); });
+        m_engine.set_wake([this] { m_backend.wake(); });
         m_last = m_backend.now_seconds();
     }
-    ~WindowLoop() { m_engine.set_draw_callback(nullptr); }
+    ~WindowLoop() {
+        m_engine.set_wake(nullptr);
+        m_engine.set_draw_callback(nullptr);
+    }
 
     // One frame; false once the window was closed.
     bool frame() {
         if (!m_backend.pump()) return false;
         double now = m_backend.now_seconds();
-        double dt = std::clamp(now - m_last, 0.0, kMaxRealDelta);
+        double dt = std::clamp(now - m_last, 0.0, m_longest_delta);
         m_last = now;
+        m_longest_delta = kMaxRealDelta;
         std::uint64_t painted = m_backend.draw_stats().painted;
         m_engine.frame(dt);
         m_backend.present();
         // What comes due next is asked only when the loop may sleep on it (it walks every routine).
-        auto due = [this] { return m_idle == Idle::Sleep ? m_engine.seconds_until_due() : 0.0; };
-        auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, due);
+        auto due = [this] {
+            return m_idle == Idle::Sleep ? std::min(m_engine.seconds_until_due(), m_backend.seconds_until_change()) : 0.0;
+        };
+        using Steps = engine::FramePacing::Steps;
+        const Steps steps = m_engine.steps_each_frame() ? Steps::EachFrame : Steps::None;
+        auto next = m_pacing.after_frame(now, m_backend.draw_stats().painted != painted, due, steps);
         double left = next.latest - m_backend.now_seconds();
-        if (m_idle == Idle::Sleep && next.latest > next.earliest && left > 0.001) m_backend.wait_for_event(left);
+        if (m_idle == Idle::Sleep && next.latest > next.earliest && left > 0.001) {
+            if (steps == Steps::None) m_longest_delta = kForever;
+            m_backend.wait_for_event(left);
+        }
         double spare = next.earliest - m_backend.now_seconds();
         if (spare > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
         return true;
@@ -115,24 +133,7 @@ private:
     Idle m_idle;
     engine::FramePacing m_pacing;
     double m_last = 0;
-};
-
-// Without a window: frames of real time measured by the machine's clock, paced like a window's.
-class UndrawnLoop {
-public:
-    explicit UndrawnLoop(engine::Engine& engine) : m_engine(engine), m_last(Clock::now()) {}
-    void frame() {
-        auto now = Clock::now();
-        double dt = std::clamp(std::chrono::duration<double>(now - m_last).count(), 0.0, kMaxRealDelta);
-        m_last = now;
-        m_engine.frame(dt);
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kWindowFps)));
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    engine::Engine& m_engine;
-    Clock::time_point m_last;
+    double m_longest_delta = kMaxRealDelta;  // the clamp of the next frame's real delta
 };
 
 // What the start-up check looks at, in the order it reports them: the fonts texts are drawn
@@ -224,8 +225,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // folder where not even the lock file can be made is left to the store's read-only opening.
     engine::InstanceLock instance(dir);
     if (instance.held_elsewhere()) {
+        // The running game's window comes to the front, where the player looks for it.
+        bool shown = instance.ask_holder_to_show();
         err << "ludo: the game is already running with the data folder " << dir
-            << " (close it first, or give another --data-dir)\n";
+            << (shown ? "; its window is brought to the front" : "") << " (close it first, or give another --data-dir)\n";
         return 1;
     }
     if (o.fresh) {
@@ -267,6 +270,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     art::register_all_pictures();
     art::register_all_sounds();
     scenes::register_all_scenes(engine.scenes());
+    // The room with friends outlives the screens: made once, on the persistent scene. A headless
+    // run (a test) looks for rooms on this machine only, unless its script says otherwise.
+    auto& friends = game::friends::FriendsSession::of(engine);
+    if (headless) friends.DiscoveryTargets = "127.255.255.255";
 
     std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
     if (!engine.scenes().has_scene(first)) {
@@ -275,22 +282,52 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     std::unique_ptr<engine::Backend> window;
+    std::unique_ptr<WindowPlaceKeeper> place_keeper;
     if (!headless) {
-        window = engine::make_window_backend(engine::BackendOptions{.title = engine::tr(kWindowTitle)});
-        if (window && !window->open(engine)) window.reset();
-        if (!window) engine::log_error("app", "no window: running without drawing");
-        if (window) engine.set_audio(window->audio());
-        window_has_audio = window && window->audio();
-        if (window) platform->set_sleep_control([&window](bool never) { window->keep_screen_awake(never); });
+        const std::optional<engine::WindowPlace> stored = read_window_place(*store);
+        // Outside a script the game is played in its window: a driver that shows nothing is no
+        // window, and the game says so and stops instead of running unseen.
+        window = engine::make_window_backend(
+            engine::BackendOptions{.place = stored, .needs_display = o.script.empty(), .title = engine::tr(kWindowTitle)});
+        if (!window || !window->open(engine)) {
+            std::string why = window ? window->open_error() : "SDL is not available";
+            err << "ludo: cannot open the game's window: " << why
+                << " (run it on a desktop, or give --script FILE to run a script without one)\n";
+            engine::log_error("app", "no window: " + why);
+            log.detach_file();
+            return 1;
+        }
+        engine.set_audio(window->audio());
+        window_has_audio = window->audio() != nullptr;
+        platform->set_sleep_control([&window](bool never) { window->keep_screen_awake(never); });
+        place_keeper = std::make_unique<WindowPlaceKeeper>(*store, stored);
+        instance.listen_for_show();
     }
     std::unique_ptr<WindowLoop> window_loop =
         window ? std::make_unique<WindowLoop>(engine, *window, o.script.empty() ? WindowLoop::Idle::Sleep : WindowLoop::Idle::KeepRate)
                : nullptr;
     engine::HeadlessDriver headless_driver(engine, o.fps, [] { return engine::make_offscreen_backend(1920, 1080); });
-    std::unique_ptr<UndrawnLoop> undrawn;
 
     std::int64_t frames_run = 0;
     end_runs_on_stop_signals();
+    // While a room with friends is open a headless run keeps pace with the clock (`--pace` times
+    // it): its peers are real and run at their own speed, and the room's timers are game time.
+    std::optional<std::chrono::steady_clock::time_point> paced_from;
+    double paced_sim_from = 0;
+    auto keep_pace = [&] {
+        if (!game::friends::FriendsSession::any_room_open()) {
+            paced_from.reset();
+            return;
+        }
+        const double sim = engine.clock().real_time();
+        if (!paced_from) {
+            paced_from = std::chrono::steady_clock::now();
+            paced_sim_from = sim;
+        }
+        const auto due = *paced_from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>((sim - paced_sim_from) / o.pace));
+        std::this_thread::sleep_until(due);
+    };
     // One frame of whichever loop this run has; false once no more frames may run.
     auto frame = [&]() -> bool {
         if (g_stop_signal) {
@@ -301,11 +338,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         bool go_on = true;
         if (window_loop) {
             go_on = window_loop->frame();
+            if (instance.show_asked()) window->raise();
+            place_keeper->seen(window->window_place(), engine.clock().real_time());
         } else if (headless || o.frames) {
             headless_driver.frame();
+            keep_pace();
         } else {
-            if (!undrawn) undrawn = std::make_unique<UndrawnLoop>(engine);
-            undrawn->frame();
+            headless_driver.frame();
         }
         ++frames_run;
         store->retry_unsaved();
@@ -323,6 +362,17 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         host.setting_type = setting_type;
         host.set_online = [&](bool online) { platform->set_online_override(online); };
         host.set_clock = [&](const engine::LocalTime& at) { platform->set_clock(at); };
+        // A room with friends, hosted or joined, as the room panel opens one.
+        host.commands["host"] = {{"host SEATS (2, 3 or 4)", 1, 1}, [&](const std::vector<std::string>& w) -> std::string {
+            auto& session = game::friends::FriendsSession::of(engine);
+            const int seats = w[0] == "2" ? 2 : w[0] == "3" ? 3 : w[0] == "4" ? 4 : 0;
+            if (seats == 0) return "expected host 2, 3 or 4, found \"" + w[0] + "\"";
+            return session.HostRoom(seats) ? std::string() : session.message();
+        }};
+        host.commands["join"] = {{"join CODE or join HOST:PORT", 1, 1}, [&](const std::vector<std::string>& w) -> std::string {
+            auto& session = game::friends::FriendsSession::of(engine);
+            return session.JoinRoom(w[0]) ? std::string() : session.message();
+        }};
         engine::ScriptRunner runner(engine, std::move(host), out);
         status = runner.run_file(o.script).ok() ? 0 : 1;
     } else {
@@ -333,6 +383,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
     // What the platform posted to the game in the last frame (a video's reward) still reaches it.
     engine.deliver_posted();
+    if (place_keeper) place_keeper->close(window->window_place());
     window_loop.reset();
     platform->set_sleep_control(nullptr);
     window.reset();

@@ -37,6 +37,8 @@ std::string usage_text() {
            "  --script FILE      run the script headless; exit status 0 when every check held\n"
            "  --window           with --script: show the run in a real window at real speed\n"
            "  --fps N            simulated frames per second of headless runs (default 60)\n"
+           "  --pace N           with a room with friends open, headless runs keep N simulated seconds\n"
+           "                     to each second of the clock, as the other devices are real (default 1)\n"
            "  --seed N           seed the game's random draws (default: a new seed each run)\n"
            "  --data-dir DIR     keep the settings and the log in DIR instead of the user's data folder\n"
            "  --fresh            with --data-dir: start with a new, empty settings file there\n"
@@ -111,6 +113,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         } else if (name == "--fps") {
             if (take(&v) && (!read_fps(v, &o.fps) || o.fps <= 0 || o.fps > 10000))
                 r.error = "--fps needs a number of frames per second above 0 (up to 10000), found \"" + v + "\"";
+        } else if (name == "--pace") {
+            if (take(&v) && (!read_fps(v, &o.pace) || o.pace <= 0 || o.pace > 1000))
+                r.error = "--pace needs a number above 0 (up to 1000), found \"" + v + "\"";
         } else if (name == "--seed") {
             std::uint64_t s = 0;
             if (take(&v)) {

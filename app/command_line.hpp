@@ -14,6 +14,7 @@ struct Options {
     std::string script;    // --script FILE: run it headless (or in a window with --window)
     bool window = false;   // --window: a script shows in a real window at real speed
     double fps = 60;       // --fps N: simulated frames per second of headless runs
+    double pace = 1;       // --pace N: simulated seconds per second of the clock while a friends' room is open
     std::optional<std::uint64_t> seed;  // --seed N: the game's draws; else a fresh seed per run
     std::string data_dir;  // --data-dir DIR: settings and log there instead of the user's folder
     bool fresh = false;    // --fresh: remove the settings file first

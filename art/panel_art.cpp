@@ -1,5 +1,6 @@
 // The screen furniture: turn arrows, seat panels, the roll record's back, the turn timer ring, the
-// auto-play button, the match's notices and panels, and the controls of the hub ("ui/...").
+// auto-play button, the match's notices and panels, and the controls of the hub ("ui/...") with the
+// keyboard's focus ring ("ui/focus").
 // Panels and controls stretch to the area they are drawn in; corners keep their roundness.
 //
 // [SECTION] Match furniture   [SECTION] Notices and panels   [SECTION] Controls
@@ -358,6 +359,29 @@ void draw_input(cairo_t* cr, int w, int h) {
 
 }  // namespace
 
+// The keyboard's focus round a control or a token: a gold rounded frame edged in white over a dark
+// rim, so that it reads on the gold trims, the dark panels and the light board alike. It fills the area given, which the
+// drawing makes a little larger than what it marks.
+void draw_focus_ring(cairo_t* cr, int w, int h) {
+    double s = shorter(w, h);
+    double line = std::clamp(s * 0.08, 4.0, 8.0);
+    double inset = line * 1.5;
+    double radius = std::max(0.0, std::min(s * 0.22, s / 2 - inset));
+    auto frame = [&] { rounded_rect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius); };
+    frame();
+    set_rgb(cr, palette::kInk, 0.85);
+    cairo_set_line_width(cr, line * 3);
+    cairo_stroke(cr);
+    frame();
+    set_rgb(cr, palette::kWhite);
+    cairo_set_line_width(cr, line * 1.6);
+    cairo_stroke(cr);
+    frame();
+    set_rgb(cr, palette::kGold);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
 void register_panel_pictures() {
     for (Colour c : kAllColours) {
         std::string name = colour_name(c);
@@ -417,6 +441,7 @@ void register_panel_pictures() {
     add_picture("ui/input", draw_input);
     add_picture("ui/bar/back", draw_track);
     add_picture("ui/bar/fill", draw_bar_fill);
+    add_picture("ui/focus", draw_focus_ring);
 }
 
 }  // namespace art

@@ -1,7 +1,10 @@
 // The yardstick of the start-up, memory and window-cost benchmarks: the least an SDL2 program does
 // to show frames. It initialises video and audio, opens a window and a sound device (silent, in the
 // game's format), clears the window and shows it, N times (default 1) at 60 a second, then quits.
-// Usage: bare_sdl [FRAMES]
+// The renderer is SDL's choice, so the environment picks it as it does for the game
+// (SDL_RENDER_DRIVER=software with SDL_FRAMEBUFFER_ACCELERATION=0: SDL's software renderer
+// presenting straight from the window's buffer; SDL_RENDER_DRIVER=opengl: GL).
+// Usage: bare_sdl [FRAMES] [WIDTHxHEIGHT]   (default: 1 frame, 1280x720)
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,11 +17,16 @@ void silence(void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 1;
+    int width = 1280, height = 720;
+    if (argc > 2 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "bare_sdl: a size is WIDTHxHEIGHT\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer) {

@@ -1,17 +1,24 @@
 // The matches headless: one frame of a four-seat match under way, whole four-seat pass-and-play
 // matches played by the turn timer's auto-play from the first roll to the winner, whole matches
 // against the computer and whole online matches over 30 seeds, YELLOW played by the person's
-// timeout, each to its end panel; and the online match's connection gate, per frame.
+// timeout, each to its end panel; the online match's connection gate, per frame; and a whole
+// match driven by a script that waits for its end, against the same match auto-played; and a
+// whole match written to a settings file on disk, with its longest frame in real time
+// (bench/slow_disk.sh runs it on a slow disk).
 //
 // Every whole-match benchmark reports, besides the usual columns, the CPU of one whole match
 // (`match_cpu_s`, the median over its seeds: this thread's CPU from the first frame to the last,
 // the scene's load not counted, `load_cpu_ms` apart), `frames` per match and `cpu_per_frame_us`.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -20,6 +27,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/platform/desktop_platform.hpp"
+#include "engine/script/runner.hpp"
+#include "engine/store/sqlite_store.hpp"
 #include "game/computer/DiceComputer.hpp"
 #include "game/online/DiceOnline.hpp"
 #include "game/online/PanelsScriptOnline.hpp"
@@ -30,11 +39,16 @@
 namespace {
 
 struct Match {
-    engine::MemoryStore store;
+    engine::MemoryStore memory;
+    std::unique_ptr<engine::SqliteStore> file;  // a settings file on disk, when one is given
+    engine::SettingsStore& store;
     engine::Engine engine;
     // The machine's services, with the network reported up: the online match goes on.
     engine::DesktopPlatform platform{engine};
-    explicit Match(std::uint64_t seed, const char* scene = "PlayerScene") {
+    // `scene`: loaded at once (nullptr: left to a script).
+    explicit Match(std::uint64_t seed, const char* scene = "PlayerScene", const std::string& settings_file = "")
+        : file(settings_file.empty() ? nullptr : engine::SqliteStore::open(settings_file)),
+          store(file ? static_cast<engine::SettingsStore&>(*file) : memory) {
         platform.set_online_override(true);
         engine.set_platform(&platform);
         engine.set_store(&store);
@@ -43,7 +57,7 @@ struct Match {
         // Each match from the class-wide state of a fresh run: the last match's winner must not
         // count as this one's before its first frame.
         engine::ClassRegistry::instance().reset_all();
-        engine.scenes().load_now(scene);
+        if (scene) engine.scenes().load_now(scene);
     }
     bool won() const { return game::Dice::fields().winners() > 0; }
     // An end panel of the match against the computer shows.
@@ -161,5 +175,76 @@ void BM_OnlineMatchFrame(benchmark::State& state) {
     for (auto _ : state) m.engine.frame(1.0 / 60);
 }
 BENCHMARK(BM_OnlineMatchFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole four-seat pass-and-play match in frames of 1/60 s, auto-played to its winning panel,
+// against the same match (the same seed) driven by a script that waits for that panel
+// (`until active WinningPanel`): the condition is looked at in every frame. Reports both CPU
+// figures (medians over three seeds) and their ratio, `script_over_auto`.
+void BM_ScriptedMatchAgainstAutoPlayed(benchmark::State& state) {
+    std::vector<double> automatic, scripted;
+    double frames = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        {
+            Match m(seed);
+            double start = thread_cpu_seconds();
+            int n = 0;
+            // The panel is looked for only once the match has a winner: the auto-played match
+            // costs its frames alone.
+            auto panel_shown = [&m] {
+                engine::GameObject* panel = m.won() ? m.engine.scenes().find("WinningPanel") : nullptr;
+                return panel && panel->active_in_scene();
+            };
+            for (; n < 2'000'000 && !panel_shown(); ++n) m.engine.frame(1.0 / 60);
+            automatic.push_back(thread_cpu_seconds() - start);
+            frames += n;
+        }
+        {
+            Match m(seed, nullptr);
+            engine::ScriptHost host;
+            host.first_scene = "PlayerScene";
+            std::ostringstream report;
+            engine::ScriptRunner runner(m.engine, host, report);
+            double start = thread_cpu_seconds();
+            runner.run_text("until active WinningPanel within 100000\n", "bench.ludo");
+            scripted.push_back(thread_cpu_seconds() - start);
+        }
+        ++seed;
+    }
+    state.counters["auto_cpu_s"] = median(automatic);
+    state.counters["script_cpu_s"] = median(scripted);
+    state.counters["script_over_auto"] = median(automatic) > 0 ? median(scripted) / median(automatic) : 0;
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScriptedMatchAgainstAutoPlayed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A whole four-seat auto-played match (frames of 1/60 s, seed 5) with its settings in a file on
+// disk: the longest frame in real time (`longest_frame_ms`), the frames over 20 ms
+// (`frames_over_20ms`) and the match's frames.
+void BM_WholeMatchOnDisk(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("match_bench_disk_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    double longest = 0, over = 0, frames = 0;
+    for (auto _ : state) {
+        fs::remove(dir / "settings.db");
+        Match m(5, "PlayerScene", (dir / "settings.db").string());
+        using Clock = std::chrono::steady_clock;
+        for (int n = 0; n < 2'000'000 && !m.won(); ++n) {
+            Clock::time_point t0 = Clock::now();
+            m.engine.frame(1.0 / 60);
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            longest = std::max(longest, ms);
+            if (ms > 20) std::fprintf(stderr, "slow frame %d: %.1f ms\n", n, ms);
+            over += ms > 20;
+            ++frames;
+        }
+    }
+    fs::remove_all(dir);
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["frames_over_20ms"] = over;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_WholeMatchOnDisk)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

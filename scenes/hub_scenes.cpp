@@ -41,6 +41,8 @@
 #include "game/services/AdvertManager.hpp"
 #include "game/services/ServicesInitialization.hpp"
 #include "game/services/advert_ids.hpp"
+#include "game/friends/friends_room_panel.hpp"
+#include "scenes/friends_scenes.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/scenes.hpp"
 
@@ -273,6 +275,15 @@ void mode_selection(GameObject& canvas, Hub& h) {
         ui::image(c, "Go", "ui/button/green", {0, -202}, {280, 84}).preserve_aspect = false;
         ui::text(c, "GoCaption", engine::msg("PLAY"), {0, -200}, {260, 76}, 42, ui::kWhite, true);
     }
+    // The fourth mode, in a band under the three: friends on their own devices. The hub binds it to
+    // the room panel it opens.
+    GameObject& friends = ui::button(p, "WithFriends", "panel/generic", {0, -452}, {1680, 136}).object();
+    for (int a = 0; a < 4; ++a)
+        ui::image(friends, "Friend" + std::to_string(a), "avatar/" + std::to_string(a), {-720.0f + a * 80, 0}, {80, 80});
+    ui::text(friends, "Title", engine::msg("WITH FRIENDS"), {-40, 26}, {560, 60}, 44, ui::kGold, true);
+    ui::text(friends, "Line", engine::msg("Each friend on their own device, on this network"), {-40, -30}, {640, 56}, 26, ui::kSoft);
+    ui::image(friends, "Go", "ui/button/green", {640, 0}, {260, 80}).preserve_aspect = false;
+    ui::text(friends, "GoCaption", engine::msg("PLAY"), {640, 2}, {240, 72}, 40, ui::kWhite, true);
 }
 
 void player_selection(GameObject& canvas, Hub& h) {
@@ -700,6 +711,9 @@ void build_hub(engine::Scene& s) {
     settings_panel(canvas, h);
     small_panels(canvas, h);
     share_panel(canvas, h);
+    // The fourth mode's room panel, over the mode choice, opened by its card.
+    auto& friends = add_friends_room(canvas);
+    ui::bind(ui::clicking(canvas.child("SelectionPanel")->child("WithFriends")->require<engine::Button>()), friends, "Open");
     cover(canvas, h);
 
     sound_controller.Sound_Slider = h.sound_slider;

@@ -37,6 +37,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
@@ -212,6 +213,10 @@ GameObject& add_token(GameObject& parent, const MatchMode& mode, const std::stri
     pin.DefinedColor = colour;
     pin.PinText = &text;
     pin.set_spread({board::kSpreadScale, board::kSpreadShift});
+    // Lit, it takes the keyboard's focus, and its number key (1 to 4) picks it.
+    auto& key = token.add<engine::Focusable>();
+    key.available = [&pin] { return pin.marker_shown(); };
+    key.number = number;
     token.set_active(false);
     return token;
 }
@@ -264,6 +269,11 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
     dice.TurnChangeClip = {"sfx/turn"};
     dice.Array.push_back(Sprite{});  // no face for 0
     for (int v = 1; v <= 6; ++v) dice.Array.push_back(Sprite{"dice/" + std::to_string(v)});
+    // The keyboard's focus goes to the die when it may be rolled, and Space rolls it wherever the
+    // focus is: a press that is a tap on it.
+    auto& key = die.add<engine::Focusable>();
+    key.available = [&dice] { return dice.takes_roll(); };
+    key.shortcut = engine::Key::Space;
     w.die = &die;
     w.controller = &dice;
 

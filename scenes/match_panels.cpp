@@ -8,6 +8,7 @@
 #include "engine/gfx/particle_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/match/end_panel.hpp"
@@ -55,6 +56,8 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
 
     auto& pause = ui::icon_button(canvas, "PauseButton", "icon/home", kRightBandLow, 110, "ui/button/red");
     ui::bind(pause, panels, "QuitPanelActive");
+    // A gamepad's Start pauses, and resumes from the quit panel; the back key closes it.
+    pause.object().add<engine::Focusable>().shortcut = engine::Key::Menu;
 
     // The quit panel pauses the match; every way out of it sets time running again. Under the
     // player, what leaving costs; then the way back into the match, and the two ways out.
@@ -65,13 +68,15 @@ void add_match_panels(engine::Scene& scene, game::PanelsBase& panels, const Pane
     (*places[1].first)->ellipsis = true;
     (*places[1].first)->min_font_size = 30;
     frame.parent()->add<game::QuitFee>().Line = &ui::text(frame, "FeeLine", "", {0, 22}, {860, 56}, 32, ui::kSoft);
-    ui::bind(ui::button(frame, "Resume", "ui/button/green", {0, kQuitRowHigh}, kQuitButton, engine::msg("RESUME"), 48), panels,
-             "QuitPanelDeActive");
+    auto& resume = ui::button(frame, "Resume", "ui/button/green", {0, kQuitRowHigh}, kQuitButton, engine::msg("RESUME"), 48);
+    ui::bind(resume, panels, "QuitPanelDeActive");
+    resume.object().add<engine::Focusable>().shortcut = engine::Key::Menu;
     ui::bind(ui::button(frame, "Home", "ui/button", {-kQuitColumn, kQuitRowLow}, kQuitButton, engine::msg("HOME"), 44), panels, "SplashScene");
     ui::bind(ui::button(frame, "Restart", "ui/button", {kQuitColumn, kQuitRowLow}, kQuitButton, engine::msg("NEW GAME"), 44), panels,
              names.restart);
-    ui::bind(ui::icon_button(frame, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red"),
-             panels, "QuitPanelDeActive");
+    auto& close = ui::icon_button(frame, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red");
+    ui::bind(close, panels, "QuitPanelDeActive");
+    close.object().add<engine::Focusable>().shortcut = engine::Key::Back;
     panels.QuitPanel = frame.parent();
 
     panels.backgroundforinterstital = &ui::cover_panel(canvas);

@@ -19,5 +19,6 @@ void register_hub_scenes(engine::SceneManager& scenes);    // the first scene, "
 void register_wheel_scene(engine::SceneManager& scenes);   // "SpinWheel"
 void register_daily_rewards_scene(engine::SceneManager& scenes);  // "Daily Rewards Landscape"
 void register_online_scene(engine::SceneManager& scenes);  // "OnlinePlayer"
+void register_friends_scene(engine::SceneManager& scenes);  // "FriendsPlay"
 
 }  // namespace scenes

@@ -78,6 +78,8 @@ void wheel(WheelManager& manager) {
     GameObject& m = manager.object();
     GameObject& turning = ui::element(m, "Wheel", {0, -kPrizeDrop}, {kFace, kFace});
     turning.add<engine::Image>(engine::Sprite{"wheel/face"}).raycast_target = false;
+    // The face with its prizes and amounts turns as one picture.
+    turning.add<engine::PictureGroup>();
     for (int k = 0; k < 8; ++k) {
         WheelItem item;
         item.dropChance = kSlices[k].weight;

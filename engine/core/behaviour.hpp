@@ -51,6 +51,10 @@ public:
     virtual bool takes_taps() const { return false; }
     // A component that acts on a tap that lands on its object or on an element under it.
     virtual bool handles_taps() const { return false; }
+    // Whether its per-frame steps, run now, would change nothing anyone can see (what it eases
+    // towards is reached, it waits for a tap): a window with nothing else to do may then sleep
+    // until an event or something scheduled. Asked after each frame; false unless it says so.
+    virtual bool at_rest() const { return false; }
 
     // The class name as scripts see it ("Dice"); by default the C++ class name without namespaces.
     virtual std::string type_name() const;

@@ -10,6 +10,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/pointer_router.hpp"
 #include "engine/platform/platform.hpp"
 
@@ -32,7 +33,8 @@ Engine::Engine()
       m_ui_taps(std::make_unique<UiTapLayer>(*this)),
       m_world_taps(std::make_unique<WorldTapLayer>(*this)),
       m_pointer(std::make_unique<PointerRouter>(static_cast<const UiTapLayer&>(*m_ui_taps), m_input,
-                                                [this](Vec2 at) { route_tap(at); })) {
+                                                [this](Vec2 at) { route_tap(at); })),
+      m_focus(std::make_unique<Focus>(*this, static_cast<const UiTapLayer&>(*m_ui_taps))) {
     m_tap_layers.push_back(m_ui_taps.get());
 }
 
@@ -132,6 +134,7 @@ void Engine::frame(double real_dt) {
     if (m_scenes->swap_due()) run_posted();
     bool swapping = m_scenes->swap_pending();
     m_pointer->forget_doomed(swapping);
+    m_focus->forget_doomed(swapping);
     if (swapping) m_physics->set_silent(true);
     m_scenes->end_of_frame();
     m_physics->set_silent(false);
@@ -161,6 +164,18 @@ void Engine::run_starts() {
 void Engine::route_input() {
     m_input.begin_frame();
     for (const PointerEvent& e : m_input.pointer_events()) m_pointer->handle(e);
+    for (const WheelEvent& e : m_input.wheel_events()) route_wheel(e);
+    m_focus->handle(m_input);
+}
+
+void Engine::route_wheel(const WheelEvent& e) {
+    auto& ui = static_cast<const UiTapLayer&>(*m_ui_taps);
+    for (GameObject* o = ui.hit(e.at); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* h = dynamic_cast<WheelHandler*>(c.get()); h && c->active_and_enabled()) {
+                h->on_wheel(e);
+                return;
+            }
 }
 
 void Engine::route_tap(Vec2 screen) {
@@ -184,6 +199,25 @@ double Engine::seconds_until_due() {
 void Engine::post(std::function<void()> fn) {
     std::lock_guard lock(m_posted_mutex);
     m_posted.push_back(std::move(fn));
+    if (m_wake) m_wake();
+}
+
+void Engine::set_wake(std::function<void()> wake) {
+    std::lock_guard lock(m_posted_mutex);
+    m_wake = std::move(wake);
+}
+
+bool Engine::steps_each_frame() const {
+    if (m_starts_checked != m_structure_version || m_frame_version != m_structure_version || m_physics->overlap_count() > 0)
+        return true;
+    // A component is in each list until its step is first seen to be the base's (which does nothing).
+    auto steps = [](const std::vector<Behaviour*>& list, unsigned char without) {
+        for (Behaviour* b : list)
+            if (!(b->m_without & without) && b->active_and_enabled() && !b->at_rest()) return true;
+        return false;
+    };
+    return steps(m_updates, Behaviour::kNoUpdate) || steps(m_late_updates, Behaviour::kNoLateUpdate) ||
+           steps(m_fixed_updates, Behaviour::kNoFixedUpdate);
 }
 
 void Engine::deliver_posted() {

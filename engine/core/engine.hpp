@@ -7,8 +7,10 @@
 //   2. start       start() of every component that is active and has not started yet
 //   3. input       the pointer's presses, moves and releases become taps and drags (taps go to
 //                  screen controls first, then world colliders; see engine/ui/pointer_router.hpp);
-//                  the back key and the text for this frame are set; then the calls posted from
-//                  other threads since the last frame run, in the order they were posted
+//                  the wheel's notches go to what is under the pointer; the back key is set, and
+//                  the keys, buttons and text go to the focus and the field being edited, in their
+//                  order (engine/ui/focus.hpp); then the calls posted from other threads since the
+//                  last frame run, in the order they were posted
 //   4. physics     for each fixed step of 0.02 s of game time due (none while the scale is 0):
 //                  fixed_update() of every component, then overlap begin / stay / end reports
 //   5. update      update() of every active, enabled component, in hierarchy order
@@ -17,8 +19,8 @@
 //   8. draw        the backend's drawing callback
 //   9. end         routines waiting for the end of the frame resume
 //  10. swap        when the scenes swap: the calls posted since the input phase run first, in
-//                  the scene they were posted for; a press on something that goes is forgotten;
-//                  destroyed objects are removed; a requested scene swap is made
+//                  the scene they were posted for; a press or a focus on something that goes is
+//                  forgotten; destroyed objects are removed; a requested scene swap is made
 // Objects and scenes change structure only in step 10, so no step iterates a changing list.
 
 #include <cstdint>
@@ -44,6 +46,7 @@ class Camera;
 class AudioOut;
 class ToastQueue;
 class PointerRouter;
+class Focus;
 
 class Engine {
 public:
@@ -63,6 +66,9 @@ public:
     SceneManager& scenes() { return *m_scenes; }
     Physics& physics() { return *m_physics; }
     Input& input() { return m_input; }
+    // The keyboard's and the gamepad's focus.
+    Focus& focus() { return *m_focus; }
+    const Focus& focus() const { return *m_focus; }
 
     // Collaborators set by the application; the engine does not own them.
     void set_store(SettingsStore* store) { m_store = store; }
@@ -94,18 +100,27 @@ public:
     // Real seconds from now until something scheduled changes by itself: a routine's or a
     // delayed call's wait ends, the toast on screen goes; 0 while a scene loads or calls posted
     // from other threads wait; infinity when nothing is scheduled. What changes in components'
-    // per-frame steps is not counted: a window that sleeps on this also wakes often enough for them.
+    // per-frame steps is not counted: a window that sleeps on this wakes often enough for them
+    // while steps_each_frame() says there are any.
     double seconds_until_due();
+    // Whether anything may change in a frame without being scheduled: an active component with a
+    // per-frame step (update, late or physics step) that is not at rest (Behaviour::at_rest), a
+    // component still to start, or colliders that overlap (their stays are reported every physics
+    // step). As of the last frame.
+    bool steps_each_frame() const;
     // Application pause and resume, as the platform reports them.
     void set_paused(bool paused);
 
     // Runs `fn` on the main thread in the input phase of the next frame. Safe from any thread:
-    // platform clients hand their events to the game this way.
+    // platform clients hand their events to the game this way. A loop asleep until the next
+    // event is woken through set_wake's call.
     void post(std::function<void()> fn);
     // Runs the calls posted so far, now, and the calls they post in turn (a few rounds at most).
     // Main thread only: the application calls it before it tears the game down, so that nothing
     // posted to the game (a video's reward) is lost with the last frame.
     void deliver_posted();
+    // What post() calls (on the posting thread) to wake a loop that sleeps; nullptr for nothing.
+    void set_wake(std::function<void()> wake);
 
     void request_quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
@@ -122,6 +137,7 @@ private:
     void run_starts();
     void route_input();
     void route_tap(Vec2 screen);
+    void route_wheel(const WheelEvent& e);
     void run_physics();
     void run_posted();
     std::vector<Behaviour*> active_behaviours() const;
@@ -145,6 +161,7 @@ private:
     std::unique_ptr<TapLayer> m_ui_taps;
     std::unique_ptr<TapLayer> m_world_taps;
     std::unique_ptr<PointerRouter> m_pointer;
+    std::unique_ptr<Focus> m_focus;
     std::function<void()> m_draw;
     Vec2 m_screen{1920, 1080};
     // The enabled components of active objects in hierarchy order, as of the structure version
@@ -159,6 +176,7 @@ private:
     std::uint64_t m_transform_version = 0;
     std::mutex m_posted_mutex;
     std::vector<std::function<void()>> m_posted, m_running_posted;
+    std::function<void()> m_wake;  // under m_posted_mutex
     double m_physics_accumulator = 0;
     bool m_quit = false;
 };

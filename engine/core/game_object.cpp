@@ -27,6 +27,13 @@ Engine& GameObject::engine() const { return m_scene->engine(); }
 
 void GameObject::structure_changed() const { m_scene->engine().structure_changed(); }
 
+// A name is part of the structure: what a lookup by name finds changes with it.
+void GameObject::set_name(std::string name) {
+    if (name == m_name) return;
+    m_name = std::move(name);
+    if (m_scene) structure_changed();
+}
+
 void GameObject::refresh_active_in_scene() {
     bool now = m_active && (!m_parent || m_parent->m_active_in_scene);
     if (now == m_active_in_scene) return;  // so its subtree's are right too

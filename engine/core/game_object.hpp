@@ -2,7 +2,7 @@
 // A scene object: active flag, name, tag, parent, ordered children, transform and components.
 // Objects are owned by their scene (roots) or their parent (children); components by their object.
 // Destruction is a request, applied at the end of the frame.
-// Every change of the hierarchy, of an active flag or of the components is told to the engine
+// Every change of the hierarchy, of a name, of an active flag or of the components is told to the engine
 // (Engine::structure_changed), which keeps what it works out from them until the next change.
 
 #include <memory>
@@ -26,7 +26,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return m_name; }
-    void set_name(std::string name) { m_name = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return m_tag; }
     void set_tag(std::string tag) { m_tag = std::move(tag); }
 

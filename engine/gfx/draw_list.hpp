@@ -20,6 +20,7 @@ enum class DrawOp : std::uint8_t {
     Label,     // `text` centred on `dst`'s centre, free of any box (world labels)
     EditText,  // an input field's single line, scrolled so that the caret stays in `dst`
     Toast,     // a message in a rounded dark box centred on `dst`'s centre
+    Group,     // the picture of a group's items (DrawList::group_items) painted over `dst`, turned
 };
 
 struct DrawItem {
@@ -39,13 +40,26 @@ struct DrawItem {
     // before it is cut or scrolled (0: never smaller than font_px).
     float min_font_px = 0;
     int caret = -1;  // EditText: byte offset of the caret in the text, -1 when hidden
+    // Group: its items, group_count of them from group_first in DrawList::group_items, placed in
+    // the picture's own pixels (origin at `dst`'s corner, unturned); and a key of everything they
+    // show (equal keys: the same picture).
+    std::uint32_t group_first = 0, group_count = 0;
+    std::uint64_t group_key = 0;
+    // EditText: the selected bytes, drawn over a highlight, and the bytes an input method is
+    // composing, drawn underlined ([from, to), -1 when none).
+    int select_from = -1, select_to = -1;
+    int compose_from = -1, compose_to = -1;
 };
 
 struct DrawList {
     Color background{0, 0, 0, 1};  // the logical screen's ground (the camera's background)
     std::vector<DrawItem> items;
+    std::vector<DrawItem> group_items;  // the items of the Group items, one run each
 
-    void clear() { items.clear(); }
+    void clear() {
+        items.clear();
+        group_items.clear();
+    }
     DrawItem& add(DrawOp op) {
         items.emplace_back();
         items.back().op = op;

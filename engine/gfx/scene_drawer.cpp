@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -10,6 +11,7 @@
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
@@ -20,6 +22,7 @@ namespace engine {
 namespace {
 const std::string kParticle = "particle";
 const std::string kInputBox = "ui/input";
+const std::string kFocusRing = "ui/focus";
 
 // Tints of a control's graphic, as an editor's default colour block has them.
 constexpr float kPressedShade = 0.78f;
@@ -66,6 +69,7 @@ SceneDrawer::Placement SceneDrawer::Placement::then(float turn, float scale, Vec
 void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
     out.clear();
     m_text_input = false;
+    m_changes_at = std::numeric_limits<double>::infinity();
     m_world.clear();
     m_labels.clear();
     m_canvases.clear();
@@ -96,6 +100,7 @@ void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
     for (const CanvasEntry& entry : m_canvases) build_canvas(engine, vp, entry.canvas->object(), out);
+    build_focus(engine, vp, out);
     build_toast(engine, vp, out);
 }
 
@@ -159,27 +164,84 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
 }
 
 // [SECTION] canvases
+namespace {
+// A key of what a group's items show: equal keys, the same picture (FNV-1a over their fields and
+// texts, exact: any change paints the group again).
+struct KeyMaker {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void item(const DrawItem& d) {
+        value(d.op);
+        value(d.dst.x), value(d.dst.y), value(d.dst.w), value(d.dst.h), value(d.angle);
+        value(d.flip_x), value(d.flip_y), value(d.color.r), value(d.color.g), value(d.color.b), value(d.color.a);
+        value(d.fill), value(d.fill_amount), value(d.font_px), value(d.align), value(d.bold), value(d.ellipsis);
+        value(d.min_font_px), value(d.caret);
+        std::size_t n = d.text ? d.text->size() : ~std::size_t{0};
+        value(n);
+        if (d.text) bytes(d.text->data(), d.text->size());
+    }
+};
+}  // namespace
+
 void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& root, DrawList& out) {
     // Elements carry their own turn and a pressed button's shrink down to their children.
-    auto visit = [&](auto& self, GameObject& o, Placement place, bool is_root) -> void {
+    auto visit = [&](auto& self, GameObject& o, Placement place, bool is_root, DrawList& into, bool in_group) -> void {
         if (!o.active_self()) return;
         if (!is_root && o.get<Canvas>()) return;  // a nested canvas is drawn in its own turn
         if (auto* rt = o.get<RectTransform>()) {
             float turn = -o.transform().local_rotation();
             float shrink = 1;
-            if (Button* b = enabled_component<Button>(o); b && b->interactable && engine.clock().real_time() < b->pressed_until)
+            if (Button* b = enabled_component<Button>(o); b && b->interactable && engine.clock().real_time() < b->pressed_until) {
                 shrink = kPressedScale;
+                m_changes_at = std::min(m_changes_at, b->pressed_until);
+            }
             if (turn != 0 || shrink != 1) {
                 Rect r = rt->screen_rect();
                 const float px = rt->mirrored() ? 1 - rt->pivot().x : rt->pivot().x;
                 Vec2 pivot{r.x + px * r.w, r.y + (1 - rt->pivot().y) * r.h};
                 place = place.then(turn, 1, pivot).then(0, shrink, r.center());
             }
-            build_element(engine, vp, o, place, out);
+            if (!in_group && m_groups == Groups::AsOnePicture && enabled_component<PictureGroup>(o)) {
+                // The element and all under it as they look unturned, placed in the picture's
+                // own pixels; one item shows that picture turned as the element is.
+                Rect r = rt->screen_rect();
+                Placement upright = place;
+                upright.degrees = 0;
+                upright.cos = 1;
+                upright.sin = 0;
+                upright.shift = place.apply(r.center()) - r.center() * place.k;
+                const Rect box = placed(vp, upright, r);
+                m_group.clear();
+                build_element(engine, vp, o, upright, m_group);
+                for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i), upright, false, m_group, true);
+                KeyMaker key;
+                key.value(box.w), key.value(box.h);
+                for (DrawItem& item : m_group.items) {
+                    item.dst.x -= box.x;
+                    item.dst.y -= box.y;
+                    key.item(item);
+                }
+                DrawItem& item = into.add(DrawOp::Group);
+                item.dst = box;
+                item.angle = place.degrees;
+                item.group_first = static_cast<std::uint32_t>(into.group_items.size());
+                item.group_count = static_cast<std::uint32_t>(m_group.items.size());
+                item.group_key = key.h;
+                into.group_items.insert(into.group_items.end(), m_group.items.begin(), m_group.items.end());
+                return;
+            }
+            build_element(engine, vp, o, place, into);
         }
-        for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i), place, false);
+        for (std::size_t i = 0; i < o.child_count(); ++i) self(self, *o.child(i), place, false, into, in_group);
     };
-    visit(visit, root, Placement{}, true);
+    visit(visit, root, Placement{}, true, out, false);
 }
 
 void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& o, const Placement& place, DrawList& out) {
@@ -283,8 +345,9 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
             item.dst = box;
             item.angle = place.degrees;
         }
-        bool show_placeholder = field->text().empty();
-        const std::string& shown = show_placeholder ? field->placeholder : field->text();
+        const std::string& value = field->shown_text();
+        bool show_placeholder = value.empty();
+        const std::string& shown = show_placeholder ? field->placeholder : value;
         float font = field->font_size > 0 ? field->font_size * units : r.h * 0.5f * place.k * vp.scale;
         float pad = std::min(box.h * 0.25f, font * 0.5f);
         DrawItem& item = out.add(DrawOp::EditText);
@@ -297,11 +360,35 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
         item.align = TextAlign::Left;
         if (field->focused()) {
             m_text_input = true;
+            m_text_box = box;
             // The caret blinks: shown for the first 0.6 s of every second of real time.
-            bool lit = std::fmod(engine.clock().real_time(), 1.0) < 0.6;
-            if (lit) item.caret = show_placeholder ? 0 : static_cast<int>(field->caret());
+            double now = engine.clock().real_time();
+            bool lit = std::fmod(now, 1.0) < 0.6;
+            m_changes_at = std::min(m_changes_at, std::floor(now) + (lit ? 0.6 : 1.0));
+            const int caret = static_cast<int>(field->caret()), composing = static_cast<int>(field->composition().size());
+            if (lit) item.caret = show_placeholder ? 0 : caret + composing;
+            if (composing > 0) {
+                item.compose_from = caret;
+                item.compose_to = caret + composing;
+            } else if (auto [from, to] = field->selection(); from != to) {
+                item.select_from = static_cast<int>(from);
+                item.select_to = static_cast<int>(to);
+            }
         }
     }
+}
+
+// [SECTION] focus
+void SceneDrawer::build_focus(Engine& engine, const Viewport& vp, DrawList& out) {
+    Rect r;
+    if (!engine.focus().ring(&r)) return;
+    // A little outside what it marks, so that it frames it without covering it.
+    float margin = std::max(18.0f, std::min(r.w, r.h) * 0.06f);
+    Rect framed{r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+    Vec2 corner = vp.to_pixels({framed.x, framed.y});
+    DrawItem& item = out.add(DrawOp::Picture);
+    item.text = &kFocusRing;
+    item.dst = {corner.x, corner.y, framed.w * vp.scale, framed.h * vp.scale};
 }
 
 // [SECTION] toast
@@ -312,6 +399,9 @@ void SceneDrawer::build_toast(Engine& engine, const Viewport& vp, DrawList& out)
     // Fades in over 0.15 s and out over the last 0.3 s of its time.
     double t = toasts.shown_for();
     float alpha = static_cast<float>(std::clamp(std::min(t / 0.15, (ToastQueue::kLongDuration - t) / 0.3), 0.0, 1.0));
+    // It changes by itself while it fades, and its fade out begins 0.3 s before its end.
+    const double now = engine.clock().real_time(), fade_out = ToastQueue::kLongDuration - 0.3;
+    m_changes_at = std::min(m_changes_at, t < 0.15 || t >= fade_out ? now : now + (fade_out - t));
     Vec2 at{vp.logical.x / 2, vp.logical.y - 140};
     float width = vp.logical.x * 0.8f;
     if (const auto& place = toasts.place()) {

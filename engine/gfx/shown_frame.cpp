@@ -30,7 +30,10 @@ bool same_color(Color a, Color b) {
 
 bool same_look(const DrawItem& a, const DrawItem& b) {
     if (a.op != b.op || a.flip_x != b.flip_x || a.flip_y != b.flip_y || a.fill != b.fill || a.align != b.align ||
-        a.bold != b.bold || a.ellipsis != b.ellipsis || a.caret != b.caret || !same_color(a.color, b.color) ||
+        a.bold != b.bold || a.ellipsis != b.ellipsis || a.caret != b.caret || a.group_key != b.group_key ||
+        a.select_from != b.select_from || a.select_to != b.select_to || a.compose_from != b.compose_from ||
+        a.compose_to != b.compose_to ||
+        !same_color(a.color, b.color) ||
         std::lround(a.font_px) != std::lround(b.font_px) || std::lround(a.min_font_px) != std::lround(b.min_font_px))
         return false;
     if (!near(a.dst.x, b.dst.x, kSubpixel) || !near(a.dst.y, b.dst.y, kSubpixel) || !near(a.dst.w, b.dst.w, kSubpixel) ||
@@ -70,7 +73,8 @@ bool PixelRect::contains(const PixelRect& o) const {
 }
 
 PixelRect bounds_of(const DrawItem& item, const Viewport& vp) {
-    if (item.op != DrawOp::Picture && item.op != DrawOp::Solid && item.op != DrawOp::Text) return target_of(vp);
+    if (item.op != DrawOp::Picture && item.op != DrawOp::Solid && item.op != DrawOp::Text && item.op != DrawOp::Group)
+        return target_of(vp);
     const Rect& r = item.dst;
     float half_w = r.w / 2, half_h = r.h / 2;
     if (item.angle != 0) {

@@ -157,10 +157,7 @@ bool WorldTapLayer::tap(Vec2 screen) {
     Vec3 w = camera->screen_to_world(screen, m_engine.screen_size());
     Collider* c = m_engine.physics().hit({w.x, w.y});
     if (!c) return false;
-    std::vector<Behaviour*> targets;
-    for (const auto& b : c->object().components()) targets.push_back(b.get());
-    for (Behaviour* b : targets)
-        if (b->enabled()) b->on_tap();
+    deliver_tap(c->object());
     return true;
 }
 

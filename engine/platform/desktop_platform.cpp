@@ -173,7 +173,12 @@ DesktopPlatform::DesktopPlatform(Engine& engine, PlatformConfig config)
             if (up.empty()) return false;
             return has_default_route_v4(read_text(routes), up) || has_default_route_v6(read_text(routes6), up);
         },
-        m_config.reachability_interval);
+        m_config.reachability_interval,
+        // The kernel tells of changes to the machine's own network state; files of a test's are read
+        // every interval.
+        m_config.proc_net_route == PlatformConfig{}.proc_net_route && m_config.sys_class_net == PlatformConfig{}.sys_class_net
+            ? kernel_network_changes()
+            : -1);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -1,8 +1,8 @@
 #pragma once
 // The application services on a desktop (Linux): quit through the engine, links through xdg-open,
 // toasts through the engine's toast queue, sharing through a handler the game sets, reachability
-// from the machine's network state (watched a few times a second on a thread of its own, so that
-// asking in every frame costs nothing), and the local clock, which tests and scripts can replace.
+// from the machine's network state (read again on a thread of its own when the kernel tells of a
+// change, so that asking in every frame costs nothing), and the local clock, which tests and scripts can replace.
 // The screen's sleep goes to the window's control (the application sets it), the clients to what
 // the application gives.
 
@@ -32,7 +32,8 @@ struct PlatformConfig {
     std::string proc_net_route = "/proc/net/route";
     std::string proc_net_ipv6_route = "/proc/net/ipv6_route";
     std::string sys_class_net = "/sys/class/net";
-    // How often the network state is read again.
+    // How often the network state is read again when the kernel cannot tell of its changes (or
+    // the files above are not the system's).
     std::chrono::milliseconds reachability_interval{500};
 };
 

@@ -30,6 +30,11 @@ public:
     void update() override {
         if (client) client->frame(engine().clock().real_delta());
     }
+    // Only a clip loading (its time to come) or on screen (its countdown) changes by the frame.
+    bool at_rest() const override {
+        return !client || (client->state() != DesktopRewardedVideo::State::Loading &&
+                           client->state() != DesktopRewardedVideo::State::Showing);
+    }
     std::string type_name() const override { return "RewardedVideoClient"; }
     void inspect(Inspector& in) override {
         in.read_only("state", [this] {

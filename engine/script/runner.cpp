@@ -17,6 +17,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/replace_file.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/toast.hpp"
 
 namespace engine {
@@ -101,11 +102,15 @@ ScriptResult ScriptRunner::run_text(std::string_view text, const std::string& fi
     // Every line is checked first, and only the texts that `logged` watches are kept; then each
     // line is parsed again as its turn comes.
     std::vector<script::ParseError> errors;
+    auto extra = [this](const std::string& name) -> const script::ExtraCommand* {
+        auto it = m_host.commands.find(name);
+        return it == m_host.commands.end() ? nullptr : &it->second.syntax;
+    };
     LoggedTexts watched;
     script::for_each_command(text, m_host.setting_type, [&](Command&& c) {
         watched.add(c);
         return true;
-    }, &errors);
+    }, &errors, extra);
     if (!errors.empty()) {
         for (const auto& e : errors) m_out << file << ":" << e.line << ": " << e.source << ": " << e.message << "\n";
         m_result = {0, static_cast<int>(errors.size())};
@@ -114,7 +119,7 @@ ScriptResult ScriptRunner::run_text(std::string_view text, const std::string& fi
     }
     m_result = {};
     watched.start();
-    script::for_each_command(text, m_host.setting_type, [&](Command&& c) { return run_one(c); }, &errors);
+    script::for_each_command(text, m_host.setting_type, [&](Command&& c) { return run_one(c); }, &errors, extra);
     return finish();
 }
 
@@ -256,9 +261,14 @@ void ScriptRunner::execute(const Command& c) {
             if (open) step();
             break;
         }
-        case K::KeyBack:
+        case K::Key:
             ensure_started();
-            m_engine.input().push_back_key();
+            m_engine.input().push_key(*key_named(c.name));
+            step();
+            break;
+        case K::Pad:
+            ensure_started();
+            m_engine.input().push_pad(*pad_button_named(c.name));
             step();
             break;
         case K::Hold:
@@ -312,6 +322,12 @@ void ScriptRunner::execute(const Command& c) {
         case K::Print: {
             Value v = evaluate(*c.expr);
             m_out << m_file << ":" << c.line << ": " << c.expr->source << " = " << describe(v) << "\n";
+            break;
+        }
+        case K::Extra: {
+            ensure_started();
+            const std::string failure = m_host.commands.at(c.name).run(c.words);
+            if (!failure.empty()) throw Failure{failure};
             break;
         }
         case K::Screenshot:
@@ -403,6 +419,25 @@ Vec2 ScriptRunner::drawn_point_of(const std::string& name, const char* what) {
 
 GameObject* ScriptRunner::find_object(const std::string& name, bool must_exist) {
     ensure_started();
+    // What a name finds changes only with the structure (names, parents, order, active flags,
+    // objects made or removed, scenes swapped): kept until then, so an `until` that looks at an
+    // object in every frame does not walk the scene in every frame.
+    const std::uint64_t version = m_engine.structure_version();
+    if (version != m_found_version) {
+        m_found.clear();
+        m_found_version = version;
+    }
+    if (auto it = m_found.find(name); it != m_found.end()) {
+        if (!it->second && must_exist) throw Failure{"no object " + describe(Value(name)) + " in the loaded scenes"};
+        return it->second;
+    }
+    GameObject* found = search_object(name);
+    m_found.emplace(name, found);
+    if (!found && must_exist) throw Failure{"no object " + describe(Value(name)) + " in the loaded scenes"};
+    return found;
+}
+
+GameObject* ScriptRunner::search_object(const std::string& name) {
     std::vector<Segment> path = split_reference(name);
     std::vector<GameObject*> matches;
     auto search = [&](Scene& scene) {
@@ -426,9 +461,7 @@ GameObject* ScriptRunner::find_object(const std::string& name, bool must_exist) 
     search(m_engine.scenes().persistent());
     for (GameObject* m : matches)
         if (m->active_in_scene()) return m;
-    if (!matches.empty()) return matches.front();
-    if (must_exist) throw Failure{"no object " + describe(Value(name)) + " in the loaded scenes"};
-    return nullptr;
+    return matches.empty() ? nullptr : matches.front();
 }
 
 void ScriptRunner::resolve(const script::MemberRef& r, bool want_op, Inspector* in, std::string* where) {
@@ -547,6 +580,11 @@ Value ScriptRunner::evaluate(const Expr& e) {
         case K::Field: return read_member(e.ref);
         case K::Scene: ensure_started(); return m_engine.scenes().active_name();
         case K::TimeScale: return m_engine.clock().time_scale();
+        case K::Focus: {
+            ensure_started();
+            GameObject* o = m_engine.focus().visible() ? m_engine.focus().focused() : nullptr;
+            return std::string(o && o->active_in_scene() ? o->name() : "");
+        }
         case K::Toast: return m_engine.toasts().last();
         case K::Logged: return Log::instance().contains(e.name);
     }

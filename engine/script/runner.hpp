@@ -7,7 +7,7 @@
 //   before the first command that runs frames or looks at scene objects, so that settings, seeds,
 //   queued draws and class-wide fields written before it are in place when it starts. A later
 //   `load` requests the scene as the game would and runs the frame at whose end it swaps.
-// - `tap`, `tapat` and `key back` push their input and run one frame.
+// - `tap`, `tapat`, `key` and `pad` push their input and run one frame.
 // - A failed `expect` is counted and the script goes on; a failed `until`, an error (an unknown
 //   object, field, key...), a queued draw that did not fit, or an exception escaping a frame ends
 //   it. When the game quits itself (or its window is closed) the script ends there too.
@@ -15,8 +15,10 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/platform/platform.hpp"
 #include "engine/script/script.hpp"
@@ -39,6 +41,13 @@ struct ScriptHost {
     script::SettingTypeOf setting_type;
     std::function<void(bool online)> set_online;
     std::function<void(const LocalTime& at)> set_clock;
+    // Commands the program adds to the language, by name: their form, and what they do with their
+    // words (the message of a failure, empty when it went well).
+    struct Command {
+        script::ExtraCommand syntax;
+        std::function<std::string(const std::vector<std::string>& words)> run;
+    };
+    std::map<std::string, Command> commands;
 };
 
 struct ScriptResult {
@@ -72,6 +81,7 @@ private:
     Value evaluate(const script::Expr& e);
     bool holds(const script::Condition& c, std::string* why_not);
     GameObject* find_object(const std::string& name, bool must_exist);
+    GameObject* search_object(const std::string& name);  // the walk behind find_object
     // Where an active object is drawn; `what` names the deed in the failure ("tapped").
     Vec2 drawn_point_of(const std::string& name, const char* what);
     void resolve(const script::MemberRef& r, bool want_op, Inspector* in, std::string* where);
@@ -90,6 +100,9 @@ private:
     bool m_quit = false;
     Vec2 m_pointer{};
     ScriptResult m_result;
+    // What names found, as of the engine's structure version m_found_version.
+    std::unordered_map<std::string, GameObject*> m_found;
+    std::uint64_t m_found_version = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include <re2/re2.h>
 
+#include "engine/core/input.hpp"
 #include "engine/platform/local_time.hpp"
 
 namespace engine::script {
@@ -360,6 +361,8 @@ struct Parser {
             e->kind = Expr::Kind::Scene;
         } else if (t.text == "timescale") {
             e->kind = Expr::Kind::TimeScale;
+        } else if (t.text == "focus") {
+            e->kind = Expr::Kind::Focus;
         } else if (t.text == "toast") {
             e->kind = Expr::Kind::Toast;
         } else if (t.text == "has") {
@@ -424,7 +427,7 @@ struct Parser {
 namespace {
 
 const char* const kCommands =
-    "load, frames, wait, until, tap, tapat, key, hold, type, slide, call, set, setting, unset, online, clock, "
+    "load, frames, wait, until, tap, tapat, drag, key, pad, hold, type, slide, call, set, setting, unset, online, clock, "
     "random, seed, expect, print, screenshot";
 
 bool read_clock(const std::string& s, LocalTime* out) {
@@ -441,7 +444,8 @@ bool read_clock(const std::string& s, LocalTime* out) {
 }
 
 // Parses the words of one line into a command; false with a message.
-bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of, Command* c, std::string* error) {
+bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of, const ExtraCommands& extra, Command* c,
+                   std::string* error) {
     const Token& head = words[0];
     std::vector<Token> args(words.begin() + 1, words.end());
     auto fail = [&](std::string message) {
@@ -517,9 +521,17 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
         c->name = args[0].text;
         c->point = {static_cast<float>(dx), static_cast<float>(dy)};
     } else if (cmd == "key") {
-        c->kind = K::KeyBack;
-        if (!count(1, "key back")) return false;
-        if (args[0].text != "back") return fail("expected key back, found key " + shown(args[0]));
+        c->kind = K::Key;
+        if (!count(1, "key NAME")) return false;
+        if (args[0].quoted || !key_named(args[0].text))
+            return fail(std::string("expected a key (") + key_names() + "), found " + shown(args[0]));
+        c->name = args[0].text;
+    } else if (cmd == "pad") {
+        c->kind = K::Pad;
+        if (!count(1, "pad BUTTON")) return false;
+        if (args[0].quoted || !pad_button_named(args[0].text))
+            return fail(std::string("expected a gamepad button (") + pad_button_names() + "), found " + shown(args[0]));
+        c->name = args[0].text;
     } else if (cmd == "hold") {
         c->kind = K::Hold;
         if (!count(1, "hold on or hold off")) return false;
@@ -612,6 +624,11 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
         std::string ext = c->name.size() >= 4 ? c->name.substr(c->name.size() - 4) : "";
         for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (ext != ".png" || c->name.size() == 4) return fail("expected a file name ending in .png, found " + shown(args[0]));
+    } else if (const ExtraCommand* x = extra ? extra(cmd) : nullptr) {
+        c->kind = K::Extra;
+        c->name = cmd;
+        if (args.size() < x->min_words || args.size() > x->max_words) return fail("expected " + x->form);
+        for (const Token& t : args) c->words.push_back(t.text);
     } else {
         return fail("unknown command " + shown(head) + " (the commands are " + kCommands + ")");
     }
@@ -621,18 +638,18 @@ bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of
 }  // namespace
 
 Script parse_script(std::string_view text, const std::string& file, const SettingTypeOf& type_of,
-                    std::vector<ParseError>* errors) {
+                    std::vector<ParseError>* errors, const ExtraCommands& extra) {
     Script script;
     script.file = file;
     for_each_command(text, type_of, [&](Command&& c) {
         script.commands.push_back(std::move(c));
         return true;
-    }, errors);
+    }, errors, extra);
     return script;
 }
 
 void for_each_command(std::string_view text, const SettingTypeOf& type_of, const std::function<bool(Command&&)>& each,
-                      std::vector<ParseError>* errors) {
+                      std::vector<ParseError>* errors, const ExtraCommands& extra) {
     int line_number = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -650,7 +667,7 @@ void for_each_command(std::string_view text, const SettingTypeOf& type_of, const
             Command c;
             c.line = line_number;
             c.source = code;
-            if (!parse_command(words, type_of, &c, &error))
+            if (!parse_command(words, type_of, extra, &c, &error))
                 errors->push_back({line_number, code, error});
             else if (!each(std::move(c)))
                 return;

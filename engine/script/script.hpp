@@ -3,7 +3,7 @@
 //
 //   # a comment, from a '#' that starts a word to the end of the line
 //   load SCENE | frames N | wait SECONDS | until CONDITION [within SECONDS]
-//   tap OBJECT | tapat X Y | key back | hold on|off
+//   tap OBJECT | tapat X Y | drag OBJECT DX DY | key NAME | pad BUTTON | hold on|off
 //   type OBJECT TEXT | slide OBJECT VALUE
 //   call REF [ARG] | set REF VALUE            REF: OBJECT.Component.member or Component.member
 //   setting KEY VALUE | unset KEY
@@ -18,7 +18,8 @@
 // A condition is EXPR OP EXPR (== != < <= > >= and ~, a whole-text regular expression match) or a
 // bare boolean EXPR. An expression is a literal (number, "text", true, false), settings.KEY,
 // has settings.KEY, active OBJECT, exists OBJECT, text OBJECT, a REF to a field, scene, timescale,
-// toast or logged TEXT.
+// focus (the name of what the keyboard's focus shows on, "" while it shows nowhere), toast or
+// logged TEXT.
 
 #include <cstdint>
 #include <functional>
@@ -62,7 +63,7 @@ struct MemberRef {
 bool parse_member_ref(const std::string& text, MemberRef* out);
 
 struct Expr {
-    enum class Kind { Literal, Setting, HasSetting, Active, Exists, Text, Field, Scene, TimeScale, Toast, Logged };
+    enum class Kind { Literal, Setting, HasSetting, Active, Exists, Text, Field, Scene, TimeScale, Focus, Toast, Logged };
     Kind kind = Kind::Literal;
     Value literal;
     std::string name;  // the key, object or logged text
@@ -82,16 +83,24 @@ struct Condition {
     std::string source;
 };
 
+// A command the program running scripts adds to the language: its form for messages and how
+// many words may follow its name.
+struct ExtraCommand {
+    std::string form;  // "host SEATS"
+    std::size_t min_words = 0, max_words = 0;
+};
+using ExtraCommands = std::function<const ExtraCommand*(const std::string& name)>;
+
 struct Command {
     enum class Kind {
-        Load, Frames, Wait, Until, Tap, TapAt, Drag, KeyBack, Hold, Type, Slide, Call, Set, Setting, Unset,
-        Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot
+        Load, Frames, Wait, Until, Tap, TapAt, Drag, Key, Pad, Hold, Type, Slide, Call, Set, Setting, Unset,
+        Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot, Extra
     };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string source;  // the line without its comment
 
-    std::string name;  // scene, object, key or file
+    std::string name;  // scene, object, settings key, key, gamepad button or file
     MemberRef ref;
     std::optional<Value> argument;  // of call, set, slide, type and setting
     SettingType setting_type = SettingType::Int;
@@ -106,6 +115,7 @@ struct Command {
     // script are frames, waits and taps, and a command stays small.
     std::shared_ptr<const Condition> condition;  // until, expect
     std::shared_ptr<const Expr> expr;            // print
+    std::vector<std::string> words;  // an extra command's words after its name (in `name`)
 };
 
 struct Script {
@@ -126,13 +136,14 @@ inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 // Parses a whole script. Every malformed line is listed in `errors`; the script is only fit to run
 // when there are none.
+// `extra` names the commands the program adds (none without it).
 Script parse_script(std::string_view text, const std::string& file, const SettingTypeOf& type_of,
-                    std::vector<ParseError>* errors);
+                    std::vector<ParseError>* errors, const ExtraCommands& extra = {});
 // The same, one command at a time: `each` gets each well-formed line's command in order, and
 // parsing stops when it returns false. Nothing is kept, so a long script takes no more memory
 // than its text (the runner checks every line this way, then parses each again as it runs it).
 void for_each_command(std::string_view text, const SettingTypeOf& type_of, const std::function<bool(Command&&)>& each,
-                      std::vector<ParseError>* errors);
+                      std::vector<ParseError>* errors, const ExtraCommands& extra = {});
 
 // A value as messages show it: texts quoted, floats in their shortest exact form (0.3, not
 // 0.300000012), whole numbers without a point.

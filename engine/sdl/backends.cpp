@@ -2,7 +2,7 @@
 // pictures. Both draw through the same scene drawer and painter.
 //
 // [SECTION] shared drawing and screenshots
-// [SECTION] window: events, pointer, keys, text input
+// [SECTION] window: events, pointer, keys, text input, gamepads
 // [SECTION] offscreen
 #include <SDL.h>
 #include <cairo.h>
@@ -14,8 +14,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -85,6 +86,7 @@ public:
             m_swaps = swaps;
         }
         m_shown.remember(m_list, m_viewport, damage);
+        m_unshown = m_fresh ? m_unshown.united(damage) : damage;
         m_fresh = true;
         ++m_stats.painted;
         m_stats.pixels_filled = m_painter->pixels_filled();
@@ -134,6 +136,13 @@ public:
     }
     void repaint_all() override { picture_lost(); }
 
+    double seconds_until_change() const override {
+        if (!m_engine) return std::numeric_limits<double>::infinity();
+        double at = m_drawer.changes_at();
+        if (!m_still_released) at = std::min(at, m_painted_at + kStillSeconds);
+        return std::max(0.0, at - m_engine->clock().real_time());
+    }
+
 protected:
     // Makes the renderer paint where the picture is kept. False when it paints into a buffer that
     // does not keep its pixels (a window without a canvas): then every paint is whole.
@@ -157,9 +166,10 @@ protected:
     double m_painted_at = 0;        // real time of the last frame that painted
     bool m_still_released = false;  // what the screen does not show went since
     bool m_fresh = false;  // painted since last shown
+    PixelRect m_unshown;   // and where
 };
 
-// [SECTION] window: events, pointer, keys, text input
+// [SECTION] window: events, pointer, keys, text input, gamepads
 // Whether GL may draw on a graphics processor: a DRM device or NVIDIA's is there, and software GL
 // is not asked for. Without one, Mesa can only rasterise in software.
 bool gl_can_use_a_gpu() {
@@ -181,6 +191,9 @@ public:
         m_audio.reset();
         if (m_video && !SDL_IsScreenSaverEnabled()) SDL_EnableScreenSaver();  // the desktop's timeout again
         Clipboard::install(nullptr);
+        for (Pad& pad : m_pads) SDL_GameControllerClose(pad.controller);
+        m_pads.clear();
+        if (m_gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         m_painter.reset();
         if (m_canvas) SDL_DestroyTexture(m_canvas);
         m_canvas = nullptr;
@@ -197,52 +210,65 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // The screen sleeps as the desktop says until the game asks to keep it awake.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log_error("window", std::string("no display: ") + SDL_GetError());
-            return false;
-        }
+        // An input method's composition comes whole, however long it grows.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no display: ") + SDL_GetError());
         m_video = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (m_options.needs_display && driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+            return fail(std::string("no display: SDL's \"") + driver + "\" video driver shows nothing on a screen");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(320, m_options.width), std::max(180, m_options.height), flags);
-        if (!m_window) {
-            log_error("window", std::string("cannot open a window: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetWindowMinimumSize(m_window, 480, 270);
-        if (!gl_can_use_a_gpu()) {
+        WindowRect first{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(320, m_options.width),
+                         std::max(180, m_options.height)};
+        std::optional<WindowRect> stored;
+        if (m_options.place) stored = m_options.place->rect;
+        if (auto placed = place_window(stored, displays(), m_engine->screen_size())) first = *placed;
+        m_window = SDL_CreateWindow(m_options.title.c_str(), first.x, first.y, first.w, first.h, flags);
+        if (!m_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+        SDL_SetWindowMinimumSize(m_window, kMinWindowWidth, kMinWindowHeight);
+        const char* render_driver = std::getenv("SDL_RENDER_DRIVER");
+        bool software = render_driver && *render_driver ? std::strcmp(render_driver, "software") == 0 : !gl_can_use_a_gpu();
+        if (software) {
             // GL would itself draw in software (Mesa's llvmpipe): SDL's own software renderer paints
             // the same pictures into the window's buffer with a fraction of the memory (no shader
-            // code, no second copy of each texture) and of the start-up time. SDL_RENDER_DRIVER in
-            // the environment still chooses.
+            // code, no second copy of each texture) and of the start-up time, and the window then
+            // sends the X server only the part that changed. SDL_RENDER_DRIVER in the environment
+            // still chooses.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            m_surface_mode = make_surface_renderer();
         }
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!m_renderer) {
-            log_error("window", std::string("cannot draw in the window: ") + SDL_GetError());
-            return false;
-        }
-        m_painter = std::make_unique<Painter>(m_renderer);
+        if (!m_renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+        if (!m_painter) m_painter = std::make_unique<Painter>(m_renderer);
         set_icon();
         SDL_StopTextInput();  // typed text is taken only while an input field has the focus
-        Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+        Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                           [] {
+                               std::string text;
+                               if (char* t = SDL_GetClipboardText()) {
+                                   text = t;
+                                   SDL_free(t);
+                               }
+                               return text;
+                           });
         m_audio = SdlAudio::open();
+        m_wake_event = SDL_RegisterEvents(1);
         m_clock_start = SDL_GetPerformanceCounter();
         SDL_RendererInfo info;
         SDL_GetRendererInfo(m_renderer, &info);
         // The software renderer paints into the window's own buffer, which keeps its pixels.
         m_buffer_keeps = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         log_info("window", std::string("open, drawing with ") + info.name);
+        if (m_options.fullscreen || (m_options.place && m_options.place->fullscreen)) toggle_fullscreen();
+        // Gamepads plugged in now are announced as added, like those plugged in later.
+        m_gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!m_gamepads) log_info("input", std::string("no gamepads: ") + SDL_GetError());
         return true;
     }
 
     bool pump() override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        end_lost_press();
+        // A field focused in the last frame takes what was typed since.
         bool wanted = m_drawer.text_input_wanted();
         if (wanted != m_text_input) {
             m_text_input = wanted;
@@ -251,11 +277,32 @@ public:
             else
                 SDL_StopTextInput();
         }
+        if (wanted) place_input_method(m_drawer.text_input_box());
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        end_lost_press();
         return m_open;
     }
 
     void present() override {
-        if (!m_renderer || !(m_fresh || m_show_again)) return;
+        if (!m_renderer || !(m_fresh || m_show_again)) {
+            if (m_audio) m_audio->start_deferred_loops();
+            return;
+        }
+        if (m_surface_mode) {
+            // Only what changed goes to the screen (all of it when the window lost its pixels).
+            SDL_RenderFlush(m_renderer);
+            SDL_Rect whole{0, 0, m_surface->w, m_surface->h};
+            SDL_Rect part{m_unshown.x, m_unshown.y, m_unshown.w, m_unshown.h};
+            bool all = m_show_again || !m_fresh || !SDL_IntersectRect(&part, &whole, &part);
+            const SDL_Rect& shown = all ? whole : part;
+            SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
+            ++m_stats.presented;
+            m_stats.pixels_shown = static_cast<long long>(shown.w) * shown.h;
+            m_fresh = m_show_again = false;
+            if (m_audio) m_audio->start_deferred_loops();
+            return;
+        }
         if (m_canvas) {
             SDL_SetRenderTarget(m_renderer, nullptr);
             SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr);
@@ -266,7 +313,11 @@ public:
         }
         SDL_RenderPresent(m_renderer);
         ++m_stats.presented;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        m_stats.pixels_shown = static_cast<long long>(w) * h;
         m_fresh = m_show_again = false;
+        if (m_audio) m_audio->start_deferred_loops();
     }
 
     double now_seconds() override {
@@ -274,8 +325,20 @@ public:
     }
 
     void wait_for_event(double seconds) override {
+        // A null event leaves it in the queue; -1 waits for one however long it takes.
+        if (!(seconds < 1e6)) {
+            SDL_WaitEventTimeout(nullptr, -1);
+            return;
+        }
         int ms = static_cast<int>(seconds * 1000);
-        if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);  // a null event leaves it in the queue
+        if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    }
+
+    void wake() override {
+        if (m_wake_event == static_cast<Uint32>(-1)) return;
+        SDL_Event e{};
+        e.type = m_wake_event;
+        SDL_PushEvent(&e);
     }
 
     AudioOut* audio() override { return m_audio.get(); }
@@ -287,8 +350,76 @@ public:
     }
     bool screen_kept_awake() const override { return m_video && !SDL_IsScreenSaverEnabled(); }
 
+    std::optional<WindowPlace> window_place() const override {
+        if (!m_window) return std::nullopt;
+        Uint32 flags = SDL_GetWindowFlags(m_window);
+        // A minimised window's place says nothing: the last one seen stands.
+        if (!(flags & SDL_WINDOW_MINIMIZED)) {
+            WindowPlace now;
+            now.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            if (now.fullscreen && m_windowed.w > 0) {
+                now.rect = {m_windowed.x, m_windowed.y, m_windowed.w, m_windowed.h};
+            } else {
+                SDL_GetWindowPosition(m_window, &now.rect.x, &now.rect.y);
+                SDL_GetWindowSize(m_window, &now.rect.w, &now.rect.h);
+            }
+            m_last_place = now;
+        }
+        return m_last_place;
+    }
+
+    void raise() override {
+        if (!m_window) return;
+        if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
+        SDL_ShowWindow(m_window);
+        SDL_RaiseWindow(m_window);
+        log_info("window", "raised: the game was launched again");
+    }
+
 private:
+    bool fail(const std::string& why) {
+        m_open_error = why;
+        log_error("window", why);
+        return false;
+    }
+
+    // The usable area of every display, in the desktop's units.
+    static std::vector<WindowRect> displays() {
+        std::vector<WindowRect> out;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+        }
+        return out;
+    }
+
+    // The input method's candidate list goes under the field being edited.
+    void place_input_method(Rect pixels) {
+        int ww = 1, pw = 1;
+        SDL_GetWindowSize(m_window, &ww, nullptr);
+        SDL_GetRendererOutputSize(m_renderer, &pw, nullptr);
+        float k = static_cast<float>(ww) / static_cast<float>(std::max(pw, 1));
+        SDL_Rect r{static_cast<int>(pixels.x * k), static_cast<int>(pixels.y * k), static_cast<int>(pixels.w * k),
+                   static_cast<int>(pixels.h * k)};
+        if (r.x == m_ime_rect.x && r.y == m_ime_rect.y && r.w == m_ime_rect.w && r.h == m_ime_rect.h) return;
+        m_ime_rect = r;
+        SDL_SetTextInputRect(&r);
+    }
     bool keeps_picture() const override { return m_canvas != nullptr || m_buffer_keeps; }
+
+    // A software renderer over the window's own buffer, made again for each new size of it (the
+    // buffer goes with the size, and the textures with the renderer). False when there is none.
+    bool make_surface_renderer() {
+        m_painter.reset();
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+        m_surface = SDL_GetWindowSurface(m_window);
+        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_renderer) return false;
+        m_painter = std::make_unique<Painter>(m_renderer, m_surface);
+        picture_lost();
+        return true;
+    }
 
     bool select_target(int w, int h) override {
         if (m_buffer_keeps) return true;
@@ -362,6 +493,10 @@ private:
                     m_show_again = true;
                 // A new size is a new buffer.
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_buffer_keeps) picture_lost();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_surface_mode && !make_surface_renderer()) {
+                    log_error("window", std::string("cannot draw in the window at its new size: ") + SDL_GetError());
+                    m_open = false;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m_engine->set_paused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) m_engine->set_paused(false);
                 break;
@@ -389,49 +524,144 @@ private:
                 if (e.button.button == SDL_BUTTON_LEFT && input.pointer_held())
                     input.push_release(logical_point(e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                Vec2 p = logical_point(x, y);
+                Viewport vp = letterbox(1, 1, m_engine->screen_size());
+                float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                if (vp.on_screen(p)) input.push_wheel({p, e.wheel.preciseY * flip, e.wheel.preciseX * flip});
+                break;
+            }
             case SDL_KEYDOWN: key(e.key); break;
             case SDL_TEXTINPUT:
                 if (m_text_input) input.push_text(e.text.text);
                 break;
+            case SDL_TEXTEDITING:
+                if (m_text_input) input.push_composition(e.edit.text);
+                break;
+            case SDL_TEXTEDITING_EXT:
+                if (m_text_input) input.push_composition(e.editExt.text ? e.editExt.text : "");
+                SDL_free(e.editExt.text);
+                break;
+            case SDL_CONTROLLERDEVICEADDED: open_pad(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: close_pad(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN: pad_button(e.cbutton.button); break;
+            case SDL_CONTROLLERAXISMOTION: pad_axis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
             default: break;
         }
     }
 
+    // Keys go to the engine, which gives them to the focus or to the field being edited; the keys
+    // that edit text repeat while held, the ones that press do not.
     void key(const SDL_KeyboardEvent& k) {
         Input& input = m_engine->input();
-        SDL_Keycode code = k.keysym.sym;
+        const SDL_Keycode code = k.keysym.sym;
+        const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0, alt = (k.keysym.mod & KMOD_ALT) != 0;
+        const bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+        const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
         if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
             if (!k.repeat) input.push_back_key();
             return;
         }
-        if (code == SDLK_F11) {
+        if (code == SDLK_F11 || (alt && enter)) {
             if (!k.repeat) toggle_fullscreen();
             return;
         }
-        if (!m_text_input) return;
+        if (alt) return;  // the desktop's
+        std::optional<KeyPress> press;
+        bool repeats = true;
         switch (code) {
-            case SDLK_BACKSPACE: input.push_key(EditKey::Backspace); break;
-            case SDLK_DELETE: input.push_key(EditKey::Delete); break;
-            case SDLK_LEFT: input.push_key(EditKey::Left); break;
-            case SDLK_RIGHT: input.push_key(EditKey::Right); break;
-            case SDLK_HOME: input.push_key(EditKey::Home); break;
-            case SDLK_END: input.push_key(EditKey::End); break;
+            case SDLK_TAB: press = KeyPress{Key::Tab, shift}; break;
+            case SDLK_UP: press = KeyPress{Key::Up}; break;
+            case SDLK_DOWN: press = KeyPress{Key::Down}; break;
+            case SDLK_LEFT: press = KeyPress{Key::Left}; break;
+            case SDLK_RIGHT: press = KeyPress{Key::Right}; break;
+            case SDLK_HOME: press = KeyPress{Key::Home}; break;
+            case SDLK_END: press = KeyPress{Key::End}; break;
+            case SDLK_BACKSPACE: press = KeyPress{Key::Backspace}; break;
+            case SDLK_DELETE: press = KeyPress{Key::Delete}; break;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER: input.push_key(EditKey::Enter); break;
-            case SDLK_v:
-                if ((k.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
-                    char* text = SDL_GetClipboardText();
-                    if (text) {
-                        // One line: line breaks become spaces.
-                        std::string line(text);
-                        for (char& c : line)
-                            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-                        input.push_text(line);
-                        SDL_free(text);
-                    }
-                }
+            case SDLK_KP_ENTER:
+                press = KeyPress{Key::Enter};
+                repeats = false;
                 break;
+            case SDLK_SPACE:
+                press = KeyPress{Key::Space};
+                repeats = false;
+                break;
+            case SDLK_a: if (ctrl) press = KeyPress{Key::SelectAll}; break;
+            case SDLK_c: if (ctrl) press = KeyPress{Key::Copy}; break;
+            case SDLK_x: if (ctrl) press = KeyPress{Key::Cut}; break;
+            case SDLK_v: if (ctrl) press = KeyPress{Key::Paste}; break;
+            default:
+                if (!ctrl && code >= SDLK_1 && code <= SDLK_9) press = KeyPress{Key::Number, false, static_cast<int>(code - SDLK_0)};
+                else if (!ctrl && code >= SDLK_KP_1 && code <= SDLK_KP_9)
+                    press = KeyPress{Key::Number, false, static_cast<int>(code - SDLK_KP_1) + 1};
+                repeats = false;
+                break;
+        }
+        if (press && (repeats || !k.repeat)) input.push_key(*press);
+    }
+
+    // Gamepads, through SDL's game-controller API, plugged in and out while the game runs.
+    void open_pad(int device_index) {
+        SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+        if (!controller) {
+            log_warning("input", std::string("cannot open the gamepad: ") + SDL_GetError());
+            return;
+        }
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        for (const Pad& pad : m_pads)
+            if (pad.id == id) {
+                SDL_GameControllerClose(controller);  // opened twice: SDL counts the openings
+                return;
+            }
+        m_pads.push_back({controller, id});
+        const char* name = SDL_GameControllerName(controller);
+        log_info("input", std::string("gamepad connected: ") + (name ? name : "unnamed"));
+    }
+
+    void close_pad(SDL_JoystickID id) {
+        for (auto it = m_pads.begin(); it != m_pads.end(); ++it)
+            if (it->id == id) {
+                SDL_GameControllerClose(it->controller);
+                m_pads.erase(it);
+                log_info("input", "gamepad disconnected");
+                return;
+            }
+    }
+
+    void pad_button(Uint8 button) {
+        Input& input = m_engine->input();
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_A: input.push_pad(PadButton::A); break;
+            case SDL_CONTROLLER_BUTTON_B: input.push_pad(PadButton::B); break;
+            case SDL_CONTROLLER_BUTTON_START: input.push_pad(PadButton::Start); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: input.push_pad(PadButton::Up); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.push_pad(PadButton::Down); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: input.push_pad(PadButton::Left); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: input.push_pad(PadButton::Right); break;
             default: break;
+        }
+    }
+
+    // The left stick moves the focus as the d-pad does: once when it is pushed past half way, again
+    // only after it came back near the middle.
+    void pad_axis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
+        if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        for (Pad& pad : m_pads) {
+            if (pad.id != id) continue;
+            int& side = axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stick_x : pad.stick_y;
+            constexpr int kPushed = 16000, kBack = 8000;
+            int now = value > kPushed ? 1 : value < -kPushed ? -1 : (value > -kBack && value < kBack) ? 0 : side;
+            if (now != side && now != 0) {
+                bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+                m_engine->input().push_pad(x ? (now > 0 ? PadButton::Right : PadButton::Left)
+                                             : (now > 0 ? PadButton::Down : PadButton::Up));
+            }
+            side = now;
+            return;
         }
     }
 
@@ -482,16 +712,29 @@ private:
         cairo_surface_destroy(s);
     }
 
+    struct Pad {
+        SDL_GameController* controller;
+        SDL_JoystickID id;
+        int stick_x = 0, stick_y = 0;  // -1, 0 or 1: where the left stick was last pushed
+    };
+
     BackendOptions m_options;
     SDL_Window* m_window = nullptr;
+    std::vector<Pad> m_pads;
+    bool m_gamepads = false;
+    mutable std::optional<WindowPlace> m_last_place;
+    SDL_Rect m_ime_rect{};
     std::unique_ptr<SdlAudio> m_audio;
     Uint64 m_clock_start = 0;
+    Uint32 m_wake_event = static_cast<Uint32>(-1);  // an event of our own that only wakes the loop
     bool m_video = false;
     bool m_open = true;
     bool m_show_again = false;  // the window must show its picture again (exposed, resized)
     SDL_Rect m_windowed{};      // where the window was before it went full screen
     bool m_canvas_failed = false;
     bool m_buffer_keeps = false;  // the window's buffer keeps its pixels between frames: no canvas
+    bool m_surface_mode = false;  // the renderer paints the window's buffer, shown a part at a time
+    SDL_Surface* m_surface = nullptr;  // that buffer (the window owns it)
     bool m_text_input = false;
 };
 
@@ -519,7 +762,7 @@ public:
             log_error("gfx", std::string("offscreen: cannot draw: ") + SDL_GetError());
             return false;
         }
-        m_painter = std::make_unique<Painter>(m_renderer);
+        m_painter = std::make_unique<Painter>(m_renderer, m_surface);
         m_start = std::chrono::steady_clock::now();
         return true;
     }

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/gfx/resources.hpp"
 #include "engine/gfx/text_fit.hpp"
+#include "engine/gfx/turned_copy.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/sdl/fonts.hpp"
 
@@ -54,6 +55,7 @@ void draw_rounded_box(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 const std::string kToastBox = "\x01toast-box";  // never a library name
+const std::string kGroupPrefix = "\x01group-";   // and a group's picture, by its key
 
 // Cairo's pixels carry premultiplied alpha; SDL's blending wants it straight. True when every
 // pixel is opaque.
@@ -101,7 +103,11 @@ int Painter::raster_size(float pixels) {
     return std::clamp(std::max(r, n), 1, kMaxRaster);
 }
 
-Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* target) : m_renderer(renderer) {
+    // The turned copy writes 8-bit channels in the order of ARGB (or XRGB) words.
+    if (target && target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000u &&
+        target->format->Gmask == 0x0000FF00u && target->format->Bmask == 0x000000FFu)
+        m_target = target;
     if (TTF_Init() == 0) {
         m_ttf = true;
         m_shaper = std::make_unique<TextShaper>();
@@ -177,7 +183,7 @@ const Painter::PictureTexture* Painter::picture(const std::string& name, int w, 
         it = m_pictures.emplace(m_picture_probe, rasterise(name, w, h)).first;
     }
     it->second.used = m_frame;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.texture || !it->second.pixels.empty() ? &it->second : nullptr;
 }
 
 Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h) {
@@ -206,6 +212,20 @@ Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
+    if (m_target) {
+        // Kept as cairo made it (premultiplied) for the painter's own copies.
+        made.pixels.resize(static_cast<std::size_t>(w) * h);
+        made.width = w;
+        made.height = h;
+        made.opaque = true;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            std::copy(row, row + w, made.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+            for (int x = 0; x < w && made.opaque; ++x) made.opaque = row[x] >> 24 == 255;
+        }
+        cairo_surface_destroy(surface);
+        return made;
+    }
     made.opaque = unpremultiply(data, w, h, stride);
     made.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (made.texture) {
@@ -369,6 +389,7 @@ bool Painter::plan(const DrawList& list, const Viewport& vp, PixelRect clip, Pix
         }
         const PictureTexture* picture = nullptr;
         if (item.op == DrawOp::Picture && !(picture = picture_for(*item.text, item.dst))) continue;
+        if (item.op == DrawOp::Group && !(picture = group_picture(item))) continue;
         m_plan.push_back({&item, picture});
         bool opaque = item.op == DrawOp::Solid || (picture && picture->opaque);
         if (opaque && item.angle == 0 && item.fill == FillMethod::None && channel(item.color.a) == 255) {
@@ -399,6 +420,75 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
     m_filled = 0;
     m_laddered.clear();
     m_cut.clear();
+    region = region.intersected(target_of(vp));
+    if (region.empty()) return;
+    make_groups(list, vp, region);
+    paint_region(list, vp, region, Ground::Background);
+    if (m_frame % kEvictEvery == 0) evict();
+}
+
+std::string Painter::group_name(const DrawItem& item) { return kGroupPrefix + std::to_string(item.group_key); }
+
+const Painter::PictureTexture* Painter::group_picture(const DrawItem& item) {
+    int w = static_cast<int>(std::lround(item.dst.w)), h = static_cast<int>(std::lround(item.dst.h));
+    if (w < 1 || h < 1) return nullptr;
+    return picture(group_name(item), std::min(w, kMaxRaster), std::min(h, kMaxRaster), Make::No);
+}
+
+void Painter::make_groups(const DrawList& list, const Viewport& vp, PixelRect region) {
+    for (const DrawItem& item : list.items) {
+        if (item.op != DrawOp::Group || bounds_of(item, vp).intersected(region).empty()) continue;
+        int w = std::min(static_cast<int>(std::lround(item.dst.w)), kMaxRaster);
+        int h = std::min(static_cast<int>(std::lround(item.dst.h)), kMaxRaster);
+        if (w < 1 || h < 1 || group_picture(item)) continue;
+        PictureTexture made;
+        made.texture = SDL_RenderTargetSupported(m_renderer)
+                           ? SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                           : nullptr;
+        if (made.texture) {
+            ++m_rasterised;
+            SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+            SDL_SetRenderTarget(m_renderer, made.texture);
+            m_group.items.assign(list.group_items.begin() + item.group_first,
+                                 list.group_items.begin() + item.group_first + item.group_count);
+            Viewport own;
+            own.logical = {static_cast<float>(w), static_cast<float>(h)};
+            own.pixel_width = w;
+            own.pixel_height = h;
+            paint_region(m_group, own, target_of(own), Ground::Clear);
+            if (m_target) {
+                // Kept as premultiplied pixels for the turned copy; the texture goes.
+                made.pixels.resize(static_cast<std::size_t>(w) * h);
+                if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, made.pixels.data(), w * 4) == 0) {
+                    for (std::uint32_t& p : made.pixels) {
+                        std::uint32_t a = p >> 24;
+                        auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                        p = a << 24 | times((p >> 16) & 255) << 16 | times((p >> 8) & 255) << 8 | times(p & 255);
+                    }
+                    made.width = w;
+                    made.height = h;
+                } else {
+                    made.pixels.clear();
+                }
+            }
+            SDL_SetRenderTarget(m_renderer, previous);
+            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            if (!made.pixels.empty()) {
+                SDL_DestroyTexture(made.texture);
+                made.texture = nullptr;
+            }
+        } else if (m_missing.insert(kGroupPrefix).second) {
+            log_error("gfx", std::string("cannot make a group's picture: ") + SDL_GetError());
+        }
+        m_picture_probe.name = group_name(item);
+        m_picture_probe.w = w;
+        m_picture_probe.h = h;
+        made.used = m_frame;
+        m_pictures.emplace(m_picture_probe, std::move(made));
+    }
+}
+
+void Painter::paint_region(const DrawList& list, const Viewport& vp, PixelRect region, Ground ground) {
     const PixelRect target = target_of(vp);
     region = region.intersected(target);
     if (region.empty()) return;
@@ -439,8 +529,10 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
     SDL_RenderSetClipRect(m_renderer, &sdl_clip);
 
     if (!plan(list, vp, clip, screen)) {
-        SDL_Color ground = sdl_color(list.background);
-        SDL_SetRenderDrawColor(m_renderer, ground.r, ground.g, ground.b, 255);
+        SDL_Color fill = sdl_color(list.background);
+        if (ground == Ground::Clear) fill = SDL_Color{0, 0, 0, 0};
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, fill.r, fill.g, fill.b, ground == Ground::Clear ? 0 : 255);
         SDL_RenderFillRect(m_renderer, &sdl_clip);
         m_filled += clip.area();
     }
@@ -448,7 +540,7 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
     for (std::size_t i = m_plan.size(); i-- > 0;) {
         const DrawItem& item = *m_plan[i].item;
         switch (item.op) {
-            case DrawOp::Picture: draw_picture(item, m_plan[i].picture->texture, m_plan[i].picture->opaque); break;
+            case DrawOp::Picture: draw_picture(item, *m_plan[i].picture); break;
             case DrawOp::Solid:
                 if (item.angle == 0 && item.fill == FillMethod::None) {
                     SDL_Color c = sdl_color(item.color);
@@ -465,10 +557,10 @@ void Painter::paint(const DrawList& list, const Viewport& vp, PixelRect region) 
             case DrawOp::Label: draw_label(item); break;
             case DrawOp::EditText: draw_edit_text(item); break;
             case DrawOp::Toast: draw_toast(item); break;
+            case DrawOp::Group: draw_group(item, *m_plan[i].picture); break;
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    if (m_frame % kEvictEvery == 0) evict();
 }
 
 void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
@@ -540,6 +632,43 @@ void Painter::draw_picture(const DrawItem& item, SDL_Texture* t, bool opaque) {
     else
         SDL_RenderCopyExF(m_renderer, t, &src, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
+
+SDL_Texture* Painter::texture_of(const PictureTexture& picture) {
+    if (picture.texture || picture.pixels.empty()) return picture.texture;
+    std::vector<std::uint32_t> plain(picture.pixels);
+    unpremultiply(reinterpret_cast<unsigned char*>(plain.data()), picture.width, picture.height, picture.width * 4);
+    picture.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (!picture.texture) {
+        log_error("gfx", std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(picture.texture, nullptr, plain.data(), picture.width * 4);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    return picture.texture;
+}
+
+void Painter::draw_picture(const DrawItem& item, const PictureTexture& picture) {
+    auto white = [](Color c) { return channel(c.r) == 255 && channel(c.g) == 255 && channel(c.b) == 255 && channel(c.a) == 255; };
+    if (m_target && !picture.pixels.empty() && item.fill == FillMethod::None && !item.flip_x && !item.flip_y &&
+        white(item.color) && !SDL_GetRenderTarget(m_renderer) && item.dst.w > 0 && item.dst.h > 0) {
+        SDL_RenderFlush(m_renderer);  // what the renderer has still to paint goes first
+        if (SDL_MUSTLOCK(m_target) && SDL_LockSurface(m_target) != 0) return;
+        TargetPixels target{static_cast<std::uint32_t*>(m_target->pixels), m_target->w, m_target->h, m_target->pitch / 4};
+        PixelsView view{picture.pixels.data(), picture.width, picture.height, picture.width};
+        const Rect& r = item.dst;
+        count(r.x, r.y, r.w, r.h);
+        // Whole pixels as the renderer takes them: a copy at its own size is pixel for pixel.
+        if (item.angle == 0 && static_cast<int>(r.w) == picture.width && static_cast<int>(r.h) == picture.height)
+            plain_copy(view, target, m_clip, static_cast<int>(r.x), static_cast<int>(r.y));
+        else
+            turned_copy(view, target, m_clip, r, item.angle);
+        if (SDL_MUSTLOCK(m_target)) SDL_UnlockSurface(m_target);
+        return;
+    }
+    if (SDL_Texture* t = texture_of(picture)) draw_picture(item, t, picture.opaque);
+}
+
+void Painter::draw_group(const DrawItem& item, const PictureTexture& picture) { draw_picture(item, picture); }
 
 void Painter::blit_clipped(const TextTexture& t, int x, int y, Rect box, Color color, const DrawItem& item) {
     int bx0 = static_cast<int>(std::ceil(box.x)), by0 = static_cast<int>(std::ceil(box.y));
@@ -717,7 +846,8 @@ Painter::ShownText Painter::text_of(const DrawItem& item, Make make) {
             break;
         }
         case DrawOp::Picture:
-        case DrawOp::Solid: return shown;
+        case DrawOp::Solid:
+        case DrawOp::Group: return shown;
     }
     shown.px = px;
     return shown;
@@ -741,6 +871,7 @@ void Painter::keep(const DrawItem& item) {
         case DrawOp::Text:
         case DrawOp::Label:
         case DrawOp::EditText: text_of(item, Make::No); break;
+        case DrawOp::Group: group_picture(item); break;
     }
 }
 
@@ -793,7 +924,37 @@ void Painter::draw_edit_text(const DrawItem& item) {
     int scroll = std::max(0, caret_x + caret_w - static_cast<int>(b.w));
     int x = static_cast<int>(std::lround(b.x)) - scroll;
     int y = static_cast<int>(std::lround(b.y + (b.h - line_h) / 2));
+    // A span of the text, in bytes of the whole text, as pixels from the line's start (clipped to
+    // the part of the text the line shows).
+    const std::size_t line_start = item.text ? static_cast<std::size_t>(shown.line.data() - item.text->data()) : 0;
+    auto span = [&](int from, int to, int* x0, int* x1) {
+        if (from < 0 || to <= from) return false;
+        auto local = [&](int at) {
+            std::size_t off = static_cast<std::size_t>(at) > line_start ? static_cast<std::size_t>(at) - line_start : 0;
+            return std::min(off, shown.line.size());
+        };
+        std::size_t a = local(from), z = local(to);
+        if (z <= a) return false;
+        *x0 = a > 0 ? line_width(shown.line.substr(0, a), px, item.bold) : 0;
+        *x1 = line_width(shown.line.substr(0, z), px, item.bold);
+        return true;
+    };
+    auto bar = [&](int x0, int x1, int top, int height, Color color) {
+        SDL_Texture* w = white();
+        if (!w) return;
+        DrawItem box = item;
+        float left = std::max(b.x, static_cast<float>(x + x0)), right = std::min(b.x + b.w, static_cast<float>(x + x1));
+        if (right <= left) return;
+        box.dst = {left, static_cast<float>(top), right - left, static_cast<float>(height)};
+        box.fill = FillMethod::None;
+        box.color = color;
+        draw_picture(box, w);
+    };
+    int x0 = 0, x1 = 0;
+    if (span(item.select_from, item.select_to, &x0, &x1)) bar(x0, x1, y, line_h, Color{0.35f, 0.55f, 1.0f, 0.45f});
     if (t) blit_clipped(*t, x, y, b, item.color, item);
+    if (span(item.compose_from, item.compose_to, &x0, &x1))
+        bar(x0, x1, y + line_h - std::max(2, px / 14), std::max(2, px / 14), item.color);
     if (item.caret >= 0) {
         SDL_Texture* w = white();
         if (!w) return;
@@ -811,7 +972,7 @@ void Painter::draw_toast(const DrawItem& item) {
     DrawItem back;
     back.dst = toast_box(item, *t);
     back.color = {0.08f, 0.08f, 0.1f, 0.88f * item.color.a};
-    if (const PictureTexture* box = picture_for(kToastBox, back.dst)) draw_picture(back, box->texture);
+    if (const PictureTexture* box = picture_for(kToastBox, back.dst)) draw_picture(back, *box);
     SDL_FRect dst{std::round(cx - t->w / 2.0f), std::round(cy - t->h / 2.0f), static_cast<float>(t->w), static_cast<float>(t->h)};
     tint(t->texture, item.color);
     count(dst.x, dst.y, dst.w, dst.h);

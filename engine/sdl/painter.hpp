@@ -20,6 +20,11 @@
 // past it, is looked up just as drawing it would, without making anything, unless an opaque item
 // in front of it hides all of it.
 //
+// A Group item's items are painted once into a picture of their own, kept under the group's key
+// like a picture under its name, and that picture is copied (turned) like any other; on a software
+// renderer's surface it is kept as pixels and copied turned by engine/gfx/turned_copy.hpp, which
+// is many times faster than the renderer's own turned copy.
+//
 // Fitting a text to its box (drawn smaller, cut with an ellipsis, the caret's place in a field)
 // measures it with the font; the answers are kept, a bounded number of them, so a screen that
 // shows the same texts does not measure them again.
@@ -43,7 +48,9 @@ namespace engine {
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer);
+    // `target`: the surface the renderer paints when no texture is its target (a software
+    // renderer's), or nullptr. Through it turned groups are copied by the painter's own code.
+    explicit Painter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -109,10 +116,15 @@ private:
         std::size_t operator()(const TextKey& k) const;
         std::size_t operator()(const FitKey& k) const;
     };
+    // A picture as the painter keeps it: on a software renderer's surface as premultiplied pixels
+    // that the painter's own copies draw (engine/gfx/turned_copy.hpp), with a texture made only
+    // for what those do not draw (a tint, a fill, a flip); else as a texture.
     struct PictureTexture {
-        SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture
+        mutable SDL_Texture* texture = nullptr;  // nullptr: the library has no such picture, or pixels only
         bool opaque = false;
         std::uint64_t used = 0;
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
     };
     // The size a picture was last asked for, to tell a steady picture from an animated one.
     struct SizeHistory {
@@ -186,10 +198,25 @@ private:
     // What shows of `list` inside `clip` (a part of `screen`), back to front, into m_plan; true when
     // an opaque item covers the whole clip (so the ground needs no fill).
     bool plan(const DrawList& list, const Viewport& vp, PixelRect clip, PixelRect screen);
+    // What the ground under the items is: the list's background, or nothing (a group's picture).
+    enum class Ground { Background, Clear };
+    // Paints `region` of the current target (see paint()), in the frame already counted.
+    void paint_region(const DrawList& list, const Viewport& vp, PixelRect region, Ground ground);
+    // The pictures of the groups that show in `region` and have none yet are painted (each into a
+    // texture of its own, kept like a picture under its key).
+    void make_groups(const DrawList& list, const Viewport& vp, PixelRect region);
+    static std::string group_name(const DrawItem& item);
+    // A group's picture, or nullptr when it has none.
+    const PictureTexture* group_picture(const DrawItem& item);
     // Counts the pixels of `r` inside the clip.
     void count(float x, float y, float w, float h);
 
     void draw_picture(const DrawItem& item, SDL_Texture* texture, bool opaque = false);
+    // A picture item: by the painter's own copies where they can, else by the renderer.
+    void draw_picture(const DrawItem& item, const PictureTexture& picture);
+    // The picture's texture, made from its pixels when it has none yet.
+    SDL_Texture* texture_of(const PictureTexture& picture);
+    void draw_group(const DrawItem& item, const PictureTexture& picture);
     void draw_text(const DrawItem& item);
     void draw_label(const DrawItem& item);
     void draw_edit_text(const DrawItem& item);
@@ -199,6 +226,7 @@ private:
     void evict();
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_target = nullptr;  // a 32-bit RGB surface the turned copy can paint, or nullptr
     bool m_ttf = false;
     std::uint64_t m_frame = 0;
     SDL_Texture* m_white = nullptr;
@@ -216,6 +244,7 @@ private:
     FitKey m_fit_probe;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<Planned> m_plan;
+    DrawList m_group;  // a group's items while its picture is painted
     std::vector<PixelRect> m_covers;  // what the planned opaque items paint in the clip
     std::vector<PixelRect> m_hiders;  // and on the whole screen
     std::vector<SizeHistory*> m_laddered;  // pictures the last paint drew from a ladder raster

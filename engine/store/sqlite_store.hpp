@@ -28,12 +28,19 @@
 // Writes made together (SettingsTransaction) are one SQLite transaction. Once any write is kept
 // unsaved, every later attempt saves all that is unsaved in one transaction, so writes that belong
 // together never land apart, whatever fails or is killed in between.
+//
+// Syncs: a write is in the file's WAL when its call returns (it survives a kill); a keeper thread
+// syncs it to the disk (so it survives a power loss too) a moment later, off the frame.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -93,6 +100,9 @@ public:
     // The clock, in seconds, that the retry pacing and kReportBusyAfter are measured by (the
     // machine's steady clock unless a test gives its own).
     void set_clock(std::function<double()> seconds);
+    // Waits, at most `seconds`, until every write made so far is synced to the disk. True when it is
+    // (at once without a keeper: each commit then syncs).
+    bool wait_synced(double seconds);
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -126,6 +136,12 @@ private:
     void report_trouble(const std::string& message);
     double now_seconds() const;
     void log_odd_value_once(const std::string& key, const std::string& what) const;
+    // The keeper: a thread with a connection of its own that checkpoints after commits.
+    void start_keeper(const std::string& path);
+    void stop_keeper();
+    void keep(std::stop_token stop);
+    void wake_keeper();
+    static int wal_committed(void* self, sqlite3* db, const char* name, int pages);
 
     std::string m_path;
     std::string m_moved_aside_to;
@@ -155,6 +171,13 @@ private:
     KeyRules m_rules;
     // Keys whose row in the file read as absent: set aside before a write replaces them.
     mutable std::map<std::string, std::string> m_unread;
+    sqlite3* m_keeper_db = nullptr;
+    std::mutex m_keeper_mutex;
+    std::condition_variable_any m_keeper_wake;
+    std::condition_variable_any m_keeper_done;
+    std::uint64_t m_commits = 0, m_kept = 0;  // commits made, and synced (under m_keeper_mutex)
+    std::atomic<bool> m_keeper_failed{false};
+    std::jthread m_keeper;  // last: stopped before the rest goes
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // with a higher sort order are drawn over, and take taps before, those with a lower one.
 
 #include "engine/core/behaviour.hpp"
+#include <utility>
+#include <vector>
+
 #include "engine/core/input.hpp"
 
 namespace engine {
@@ -34,8 +37,17 @@ public:
     bool screen_point_of(const GameObject& object, Vec2* out) const override;
     // The element a tap at this point would land on, or nullptr.
     GameObject* hit(Vec2 screen) const;
+    // Every element that takes taps with its screen rectangle, in the order a tap meets them: the
+    // first that holds a point is the one hit() finds there.
+    void tap_order(std::vector<std::pair<GameObject*, Rect>>& out) const;
+    // The object whose components a tap on `element` reaches (it or the nearest one above it that
+    // handles taps), or nullptr for an element that only blocks.
+    static GameObject* tap_handler(GameObject& element);
 
 private:
+    std::vector<Canvas*> canvases_top_first() const;
+    template <class Fn>
+    void visit_takers(Canvas& canvas, Fn&& fn) const;
     Engine& m_engine;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/utf8.hpp"
+#include "engine/platform/clipboard.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 
@@ -78,6 +79,8 @@ void InputField::set_text(const std::string& text) {
     m_text = text;
     if (character_limit > 0 && cut_to(m_text, static_cast<std::size_t>(character_limit))) tell_cut();
     m_caret = m_text.size();
+    m_anchor = kNoSelection;
+    m_composition.clear();
     on_value_changed(m_text);
 }
 
@@ -86,11 +89,14 @@ void InputField::focus() {
         if (other != this) other->blur();
     m_focused = true;
     m_caret = m_text.size();
+    m_anchor = kNoSelection;
 }
 
 void InputField::blur() {
     if (!m_focused) return;
     m_focused = false;
+    m_anchor = kNoSelection;
+    m_composition.clear();
     on_end_edit(m_text);
 }
 
@@ -104,50 +110,133 @@ void InputField::update() {
                 return;
             }
     }
+}
+
+const std::string& InputField::shown_text() const {
+    if (m_composition.empty()) return m_text;
+    m_shown = m_text;
+    m_shown.insert(m_caret, m_composition);
+    return m_shown;
+}
+
+std::pair<std::size_t, std::size_t> InputField::selection() const {
+    if (m_anchor == kNoSelection) return {m_caret, m_caret};
+    return {std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)};
+}
+
+bool InputField::erase_selection() {
+    auto [from, to] = selection();
+    m_anchor = kNoSelection;
+    if (from == to) return false;
+    m_text.erase(from, to - from);
+    m_caret = from;
+    return true;
+}
+
+bool InputField::insert(std::string typed) {
+    bool changed = erase_selection();
+    // A paste longer than the room left goes in as far as it fits.
+    if (character_limit > 0) {
+        std::size_t used = code_point_count(m_text), limit = static_cast<std::size_t>(character_limit);
+        if (cut_to(typed, used < limit ? limit - used : 0)) tell_cut();
+    }
+    if (typed.empty()) return changed;
+    m_text.insert(m_caret, typed);
+    m_caret += typed.size();
+    return true;
+}
+
+bool InputField::edit(const Input::KeyEvent& e) {
+    if (!m_focused) return false;
+    using Kind = Input::KeyEvent::Kind;
     bool changed = false;
-    for (const auto& ev : engine().input().text_events()) {
-        if (!ev.is_key) {
-            // A paste longer than the room left goes in as far as it fits.
-            std::string typed = ev.text;
-            if (character_limit > 0) {
-                std::size_t used = code_point_count(m_text), limit = static_cast<std::size_t>(character_limit);
-                if (cut_to(typed, used < limit ? limit - used : 0)) tell_cut();
-            }
-            if (typed.empty()) continue;
-            m_text.insert(m_caret, typed);
-            m_caret += typed.size();
-            changed = true;
-            continue;
-        }
-        switch (ev.key) {
-            case EditKey::Backspace:
-                if (m_caret > 0) {
+    if (e.kind == Kind::Composition) {
+        m_composition = e.text;
+        return true;
+    }
+    if (e.kind == Kind::Text) {
+        m_composition.clear();
+        changed = insert(e.text);
+    } else {
+        const bool selected = selection().first != selection().second;
+        switch (e.press.key) {
+            case Key::Backspace:
+                if (erase_selection()) changed = true;
+                else if (m_caret > 0) {
                     std::size_t from = prev_code_point(m_text, m_caret);
                     m_text.erase(from, m_caret - from);
                     m_caret = from;
                     changed = true;
                 }
                 break;
-            case EditKey::Delete:
-                if (m_caret < m_text.size()) {
+            case Key::Delete:
+                if (erase_selection()) changed = true;
+                else if (m_caret < m_text.size()) {
                     m_text.erase(m_caret, next_code_point(m_text, m_caret) - m_caret);
                     changed = true;
                 }
                 break;
-            case EditKey::Left: m_caret = prev_code_point(m_text, m_caret); break;
-            case EditKey::Right: m_caret = next_code_point(m_text, m_caret); break;
-            case EditKey::Home: m_caret = 0; break;
-            case EditKey::End: m_caret = m_text.size(); break;
-            case EditKey::Enter:
-                if (changed) on_value_changed(m_text);
+            case Key::Left: m_caret = selected ? selection().first : prev_code_point(m_text, m_caret); break;
+            case Key::Right: m_caret = selected ? selection().second : next_code_point(m_text, m_caret); break;
+            case Key::Home: m_caret = 0; break;
+            case Key::End: m_caret = m_text.size(); break;
+            case Key::SelectAll:
+                m_anchor = 0;
+                m_caret = m_text.size();
+                return true;
+            case Key::Copy:
+            case Key::Cut:
+                if (selected) {
+                    auto [from, to] = selection();
+                    Clipboard::set_text(m_text.substr(from, to - from));
+                    if (e.press.key == Key::Cut) changed = erase_selection();
+                }
+                return finish_edit(changed);
+            case Key::Paste: {
+                // One line: line breaks and tabs become spaces.
+                std::string line = Clipboard::text();
+                for (char& c : line)
+                    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+                changed = insert(std::move(line));
+                break;
+            }
+            case Key::Enter:
                 blur();
-                return;
+                return true;
+            case Key::Space:
+            case Key::Number: return true;  // their characters come as typed text
+            default: return false;
         }
+        m_anchor = kNoSelection;
     }
+    return finish_edit(changed);
+}
+
+bool InputField::finish_edit(bool changed) {
     if (changed) on_value_changed(m_text);
+    return true;
+}
+
+bool DragControl::on_focus_key(const KeyPress& key, GameObject&) {
+    if (key.key == Key::Left || key.key == Key::Right) {
+        if (interactable) set_value(m_value + (key.key == Key::Right ? 1 : -1) * key_step());
+        return true;
+    }
+    return false;
 }
 
 float Scrollbar::clamp_value(float v) const { return std::clamp(v, 0.0f, 1.0f); }
+
+void Scrollbar::on_wheel(const WheelEvent& e) {
+    if (!interactable) return;
+    auto* rect = object().get<RectTransform>();
+    if (!rect) return;
+    Rect r = rect->screen_rect();
+    float notches = r.w >= r.h ? e.sideways - e.steps : e.steps;
+    set_value(m_value + notches * key_step());
+}
+
+float Scrollbar::key_step() const { return std::clamp(size, 0.05f, 1.0f); }
 
 Rect Scrollbar::handle_rect(Rect r) const {
     float share = std::clamp(size, 0.0f, 1.0f);

@@ -6,10 +6,13 @@
 // scrollbar sets it from the tap's point, and a drag that starts on it moves it with the pointer
 // until the release (engine/ui/pointer_router.hpp tells a tap from a drag); an input
 // field takes the focus on a tap, reads typed text and editing keys, and ends its edit on Enter or
-// on a tap anywhere outside it. Their looks are drawn by the scene drawer (engine/gfx).
+// on a tap anywhere outside it. With the keyboard's focus (engine/ui/focus.hpp) Left and Right
+// move a slider by a tenth of its range and a scrollbar by its handle's share. Their looks are drawn by the scene
+// drawer (engine/gfx).
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -17,6 +20,7 @@
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "engine/gfx/resources.hpp"
+#include "engine/ui/focus.hpp"
 
 namespace engine {
 
@@ -54,7 +58,7 @@ public:
 };
 
 // A control whose value a tap sets and a drag moves: the slider and the scrollbar.
-class DragControl : public Behaviour, public DragHandler {
+class DragControl : public Behaviour, public DragHandler, public FocusKeys {
 public:
     Event<float> on_value_changed;
     bool interactable = true;
@@ -69,6 +73,8 @@ public:
     void on_tap() override;
     void on_drag_begin(Vec2 press, Vec2 now) override;
     void on_drag(Vec2 now) override;
+    // Left and Right move it by a step (towards its start and its end).
+    bool on_focus_key(const KeyPress& key, GameObject& focused) override;
     void inspect(Inspector& in) override {
         in.read_only("value", [this] { return Value(static_cast<double>(m_value)); });
         in.op("slide", [this](const Value& v) { set_value(static_cast<float>(as_double(v))); });
@@ -76,6 +82,8 @@ public:
 
 protected:
     virtual float clamp_value(float v) const = 0;
+    // How far Left and Right move it.
+    virtual float key_step() const = 0;
     // The value at a point of the screen.
     virtual void set_from_pointer(Vec2 screen) = 0;
     float m_value = 0;
@@ -107,10 +115,16 @@ public:
 
 protected:
     float clamp_value(float v) const override;
+    float key_step() const override { return (max_value - min_value) / 10; }
     // The pointer's place along the slider.
     void set_from_pointer(Vec2 screen) override;
 };
 
+// An input field of one line. Being edited (focused), it takes typed text, the text an input method
+// is composing (shown at the caret, not yet part of the text), and its editing keys: Left, Right,
+// Home, End, Backspace and Delete by code point, Ctrl+A to select all, Ctrl+C, Ctrl+X and Ctrl+V
+// through the clipboard (a paste's line breaks become spaces), Enter to end the edit. Typing over
+// a selection replaces it.
 class InputField : public Behaviour {
 public:
     Event<const std::string&> on_value_changed;
@@ -135,33 +149,56 @@ public:
     void set_text_without_notify(const std::string& text) {
         m_text = text;
         m_caret = m_text.size();  // a caret past the end would insert out of range
+        m_anchor = kNoSelection;
+        m_composition.clear();
     }
     bool focused() const { return m_focused; }
     void focus();
     void blur();
     std::size_t caret() const { return m_caret; }  // byte offset
+    // The selected bytes [from, to), or from == to when nothing is selected.
+    std::pair<std::size_t, std::size_t> selection() const;
+    const std::string& composition() const { return m_composition; }
+    // The text as it shows: with the composition at the caret.
+    const std::string& shown_text() const;
+
+    // One typed text, composition or key for the field being edited; false for what is not its
+    // own (Tab, Up, Down, Menu), which then moves the focus.
+    bool edit(const Input::KeyEvent& e);
 
     bool takes_taps() const override { return true; }
     bool handles_taps() const override { return true; }
     void on_tap() override { focus(); }
-    // Reads the frame's typed text and editing keys while focused; a tap of this frame outside
-    // the field ends the edit.
+    // While focused, a tap of this frame outside the field ends the edit.
     void update() override;
     void inspect(Inspector& in) override {
         in.read_only("text", [this] { return Value(m_text); });
+        in.read_only("focused", [this] { return Value(m_focused); });
         in.op("type", [this](const Value& v) { set_text(as_string(v)); });
     }
 
 private:
+    static constexpr std::size_t kNoSelection = static_cast<std::size_t>(-1);
     static bool cut_to(std::string& text, std::size_t room);
     void tell_cut();
+    // Puts `typed` at the caret in place of the selection, as far as the limit lets it.
+    bool insert(std::string typed);
+    // Removes the selection; false when there was none.
+    bool erase_selection();
+    // Runs the change handlers when the edit changed the text; the event was the field's.
+    bool finish_edit(bool changed);
     std::string m_text;
     std::size_t m_caret = 0;
+    std::size_t m_anchor = kNoSelection;  // the selection's other end
+    std::string m_composition;
+    mutable std::string m_shown;
     bool m_focused = false;
 };
 
 // Horizontal when wider than tall (value 0 at the left), else vertical (value 0 at the bottom).
-class Scrollbar : public DragControl {
+// A notch of the mouse wheel moves its handle by the handle's share of the track: up moves it up or
+// left, down moves it down or right (a sideways wheel moves a horizontal one its way).
+class Scrollbar : public DragControl, public WheelHandler {
 public:
     float size = 0.2f;  // the handle's share of the track
     Sprite track_sprite{"ui/bar/back"}, handle_sprite{"ui/bar/fill"};
@@ -169,9 +206,12 @@ public:
 
     // The handle's rectangle on a scrollbar of screen rectangle r (y down).
     Rect handle_rect(Rect r) const;
+    void on_wheel(const WheelEvent& e) override;
 
 protected:
     float clamp_value(float v) const override;
+    // A key moves it as a notch of the wheel does.
+    float key_step() const override;
     // Puts the handle's centre under the point.
     void set_from_pointer(Vec2 screen) override;
 };

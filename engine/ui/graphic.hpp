@@ -1,6 +1,7 @@
 #pragma once
 // The screen elements that draw: an image and a text. Both sit on an object with a RectTransform
-// under a Canvas, and are drawn in hierarchy order (later on top).
+// under a Canvas, and are drawn in hierarchy order (later on top). A picture group draws an element
+// and all under it as one picture.
 
 #include <string>
 
@@ -79,5 +80,12 @@ public:
 private:
     std::string m_translated;
 };
+
+// An element whose own look and everything under it are drawn as one picture: painted at the
+// element's size as if it were not turned, kept, and painted again only when something in it
+// changes; the element's turn then turns that one picture (a turning wheel turns one picture a
+// frame instead of each of its parts). What lies outside the element's box is not drawn, and
+// the edge of what is drawn on nothing comes out a little darker (its smoothing is blended twice).
+class PictureGroup : public Behaviour {};
 
 }  // namespace engine

@@ -90,6 +90,7 @@ void DiceStatistics::update() {
         ResetDiceStatisticsCancel();
     else
         DiceStatisticsPanelDeActive();
+    engine().input().take_back();  // the profile under it stays open
 }
 
 void DiceStatistics::inspect(engine::Inspector& in) {

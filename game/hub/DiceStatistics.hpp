@@ -38,8 +38,11 @@ public:
     // Fills the panel's texts and bars from the store.
     void Refresh();
 
-    // The back key closes the question, else the panel.
+    // The back key closes the question, else the panel, and only that: the profile panel under it
+    // stays open. (It runs before the hub's own back key, its object being made first.)
     void update() override;
+    // Its step only answers the back key, which comes as an event (and so with a frame).
+    bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
 };
 

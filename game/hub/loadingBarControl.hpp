@@ -136,6 +136,8 @@ public:
 
     void start() override;
     void update() override;
+    // Its step only answers the back key, which comes as an event (and so with a frame).
+    bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
 
 private:

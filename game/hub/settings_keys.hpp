@@ -25,18 +25,23 @@ inline constexpr const char* rewardedcalled = "rewardedcalled";
 inline constexpr const char* LastRewardTime = "LastRewardTime";
 inline constexpr const char* LastReward = "LastReward";
 inline constexpr const char* DebugTime = "DebugTime";
-// Keys of our own, beyond the original game's: the dice statistics of the player's seats (see
-// game/match/dice_statistics.hpp), the quick-moves switch (1 on) and the computer's level
-// (0 Easy, 1 Hard).
+// Keys of our own: the dice statistics of the player's seats (see game/match/dice_statistics.hpp),
+// the quick-moves switch (1 on), the computer's level (0 Easy, 1 Hard), and the window's place
+// ("X Y WIDTH HEIGHT") and full screen (1 on), see app/window_settings.hpp.
 inline constexpr const char* DiceStatistics = "DiceStatistics";
 inline constexpr const char* QuickMoves = "QuickMoves";
 inline constexpr const char* ComputerLevel = "ComputerLevel";
+inline constexpr const char* WindowPlace = "WindowPlace";
+inline constexpr const char* WindowFullScreen = "WindowFullScreen";
 // The local date ("YYYY-MM-DD") of the last claimed wheel prize, written with "Day", so that the
 // daily gate tells today from the same weekday a week later.
 inline constexpr const char* SpinDate = "SpinDate";
 // The language chosen in the settings panel: a catalog's code ("hi", "pt_BR"); absent or "": the
 // desktop's.
 inline constexpr const char* Language = "Language";
+// The seat this device holds in a match with friends, while it runs: "HOST:PORT TICKET" (see
+// game/friends/friends_session.hpp); removed when the match ends.
+inline constexpr const char* FriendsSeat = "FriendsSeat";
 
 // The type of a known key, or nothing for a key the game never uses.
 inline std::optional<KeyType> type_of(const std::string& key) {
@@ -52,6 +57,8 @@ inline std::optional<KeyType> type_of(const std::string& key) {
         {DiceStatistics, KeyType::String}, {QuickMoves, KeyType::Int}, {ComputerLevel, KeyType::Int},
         {SpinDate, KeyType::String},
         {Language, KeyType::String},
+        {FriendsSeat, KeyType::String},
+        {WindowPlace, KeyType::String},    {WindowFullScreen, KeyType::Int},
     };
     for (const auto& row : table)
         if (key == row.key) return row.type;
@@ -75,6 +82,7 @@ inline std::optional<engine::KeyRule> rule_of(const std::string& key) {
     } ranges[] = {
         {SoundSavedValue, 0, 1}, {MusicValue, 0, 1}, {Levels, 1, 50},     {QuickMoves, 0, 1},
         {ComputerLevel, 0, 1},   {Theme, 0, 2147483647}, {userpic, 0, 2147483647}, {LastReward, 0, 2147483647},
+        {WindowFullScreen, 0, 1},
     };
     for (const auto& r : ranges)
         if (key == r.key) {

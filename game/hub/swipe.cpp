@@ -23,6 +23,7 @@ void scale_toward(engine::GameObject* o, float target) {
 
 engine::Scrollbar* swipe::bar() const { return scrollbar ? scrollbar->get<engine::Scrollbar>() : nullptr; }
 
+
 void swipe::update() {
     std::size_t n = object().child_count();
     engine::Scrollbar* sb = bar();
@@ -61,6 +62,32 @@ void swipe::update() {
             scale_toward(page, 0.8f);
         }
     }
+}
+
+bool swipe::at_rest() const {
+    std::size_t n = object().child_count();
+    engine::Scrollbar* sb = bar();
+    if (n < 2 || !sb) return true;  // its steps do nothing
+    if (runIt || engine().pointer_held_on(object())) return false;
+    constexpr float kNear = 1e-4f;
+    auto scaled = [](const engine::GameObject* o, float target) {
+        if (!o) return true;
+        engine::Vec3 s = o->transform().local_scale();
+        return std::fabs(s.x - target) < kNear && std::fabs(s.y - target) < kNear;
+    };
+    float d = 1.0f / static_cast<float>(n - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        float at = d * static_cast<float>(i);
+        bool in_view = scroll_pos < at + d / 2 && scroll_pos > at - d / 2;
+        // The pages stand 700 units apart along the whole bar: a millionth of it is a thousandth of a unit.
+        if (in_view && std::fabs(sb->value() - at) > 1e-6f) return false;
+        engine::GameObject* indicator = imageContent ? imageContent->child(i) : nullptr;
+        if (!scaled(object().child(i), in_view ? 1.0f : 0.8f) || !scaled(indicator, in_view ? 1.2f : 0.8f)) return false;
+        auto* image = indicator ? indicator->get<engine::Image>() : nullptr;
+        std::size_t colour = in_view ? 1 : 0;
+        if (image && colors.size() > colour && !(image->color == colors[colour])) return false;
+    }
+    return true;
 }
 
 // The pages follow the finger from where it went down.
@@ -112,6 +139,40 @@ void swipe::GecisiDuzenle(float distance, const std::vector<float>& pos_list, en
         if (scroll_pos < p + distance / 2 && scroll_pos > p - distance / 2)
             sb->set_value(lerp(sb->value(), pos_list[static_cast<std::size_t>(btnNumber)], dt));
     if (btn) btn->object().set_name(".");
+}
+
+std::size_t swipe::page_in_view() const {
+    std::size_t n = object().child_count();
+    if (n < 2) return 0;
+    float at = std::round(std::clamp(scroll_pos, 0.0f, 1.0f) * static_cast<float>(n - 1));
+    return static_cast<std::size_t>(at);
+}
+
+void swipe::turn(int pages) {
+    std::size_t n = object().child_count();
+    if (n < 2 || !imageContent) return;
+    int k = std::clamp(static_cast<int>(page_in_view()) + pages, 0, static_cast<int>(n) - 1);
+    engine::GameObject* indicator = imageContent->child(static_cast<std::size_t>(k));
+    if (engine::Button* dot = indicator ? indicator->get<engine::Button>() : nullptr) dot->click();
+}
+
+bool swipe::on_focus_key(const engine::KeyPress& key, engine::GameObject& focused) {
+    if (key.key != engine::Key::Left && key.key != engine::Key::Right) return false;
+    bool on_a_page = focused.parent() == &object();
+    if (!on_a_page) return false;
+    turn(key.key == engine::Key::Right ? 1 : -1);
+    engine().focus().set(object().child(page_in_view()));
+    return true;
+}
+
+void swipe::on_wheel(const engine::WheelEvent& e) {
+    // Down or right: the next page. A touchpad's small steps add up to a notch.
+    float notches = e.sideways - e.steps;
+    if ((notches > 0) != (m_wheel > 0)) m_wheel = 0;
+    m_wheel += notches;
+    if (std::fabs(m_wheel) < 0.999f) return;
+    turn(m_wheel > 0 ? 1 : -1);
+    m_wheel = 0;
 }
 
 void swipe::inspect(engine::Inspector& in) {

@@ -155,8 +155,8 @@ bool PinBase::marker_shown() const { return match::shown(marker()); }
 void PinBase::show_marker(bool shown) { match::set_shown(marker(), shown); }
 
 void PinBase::place_on_square(int index) {
-    // The original eases towards the square by frame time x 5000 (x 2000 walking back), which
-    // arrives within a frame; placing at once also holds while game time stands still.
+    // A token is put on its square at once: easing towards it at this speed would arrive within a
+    // frame anyway, and placing at once also holds while game time stands still.
     GameObject* square = Path->child(static_cast<std::size_t>(index < 0 ? 0 : index));
     if (square) transform().set_position(square->transform().position());
     m_made_room_for = nullptr;  // it left the spot it had moved aside on

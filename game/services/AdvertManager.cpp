@@ -102,6 +102,8 @@ void AdvertManager::late_update() {
         engine::log_debug("adverts", std::string("testads bool ") + (TestIds ? "True" : "False"));
 }
 
+bool AdvertManager::at_rest() const { return !engine::Log::instance().verbose(); }
+
 engine::Routine AdvertManager::InitializeAdsAll() {
     co_await engine::WaitGame{1.5};
     co_await engine::WaitGame{1.5};

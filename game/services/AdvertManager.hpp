@@ -48,6 +48,8 @@ public:
     void awake() override;
     void start() override;
     void late_update() override;
+    // Its late step only writes a debug line.
+    bool at_rest() const override;
     void on_destroy() override;
     void inspect(engine::Inspector& in) override;
 

@@ -14,6 +14,7 @@ public:
 
     void start() override;
     void update() override {}
+    bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # F11 on a bare X server (Xvfb, no window manager): the window must cover the whole screen and
-# show the whole picture at the new size at once, with no other event after the key; a second F11
-# gives the window back its size and place, again showing the whole picture.
+# show the whole picture at the new size at once, with no other event after the key; Alt+Enter,
+# which switches as F11 does, gives the window back its size and place, again showing the whole
+# picture.
 # Each time the game's script takes its own screenshot at the new size, and the X screen (grabbed
 # with no event sent after the key) must show that same picture where the window is. A click on
 # the settings button then ends the script.
@@ -24,7 +25,7 @@ if [ -z "$tool" ] || [ ! -x "$tool" ]; then
 fi
 
 cat >"$out/window_fullscreen.ludo" <<SCRIPT
-# Waits for the F11 presses of window_fullscreen.sh and takes the game's own screenshots.
+# Waits for the F11 and Alt+Enter presses of window_fullscreen.sh and takes the game's own screenshots.
 until active HomePanel within 60
 until active backgroundforinterstital == false within 60
 wait 1
@@ -93,13 +94,13 @@ compare_screen "$out/full.png" "$out/grab_full.png" 0 0 "after F11"
   fail "after F11 the window is ${WIDTH}x${HEIGHT} at $X,$Y, not the whole 1600x1000 screen"
 [ "$shot_w" = 1600 ] && [ "$shot_h" = 1000 ] || fail "after F11 the game drew ${shot_w}x${shot_h}, not 1600x1000"
 
-xdotool key F11
+xdotool key alt+Return
 wait_for_shot "$out/windowed.png"
 window_geometry
 [ "${WIDTH}x${HEIGHT} at $X,$Y" = "$before" ] ||
-  fail "after the second F11 the window is ${WIDTH}x${HEIGHT} at $X,$Y, not $before as before"
-compare_screen "$out/windowed.png" "$out/grab_windowed.png" "$X" "$Y" "after the second F11"
-[ "${shot_w}x${shot_h}" = "${WIDTH}x${HEIGHT}" ] || fail "after the second F11 the game drew ${shot_w}x${shot_h}"
+  fail "after Alt+Enter the window is ${WIDTH}x${HEIGHT} at $X,$Y, not $before as before"
+compare_screen "$out/windowed.png" "$out/grab_windowed.png" "$X" "$Y" "after Alt+Enter"
+[ "${shot_w}x${shot_h}" = "${WIDTH}x${HEIGHT}" ] || fail "after Alt+Enter the game drew ${shot_w}x${shot_h}"
 
 read_letterbox
 click_logical 1840 80 0.5  # the settings button: the script ends

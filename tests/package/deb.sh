@@ -54,9 +54,11 @@ grep -q -- '-DBUILD_TESTING=OFF' "$a/build.log" || fail "the build without tests
 [ "${expected##* }" = "$upstream" ] || fail "the changelog's version $upstream is not the build's ${expected##* }"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in the games section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcairo2 libsqlite3-0 libfontconfig1 libre2- libfribidi0 fonts-dejavu-core fonts-noto-core; do
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libcairo2 libsqlite3-0 libfontconfig1 libre2- libfribidi0 fonts-dejavu-core fonts-noto-core; do
   [[ $depends == *"$lib"* ]] || fail "the package does not depend on $lib: $depends"
 done
+# Sounds are mixed by the game itself: no mixing library and its codecs.
+[[ $depends != *libsdl2-mixer* ]] || fail "the package depends on SDL2_mixer: $depends"
 
 dpkg-deb -x "$deb" "$out/root"
 check_tree "$out/root" /usr games "$id"

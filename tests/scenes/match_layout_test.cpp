@@ -19,6 +19,7 @@
 #include "engine/gfx/viewport.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/hub/hub_fixture.hpp"
@@ -281,6 +282,41 @@ TEST(MatchLayout, ATapWhereATokenOrTheDieIsDrawnReachesIt) {
             engine::Collider* hit = f.engine.physics().hit({w.x, w.y});
             ASSERT_NE(hit, nullptr) << mode.scene << " " << o->name();
             EXPECT_EQ(&hit->object(), o) << mode.scene << " " << o->name() << " hit " << hit->object().name();
+        }
+    }
+}
+
+// The keyboard's focus ring round the die where each seat rolls, round every token in its base and
+// round the pause button: drawn round what it marks and inside the window, at every size.
+TEST(MatchLayout, TheFocusRingFramesTheDieTheTokensAndThePauseButtonInsideTheWindow) {
+    for (const Mode& mode : kModes) {
+        Layout f(mode);
+        game::DiceBase& dice = f.dice();
+        engine::GameObject& die = f.get("Dice");
+        for (Size size : kSizes) {
+            const engine::Viewport vp = engine::letterbox(size.w, size.h, f.engine.screen_size());
+            const Rect window{0, 0, float(size.w), float(size.h)};
+            auto check = [&](engine::GameObject& o, const std::string& where) {
+                f.engine.focus().set(&o);
+                const engine::DrawList& list = f.draw(vp);
+                const DrawItem* ring = nullptr;
+                for (const DrawItem& item : list.items)
+                    if (item.text && *item.text == "ui/focus") ring = &item;
+                ASSERT_NE(ring, nullptr) << where << ": no ring";
+                Rect framed = drawn_box(*ring);
+                Rect marked = o.get<engine::RectTransform>() ? vp.to_pixel_rect(o.get<engine::RectTransform>()->screen_rect())
+                                                              : f.drawn(o);
+                EXPECT_TRUE(inside(window, framed)) << where << ": the ring " << str(framed) << " leaves the window";
+                EXPECT_TRUE(inside(framed, marked)) << where << ": the ring " << str(framed) << " does not frame " << str(marked);
+            };
+            const std::string at = std::string(mode.scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+            for (const auto& seat : dice.seat_fields()) {
+                die.transform().set_position(seat.place->die);
+                check(die, at + ", the die of " + seat.place->colour);
+            }
+            for (game::PinBase* pin : dice.all_tokens())
+                if (pin->object().active_in_scene()) check(pin->object(), at + ", " + pin->object().name());
+            check(f.get("PauseButton"), at + ", the pause button");
         }
     }
 }

@@ -453,6 +453,7 @@ TEST_P(ScreenLayout, HasNoFindingOutsideTheAllowList) {
         ASSERT_TRUE(r.ok());
         const engine::Viewport vp = engine::letterbox(size.w, size.h, g.engine.screen_size());
         engine::SceneDrawer drawer;
+        drawer.set_groups(engine::SceneDrawer::Groups::AsTheirParts);  // each of a group's parts is judged
         engine::DrawList list;
         drawer.build(g.engine, vp, list);
         layout_check::FrameCheck check(g.engine, list, vp, r);

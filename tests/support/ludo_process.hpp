@@ -13,10 +13,12 @@ struct LudoRun {
     std::string out;
 };
 
-// `args` are shell words we write ourselves; stderr is dropped unless asked for.
-inline LudoRun run_ludo(const std::string& args, bool with_stderr = false) {
+// `args` are shell words we write ourselves; stderr is dropped unless asked for. `prefix` goes
+// before the binary (an `env ...` that changes its environment).
+inline LudoRun run_ludo(const std::string& args, bool with_stderr = false, const std::string& prefix = "") {
     LudoRun r;
-    std::string command = std::string(LUDO_BINARY) + " " + args + (with_stderr ? " 2>&1" : " 2>/dev/null");
+    std::string command = prefix + (prefix.empty() ? "" : " ") + std::string(LUDO_BINARY) + " " + args +
+                          (with_stderr ? " 2>&1" : " 2>/dev/null");
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];

@@ -161,6 +161,41 @@ TEST(FrameLists, EachKindOfChangeIsSeenByTheNextFrame) {
     }
 }
 
+TEST(FrameLists, StepsEachFrameWhileAComponentThatStepsIsNotAtRest) {
+    // A component that eases a value and says when it is there; one without steps never counts.
+    struct Easing : Behaviour {
+        float value = 0, target = 0;
+        void update() override { value += (target - value) / 2; }
+        bool at_rest() const override { return value == target; }
+    };
+    struct Still : Behaviour {};
+    Engine engine;
+    Easing* easing = nullptr;
+    GameObject* holder = nullptr;
+    engine.scenes().register_scene("s", [&](Scene& s) {
+        s.create("still").add<Still>();
+        holder = &s.create("easing");
+        easing = &holder->add<Easing>();
+    });
+    engine.scenes().load_now("s");
+    EXPECT_TRUE(engine.steps_each_frame()) << "before the first frame its components are still to start";
+    engine.frame(0.016);
+    engine.frame(0.016);
+    EXPECT_FALSE(engine.steps_each_frame()) << "at its target";
+    easing->target = 1;
+    EXPECT_TRUE(engine.steps_each_frame());
+    int n = 0;
+    for (; engine.steps_each_frame() && n < 200; ++n) engine.frame(0.016);
+    EXPECT_FLOAT_EQ(easing->value, 1);
+    EXPECT_GT(n, 1);
+    easing->target = 2;
+    holder->set_active(false);
+    engine.frame(0.016);
+    EXPECT_FALSE(engine.steps_each_frame()) << "an inactive component does not step";
+    holder->set_active(true);
+    EXPECT_TRUE(engine.steps_each_frame()) << "and counts again once active";
+}
+
 TEST(Lifecycle, InactiveObjectsAwakeAndStartOnlyOnceActivated) {
     std::vector<std::string> log;
     g_log = &log;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/i18n.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/particle_system.hpp"
@@ -259,6 +261,23 @@ TEST_F(SceneDrawerTest, WorldOverCanvasesBySortOrderThenToast) {
     EXPECT_EQ(list.items.back().op, DrawOp::Toast);
 }
 
+TEST_F(SceneDrawerTest, AToastChangesByItselfWhileItFadesAndSaysWhenItsFadeOutBegins) {
+    load([](Scene& s) { s.create("Canvas").add<Canvas>(); });
+    engine.toasts().show("Not enough coins");
+    frames(1);
+    const struct {
+        double at;      // seconds since it was shown
+        bool fading;    // it changes in every frame; else it next changes as its fade out begins
+    } cases[] = {{0.05, true}, {1.0, false}, {3.3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        run(c.at - engine.toasts().shown_for());
+        draw();
+        double expected = c.fading ? 0 : ToastQueue::kLongDuration - 0.3 - engine.toasts().shown_for();
+        EXPECT_NEAR(drawer.changes_at() - engine.clock().real_time(), expected, 1e-9);
+    }
+}
+
 TEST_F(SceneDrawerTest, ScreenElementsArePlacedInWindowPixels) {
     load([](Scene& s) {
         GameObject& canvas = s.create("Canvas");
@@ -310,6 +329,62 @@ TEST_F(SceneDrawerTest, TurnedElementsCarryTheirChildrenAroundTheirPivot) {
     EXPECT_NEAR(find("wheel")->angle, 90, 1e-4f);
 }
 
+TEST_F(SceneDrawerTest, APictureGroupIsOneTurnedItemOfItsUnturnedParts) {
+    GameObject* wheel = nullptr;
+    Text* amount = nullptr;
+    load([&](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.add<Canvas>();
+        canvas.add_child("under").add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{}, Vec2{60, 60});
+        canvas.child(0)->add<Image>(Sprite{"under"});
+        wheel = &canvas.add_child("wheel");
+        wheel->add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{}, Vec2{600, 600});
+        wheel->add<Image>(Sprite{"wheel"});
+        wheel->add<PictureGroup>();
+        GameObject& slice = wheel->add_child("slice");
+        slice.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{0, 200}, Vec2{80, 80});
+        slice.add<Image>(Sprite{"slice"});
+        slice.transform().set_local_rotation(-45);
+        amount = &slice.add<Text>("x5", 30);
+        canvas.add_child("over").add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{}, Vec2{60, 60});
+        canvas.child(2)->add<Image>(Sprite{"over"});
+    });
+    wheel->transform().set_local_rotation(-90);
+    draw();
+    ASSERT_EQ(list.items.size(), 3u) << "under, the group, over";
+    EXPECT_EQ(names().front(), "under");
+    EXPECT_EQ(names().back(), "over");
+    const DrawItem group = list.items[1];
+    EXPECT_EQ(group.op, DrawOp::Group);
+    EXPECT_NEAR(group.angle, 90, 1e-4f);
+    EXPECT_NEAR(group.dst.w, 400, 0.01f);  // 600 units at 2/3 of a pixel
+    EXPECT_NEAR(group.dst.x, (960 - 300) * 2.0f / 3, 0.01f);
+    ASSERT_EQ(group.group_count, 3u) << "the face, the slice and its amount";
+    const DrawItem& face = list.group_items[group.group_first];
+    EXPECT_EQ(*face.text, "wheel");
+    EXPECT_NEAR(face.dst.x, 0, 0.01f) << "placed in the group's own pixels";
+    EXPECT_NEAR(face.angle, 0, 1e-4f) << "as if the group were not turned";
+    const DrawItem& slice = list.group_items[group.group_first + 1];
+    EXPECT_NEAR(slice.angle, 45, 1e-4f) << "its parts keep their own turns";
+    EXPECT_NEAR(slice.dst.x + slice.dst.w / 2, 200, 0.05f);
+    EXPECT_NEAR(slice.dst.y + slice.dst.h / 2, 200 - 200 * 2.0f / 3, 0.05f) << "straight above the centre";
+
+    // The key follows what the parts show, not the group's turn.
+    wheel->transform().set_local_rotation(-30);
+    draw();
+    EXPECT_EQ(list.items[1].group_key, group.group_key);
+    EXPECT_NEAR(list.items[1].angle, 30, 1e-4f);
+    amount->text = "x6";
+    draw();
+    EXPECT_NE(list.items[1].group_key, group.group_key);
+
+    // Listed part by part (a layout check), the group is an element like any other.
+    drawer.set_groups(SceneDrawer::Groups::AsTheirParts);
+    draw();
+    EXPECT_EQ(names(), (std::vector<std::string>{"under", "wheel", "slice", "x6", "over"}));
+    EXPECT_NEAR(find("wheel")->angle, 30, 1e-4f);
+}
+
 TEST_F(SceneDrawerTest, ButtonsShowPressedAndDisabledLooks) {
     Button* button = nullptr;
     load([&](Scene& s) {
@@ -324,9 +399,11 @@ TEST_F(SceneDrawerTest, ButtonsShowPressedAndDisabledLooks) {
     draw();
     DrawItem idle = list.items.at(0);
     EXPECT_EQ(idle.color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(drawer.changes_at(), std::numeric_limits<double>::infinity()) << "nothing changes by itself";
 
     button->click();
     draw();
+    EXPECT_EQ(drawer.changes_at(), button->pressed_until) << "the pressed look ends by itself";
     DrawItem pressed = list.items.at(0);
     EXPECT_LT(pressed.color.r, 1.0f);
     EXPECT_EQ(pressed.color.a, 1.0f);

@@ -1,5 +1,6 @@
 // The reachability watch: the first answer is read when it is made, asking never reads the system,
-// a change shows by itself, and a failing read keeps the last answer.
+// a change shows by itself, and a failing read keeps the last answer; told of changes by a
+// descriptor, it reads only when that turns readable.
 #include "engine/platform/reachability.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,25 @@ TEST(ReachabilityWatch, AChangeShowsByItselfAndAFailedReadKeepsTheLastAnswer) {
     int before = net.reads;
     EXPECT_TRUE(eventually([&] { return net.reads > before + 3; }));
     EXPECT_TRUE(watch.reachable());
+}
+
+TEST(ReachabilityWatch, ToldOfChangesItReadsOnlyWhenTold) {
+    FakeNetwork net;
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    {
+        // The interval would read every millisecond: with a descriptor it is not used.
+        ReachabilityWatch watch(net.reader(), 1ms, pipe_fds[0]);
+        EXPECT_EQ(net.reads, 1);
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(net.reads, 1) << "nothing changed, nothing read";
+        net.up = false;
+        ASSERT_EQ(::write(pipe_fds[1], "xyz", 3), 3);  // a notification, whatever it holds
+        EXPECT_TRUE(eventually([&] { return !watch.reachable(); }));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(net.reads, 2) << "the notification was read away, once";
+    }  // and the thread's endless wait does not hold the destruction
+    ::close(pipe_fds[1]);
 }
 
 }  // namespace

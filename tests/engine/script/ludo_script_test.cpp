@@ -92,6 +92,16 @@ TEST_F(LudoScript, ASecondCopyOnTheSameDataFolderIsRefusedWithAClearMessage) {
             << second.out;
         // --fresh did not clear the running copy's settings.
         EXPECT_EQ(std::filesystem::exists(data() + "/settings.db"), false);
+        // A running copy with a window listens: it is asked to come to the front, and the second
+        // launch says so.
+        ASSERT_TRUE(running.listen_for_show());
+        LudoRun asking = ludo("--data-dir " + data(), true);
+        EXPECT_EQ(asking.status, 1);
+        EXPECT_NE(asking.out.find("ludo: the game is already running with the data folder " + data() +
+                                  "/; its window is brought to the front"),
+                  std::string::npos)
+            << asking.out;
+        EXPECT_TRUE(running.show_asked());
         // Another data folder is another game.
         EXPECT_EQ(ludo("--script " + script + " --data-dir " + data() + "-other --fresh").status, 0);
         std::filesystem::remove_all(data() + "-other");

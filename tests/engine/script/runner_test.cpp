@@ -63,6 +63,12 @@ struct ScriptProbe : Behaviour {
         in.op("Block", [this] { blocker->set_active(true); });
         in.op("Toast", [this](const Value& v) { engine().toasts().show(as_string(v)); });
         in.op("Quit", [this] { engine().request_quit(); });
+        // Changes to what names find: a root made or removed, the active token renamed.
+        in.op("Spawn", [this] { object().scene().create("Spawned"); });
+        in.op("Vanish", [this] {
+            if (GameObject* o = engine().scenes().find("Spawned")) o->destroy();
+        });
+        in.op("Rename", [this](const Value& v) { object().child(1)->set_name(as_string(v)); });
         in.op("Chatter", [](const Value& v) {
             for (int i = 0; i < as_int(v); ++i) log_info("probe", "chatter " + std::to_string(i));
         });
@@ -272,6 +278,26 @@ TEST_F(Runner, UntilRunsFramesUntilItHoldsOrFailsOnceItsTimeIsOut) {
     std::uint64_t frame = f.engine.clock().frame();
     EXPECT_TRUE(run("until scene == \"Probe\" within 0\n").ok());
     EXPECT_EQ(f.engine.clock().frame(), frame);
+}
+
+TEST_F(Runner, NamesFindWhatIsThereNowAsObjectsComeGoAndChangeNames) {
+    // Each line looks at the same names again after a change of the structure.
+    ScriptResult r = run(
+        "frames 1\n"
+        "expect exists Spawned == false\n"
+        "call Board.ScriptProbe.Spawn\n"
+        "expect exists Spawned\n"
+        "expect active Board/Token\n"  // the second, active token goes before the inactive first
+        "call Board.ScriptProbe.Rename Renamed\n"
+        "expect active Board/Renamed\n"
+        "expect active Board/Token == false\n"  // only the inactive one is left with that name
+        "call Board.ScriptProbe.Vanish\n"
+        "expect exists Spawned\n"  // removed at the end of the frame
+        "frames 1\n"
+        "expect exists Spawned == false\n"
+        "until exists Spawned within 0.1\n");
+    EXPECT_EQ(r.passed, 7) << out.str();
+    EXPECT_EQ(r.failed, 1) << "the last until waits in vain";
 }
 
 TEST_F(Runner, WaitAndFramesRunSimulatedTime) {
@@ -518,4 +544,29 @@ TEST_F(Runner, PatternMatchesNeitherHangNorOverflowAndBadPatternsAreErrors) {
         EXPECT_EQ(r.failed, c.failed) << c.lines.substr(0, 60);
         EXPECT_NE(out.str().find(c.message), std::string::npos) << c.message << "\n" << out.str().substr(0, 300);
     }
+}
+
+// Commands the program adds: parsed with their word counts, run with their words, and a failure
+// they report ends the script at their line.
+TEST_F(Runner, CommandsTheProgramAddsRunWithTheirWordsAndReportFailures) {
+    std::vector<std::vector<std::string>> ran;
+    host.commands["open"] = {{"open SEATS [NAME]", 1, 2}, [&](const std::vector<std::string>& w) -> std::string {
+                                 ran.push_back(w);
+                                 return w[0] == "9" ? "no room has 9 seats" : "";
+                             }};
+    EXPECT_TRUE(run("open 2\nopen 3 \"a b\"\nexpect ScriptProbe.Total == 0").ok()) << out.str();
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[1], (std::vector<std::string>{"3", "a b"}));
+
+    ran.clear();
+    ScriptResult malformed = run("open\nopen 1 2 3\nclose 4");
+    EXPECT_EQ(malformed.failed, 3) << out.str();
+    EXPECT_NE(out.str().find("expected open SEATS [NAME]"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("unknown command close"), std::string::npos) << out.str();
+    EXPECT_TRUE(ran.empty()) << "nothing runs from a script with a malformed line";
+
+    ScriptResult failed = run("open 9\nopen 2");
+    EXPECT_EQ(failed.failed, 1);
+    EXPECT_NE(out.str().find("t.ludo:1: open 9: no room has 9 seats"), std::string::npos) << out.str();
+    EXPECT_EQ(ran.size(), 1u) << "the failure ends the script";
 }

@@ -153,7 +153,12 @@ TEST(ScriptParse, MalformedLinesSayWhatWasExpectedAndWhatWasFound) {
         {"tapat 1", "expected tapat X Y"},
         {"drag Card 10", "expected drag OBJECT DX DY"},
         {"drag Card left 0", "expected a move along x, found left"},
-        {"key home", "expected key back, found key home"},
+        {"key f13", "expected a key (back, tab, shift+tab, up, down, left, right, home, end, enter, space, backspace, "
+                    "delete, 1 to 9, ctrl+a, ctrl+c, ctrl+x, ctrl+v), found f13"},
+        {"key 0", "expected a key (back, tab, shift+tab, up, down, left, right, home, end, enter, space, backspace, "
+                  "delete, 1 to 9, ctrl+a, ctrl+c, ctrl+x, ctrl+v), found 0"},
+        {"pad x", "expected a gamepad button (a, b, start, up, down, left, right), found x"},
+        {"pad", "expected pad BUTTON"},
         {"hold up", "expected on or off, found up"},
         {"type Name", "expected type OBJECT \"TEXT\""},
         {"slide Volume loud", "expected a slider value, found loud"},

@@ -1,5 +1,6 @@
 // The sound device: silent but working on SDL's dummy driver, and a clean "no sound" when the
-// machine has no device at all.
+// machine has no device at all; its mixer adds the channels at their volumes, clips, ends
+// one-shots and wraps loops.
 #include "engine/sdl/sdl_audio.hpp"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST(SdlAudio, PlaysOneShotsAndLoopsOnTheDummyDevice) {
     Log::instance().clear_history();
     for (int i = 0; i < 40; ++i) audio->play_once("test/tone", 0.5f);  // more than there are channels
     audio->start_loop(1, "test/tone", 0.3f);
+    audio->start_deferred_loops();  // the loop's sound is made once a frame is shown
     audio->set_loop_volume(1, 0.8f);
     audio->start_loop(1, "test/tone", 0.3f);  // the same id again: replaces, never doubles
     audio->stop_loop(1);
@@ -62,6 +64,36 @@ TEST(SdlAudio, NoDeviceMeansSilenceAndOneLogLine) {
     Log::instance().clear_history();
     EXPECT_EQ(SdlAudio::open(), nullptr);
     EXPECT_EQ(lines_with("audio: "), 1);
+}
+
+TEST(SdlAudio, TheMixerAddsChannelsAtTheirVolumesClipsEndsOneShotsAndWrapsLoops) {
+    using Channel = SdlAudio::Channel;
+    const std::vector<std::int16_t> ramp{1000, 2000, 3000}, loud{30000, 30000, 30000, 30000, 30000}, low{-100, -200};
+    struct Case {
+        const char* what;
+        std::vector<Channel> playing;  // on channels 0, 1...
+        std::vector<std::int16_t> out;
+        std::vector<bool> still_playing;
+    };
+    const int full = SdlAudio::kFullVolume;
+    const Case cases[] = {
+        {"nothing playing: silence", {}, {0, 0, 0, 0}, {}},
+        {"a one-shot at full volume ends and leaves silence", {{&ramp, 0, full, false}}, {1000, 2000, 3000, 0}, {false}},
+        {"at half volume", {{&ramp, 1, full / 2, false}}, {1000, 1500, 0, 0}, {false}},
+        {"a loop wraps", {{&low, 1, full, true}}, {-200, -100, -200, -100}, {true}},
+        {"two add up", {{&ramp, 0, full, false}, {&low, 0, full, true}}, {900, 1800, 2900, -200}, {false, true}},
+        {"and clip", {{&loud, 0, full, false}, {&loud, 0, full, false}}, {32767, 32767, 32767, 32767}, {true, true}},
+        {"silent channels count nothing", {{&loud, 0, 0, true}}, {0, 0, 0, 0}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<Channel, SdlAudio::kChannels> channels{};
+        for (std::size_t i = 0; i < c.playing.size(); ++i) channels[i] = c.playing[i];
+        std::vector<std::int16_t> out(4, 12345);  // what the buffer held before is not kept
+        SdlAudio::mix(channels, out.data(), out.size());
+        EXPECT_EQ(out, c.out);
+        for (std::size_t i = 0; i < c.still_playing.size(); ++i) EXPECT_EQ(channels[i].samples != nullptr, c.still_playing[i]) << i;
+    }
 }
 
 }  // namespace

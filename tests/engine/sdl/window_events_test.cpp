@@ -1,7 +1,8 @@
 // Window and renderer events pushed into SDL's queue, as the system sends them, reach the window's
 // drawing: an expose shows the picture again without painting it; a lost render target or device
 // paints it whole with its textures made again; a new size (a new buffer) paints it whole. After each, the picture
-// is the one a whole paint gives. SDL's dummy video driver stands in for a display.
+// is the one a whole paint gives. A change in a part of the screen is shown alone. SDL's dummy
+// video driver stands in for a display (its window buffer is the software renderer's target).
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ std::string file_bytes(const std::string& path) {
 
 struct WindowEventsTest : ::testing::Test, testing_support::EngineFixture {
     std::unique_ptr<Backend> window;
+    Image* image = nullptr;
     std::string shot = (std::filesystem::temp_directory_path() / ("window_events_" + std::to_string(getpid()))).string();
 
     void SetUp() override {
@@ -43,14 +45,17 @@ struct WindowEventsTest : ::testing::Test, testing_support::EngineFixture {
             cairo_arc(cr, w / 2.0, h / 2.0, h / 3.0, 0, 6.283);
             cairo_fill(cr);
         });
-        load([](Scene& s) {
+        load([this](Scene& s) {
             GameObject& canvas = s.create("Canvas");
             canvas.add<Canvas>();
             GameObject& o = canvas.add_child("picture");
             o.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{-200, 50}, Vec2{600, 400});
-            o.add<Image>(Sprite{"test/window-events"});
+            image = &o.add<Image>(Sprite{"test/window-events"});
         });
-        window = make_window_backend(BackendOptions{.width = 640, .height = 360, .title = "window events"});
+        // A window of a size of its own: with a display to ask, a first window is sized to it, so the
+        // size is given as the place the settings keep.
+        window = make_window_backend(BackendOptions{
+            .width = 640, .height = 360, .place = WindowPlace{.rect = {0, 0, 640, 360}}, .title = "window events"});
         ASSERT_NE(window, nullptr);
         if (!window->open(engine)) GTEST_SKIP() << "SDL has no dummy video driver here";
         engine.set_draw_callback([this] { window->draw(); });
@@ -118,6 +123,26 @@ TEST_F(WindowEventsTest, PushedEventsShowOrPaintThePictureAgain) {
         frame();
         EXPECT_EQ(window->draw_stats().presented, after.presented) << "and then still again";
     }
+}
+
+TEST_F(WindowEventsTest, AChangeInAPartOfTheScreenIsShownAlone) {
+    frame();
+    frame();
+    const long long whole = 640LL * 360;
+    EXPECT_EQ(window->draw_stats().pixels_shown, whole) << "the first picture is shown whole";
+    // The picture (600x400 of the 1920x1080 screen: 200x133 pixels here) turns darker.
+    image->color = Color{0.5f, 0.5f, 0.5f, 1};
+    DrawStats before = window->draw_stats();
+    frame();
+    DrawStats after = window->draw_stats();
+    ASSERT_EQ(after.presented - before.presented, 1u);
+    EXPECT_GE(after.pixels_shown, 200LL * 133);
+    EXPECT_LT(after.pixels_shown, whole / 4) << "only the picture's part of the window";
+    std::string part = picture("-a");
+    window->repaint_all();
+    frame();
+    EXPECT_EQ(window->draw_stats().pixels_shown, whole);
+    EXPECT_EQ(picture("-b"), part) << "the part shown makes the picture a whole paint gives";
 }
 
 }  // namespace

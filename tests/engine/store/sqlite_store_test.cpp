@@ -319,6 +319,37 @@ TEST(SqliteStore, AWriteSurvivesAKillRightAfterItReturns) {
     EXPECT_EQ(sql_first_value(path, "PRAGMA integrity_check"), "ok");
 }
 
+TEST(SqliteStore, TheKeeperCarriesEveryWriteIntoTheFileItselfSoonAfter) {
+    QuietLog quiet;
+    TempDir dir;
+    std::string path = dir.file("settings.db");
+    // What the main file holds, its WAL left aside (as after a power loss that kept only what
+    // was synced into the file).
+    auto in_file = [&](const char* key) {
+        sqlite3* db = nullptr;
+        std::string uri = "file:" + path + "?immutable=1", value;
+        sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return value;
+    };
+    auto store = SqliteStore::open(path);
+    for (std::int32_t coins : {5, 6, 7}) {
+        SCOPED_TRACE(coins);
+        store->set_int("Coins", coins);
+        store->set_string("Day", "Monday" + std::to_string(coins));
+        ASSERT_TRUE(store->wait_synced(10));
+        EXPECT_EQ(in_file("Coins"), std::to_string(coins));
+        EXPECT_EQ(in_file("Day"), "Monday" + std::to_string(coins));
+    }
+    EXPECT_FALSE(QuietLog::has_store_error());
+}
+
 std::string foreign_database(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);

@@ -152,8 +152,8 @@ TEST_F(ControlsTest, InputFieldEditsWhileFocusedAndEndsOnATapOutside) {
     frames(1);
     ASSERT_TRUE(name->focused());
     engine.input().push_text("a\xC3\xA9");
-    engine.input().push_key(EditKey::Left);
-    engine.input().push_key(EditKey::Backspace);  // removes the "a" before the caret
+    engine.input().push_key(Key::Left);
+    engine.input().push_key(Key::Backspace);  // removes the "a" before the caret
     frames(1);
     EXPECT_EQ(name->text(), "Ann\xC3\xA9");
     EXPECT_TRUE(ends.empty());

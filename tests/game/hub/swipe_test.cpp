@@ -1,4 +1,5 @@
-// The menu carousel: settling on the nearest page, gliding to a tapped indicator, the highlight.
+// The menu carousel: settling on the nearest page, gliding to a tapped indicator, the highlight;
+// at rest once settled, and nothing it would still do then shows.
 #include "game/hub/swipe.hpp"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,54 @@ TEST_F(Carousel, AFingerHeldElsewhereLeavesItSettling) {
     frames(1);
     EXPECT_NEAR(bar->value(), 0.0f, 1e-3);
     engine.input().push_release({500, 500});
+    frames(1);
+}
+
+TEST_F(Carousel, OnceSettledItIsAtRestAndWhatItWouldStillDoDoesNotShow) {
+    auto layout = [&] {
+        std::vector<float> out{bar->value()};
+        for (int i = 0; i < 3; ++i) {
+            out.push_back(page_scale(i));
+            out.push_back(sw->imageContent->child(i)->transform().local_scale().x);
+            out.push_back(sw->object().child(i)->get<engine::RectTransform>()->anchored_position().x);
+        }
+        return out;
+    };
+    auto frames_until_rest = [&] {
+        int n = 0;
+        while (!sw->at_rest() && n < 2000) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    };
+    release_at(0.3f);
+    EXPECT_FALSE(sw->at_rest()) << "released between two pages";
+    int settling = frames_until_rest();
+    EXPECT_GT(settling, 30);
+    EXPECT_LT(settling, 2000);
+    EXPECT_FALSE(engine.steps_each_frame()) << "nothing else steps here";
+    // Frames it would still run change nothing a pixel of a 4K screen shows (2 px per unit).
+    std::vector<float> rested = layout();
+    frames(600);
+    std::vector<float> later = layout();
+    for (std::size_t i = 0; i < rested.size(); ++i) EXPECT_NEAR(later[i], rested[i], i % 3 == 0 ? 0.01f : 1e-4f) << i;
+
+    // A tap on an indicator: moving again until it has glided there.
+    engine::Vec2 at;
+    ASSERT_TRUE(engine.screen_point_of(*sw->imageContent->child(2), &at));
+    engine.input().push_tap(at);
+    frames(1);
+    EXPECT_FALSE(sw->at_rest());
+    EXPECT_TRUE(engine.steps_each_frame());
+    frames_until_rest();
+    EXPECT_NEAR(bar->value(), 1.0f, 1e-4);
+    EXPECT_EQ(dot_colour(2), kOn);
+    // A finger held on it keeps it stepping.
+    engine.input().push_press(kOnCarousel);
+    frames(1);
+    EXPECT_FALSE(sw->at_rest());
+    engine.input().push_release(kOnCarousel);
     frames(1);
 }
 
