@@ -14,6 +14,8 @@
 //   build/tests/soak --matches 1                    # what the test command runs, also under ASan/UBSan
 //   build/tests/soak --mode computer --matches 1000 # one mode: pass, computer or online
 //   build/tests/soak --mode pass --seed 742 --matches 1   # replays the pass-and-play match of seed 742
+//   build/tests/soak --matches 200 --states         # also every match's end: its frames and its state,
+//                                                   # to compare two builds' seeded runs line by line
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,12 +68,17 @@ struct Options {
     int matches = 1000;
     std::uint64_t first_seed = 1;
     std::vector<const Mode*> modes;
+    bool states = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
     std::string mode = "all";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--states") {
+            o.states = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         if (arg == "--matches") o.matches = std::atoi(value);
@@ -85,8 +92,8 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 // One match of `mode` with `seed`, from its scene's start to the tap that decides it. Returns
-// whether it ended.
-bool play(engine::Engine& engine, const Mode& mode, std::uint64_t seed) {
+// whether it ended; `frames` is how many frames it took.
+bool play(engine::Engine& engine, const Mode& mode, std::uint64_t seed, int& frames) {
     using game::PlayerSelectionScript;
     PlayerSelectionScript::YellowColorEnable = PlayerSelectionScript::RedColorEnable = true;
     PlayerSelectionScript::GreenColorEnable = PlayerSelectionScript::BlueColorEnable = mode.four_seats;
@@ -94,7 +101,8 @@ bool play(engine::Engine& engine, const Mode& mode, std::uint64_t seed) {
     engine.random().seed(seed);
     engine.scenes().load_now(mode.scene);
     engine.frame(kFrame);  // the match starts
-    for (int n = 0; n < kFrameCap && mode.fields().winners() == 0; ++n) engine.frame(kFrame);
+    frames = 0;
+    for (; frames < kFrameCap && mode.fields().winners() == 0; ++frames) engine.frame(kFrame);
     return mode.fields().winners() > 0;
 }
 
@@ -109,7 +117,7 @@ std::string turn_state(engine::Engine& engine) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: soak [--matches N] [--mode all|pass|computer|online] [--seed FIRST]\n");
+        std::fprintf(stderr, "usage: soak [--matches N] [--mode all|pass|computer|online] [--seed FIRST] [--states]\n");
         return 2;
     }
     engine::Log::instance().set_echo_stderr(false);
@@ -134,7 +142,13 @@ int main(int argc, char** argv) {
             int unfinished = 0;
             for (int m = 1; m <= options.matches; ++m) {
                 const std::uint64_t seed = options.first_seed + static_cast<std::uint64_t>(m - 1);
-                if (!play(engine, *mode, seed)) {
+                int frames = 0;
+                const bool ended = play(engine, *mode, seed, frames);
+                if (options.states)
+                    std::printf("%s seed %llu: %d frames, coins %d\n%s\n", mode->name,
+                                static_cast<unsigned long long>(seed), frames, store->get_int("Coins"),
+                                turn_state(engine).c_str());
+                if (!ended) {
                     ++unfinished;
                     std::printf("FAIL: the %s match %d (seed %llu) never ended; replay it with\n"
                                 "  soak --mode %s --seed %llu --matches 1\n%s\n",
