@@ -5,7 +5,6 @@
 #include "engine/gfx/particle_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
 #include "game/match/Pins.hpp"
 #include "game/match/match_common.hpp"
 
@@ -74,29 +73,7 @@ void Dice::OnMouseDown() {
 
 // [SECTION] The pass of the turn
 
-Routine Dice::ChangeColorToNext() {
-    const int turn = m_turn, rolls = m_rolls;
-    if (OneExtraTurn) {
-        // A token of the seat finished: the seat keeps the turn and rolls again. The flag stays
-        // until that roll, so a second pass started meanwhile (by the finishing walk's end) keeps
-        // the seat too.
-        DiceDatabaseClearence();
-        DiceClick = true;
-        ArrowsController();
-        co_return;
-    }
-    set_record(rules::kEmptyRecord);
-    ++m_passing;
-    co_await WaitReal{1.5};
-    --m_passing;
-
-    // Another pass has moved this turn on already, or the seat has rolled during the wait (the
-    // turn it keeps is under way): what follows that roll passes the turn.
-    if (turn != m_turn || rolls != m_rolls) co_return;
-    // The seat that captured keeps the turn.
-    if (Pins::pinkilledExtraturn && keep_turn_after_capture()) co_return;
-    if (std::optional<std::string> next = rules::next_seat(CurrentPlayer, seats_in_play())) hand_turn_to(*next);
-}
+Routine Dice::ChangeColorToNext() { return pass_turn(1.5, FinishKeeps::AtOnce); }
 
 // [SECTION] The auto-play button and the finish
 
@@ -132,27 +109,6 @@ void Dice::inspect(engine::Inspector& in) {
     in.op("ShowAutoButton", [this] { start_routine(ShowAutoButton()); });
 }
 
-void Dice::register_class() {
-    engine::ClassRegistry::instance().add(
-        "Dice",
-        [](engine::Inspector& in) {
-            in.field("specificvalue", specificvalue);
-            in.field("DiceClick", DiceClick);
-            in.field("Redpincounter", Redpincounter);
-            in.field("Bluepincounter", Bluepincounter);
-            in.field("Greenpincounter", Greenpincounter);
-            in.field("Yellowpincounter", Yellowpincounter);
-            in.field("DiceCurrentValue", DiceCurrentValue);
-        },
-        [] {
-            specificvalue = 0;
-            DiceClick = false;
-            fields().reset_for_match();
-            DiceClick = false;
-        });
-    Pins::register_class();
-    // The seat flags the match reads, so that scripts can choose the seats (registering twice is harmless).
-    PlayerSelectionScript::register_class();
-}
+void Dice::register_class() { register_mode_classes<Dice, Pins>("Dice", "Pins"); }
 
 }  // namespace game

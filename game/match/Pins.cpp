@@ -39,10 +39,4 @@ void Pins::inspect(engine::Inspector& in) {
     in.op("WinningPanelActive", [this] { WinningPanelActive(); });
 }
 
-void Pins::register_class() {
-    engine::ClassRegistry::instance().add(
-        "Pins", [](engine::Inspector& in) { in.field("pinkilledExtraturn", pinkilledExtraturn); },
-        [] { pinkilledExtraturn = false; });
-}
-
 }  // namespace game

@@ -20,8 +20,6 @@ public:
     static constexpr int kWinCoins = 200;
 
     void inspect(engine::Inspector& in) override;
-    // The class-wide field, for scripts (class name "Pins"), with its reset.
-    static void register_class();
 
 protected:
     void on_finish(int counter) override;

@@ -229,13 +229,17 @@ bool DiceBase::value_waiting() const {
 
 // [SECTION] The tokens' activation
 
-void DiceBase::PinActivateFunction() {
+int DiceBase::light_movable_tokens() {
     countertotalvaluesblink = 0;
     const std::vector<PinBase*> tokens = seat_tokens(CurrentPlayer);
     for (PinBase* pin : tokens) pin->show_marker(false);  // a marker of an older value
     for (PinBase* pin : tokens)
         if (pin->CheckPinisMoveable()) ++countertotalvaluesblink;
-    if (countertotalvaluesblink == 0 && OneExtraTurn && !record_empty()) {
+    return countertotalvaluesblink;
+}
+
+void DiceBase::PinActivateFunction() {
+    if (light_movable_tokens() == 0 && OneExtraTurn && !record_empty()) {
         // A finish left values nobody can play: its extra turn starts now, so that the seat's next
         // roll never lands behind them.
         start_pass();
@@ -359,6 +363,35 @@ rules::Seats DiceBase::seats_in_play() const {
     s.green = s.green && match::place_of(table, rules::GREEN);
     s.blue = s.blue && match::place_of(table, rules::BLUE);
     return s;
+}
+
+Routine DiceBase::pass_turn(double wait, FinishKeeps finish) {
+    const int turn = m_turn, rolls = m_rolls;
+    if (finish == FinishKeeps::AtOnce && keep_turn_after_finish()) co_return;
+    set_record(rules::kEmptyRecord);
+    ++m_passing;
+    co_await WaitReal{wait};
+    --m_passing;
+
+    // Another pass has moved this turn on already, or the seat has rolled during the wait (the
+    // turn it keeps is under way): what follows that roll passes the turn.
+    if (turn != m_turn || rolls != m_rolls) co_return;
+    if (finish == FinishKeeps::AfterWait && keep_turn_after_finish()) co_return;
+    // The seat that captured keeps the turn.
+    if (mode_fields().pinkilledExtraturn && keep_turn_after_capture()) co_return;
+    hand_turn_on();
+}
+
+bool DiceBase::keep_turn_after_finish() {
+    if (!OneExtraTurn) return false;
+    DiceDatabaseClearence();
+    mode_fields().DiceClick = true;
+    ArrowsController();
+    return true;
+}
+
+void DiceBase::hand_turn_on() {
+    if (std::optional<std::string> next = rules::next_seat(CurrentPlayer, seats_in_play())) hand_turn_to(*next);
 }
 
 void DiceBase::hand_turn_to(const std::string& next) {
@@ -515,6 +548,11 @@ void DiceBase::inspect_shared(engine::Inspector& in) {
     in.op("DiceDatabaseClearence", [this] { DiceDatabaseClearence(); });
     in.op("ActiveQuickPanel", [this](const engine::Value& v) { start_routine(ActiveQuickPanel(engine::as_string(v))); });
     in.op("OnMouseDown", [this] { OnMouseDown(); });
+}
+
+void register_seat_flags() {
+    // Registering twice is harmless: every mode registers them.
+    PlayerSelectionScript::register_class();
 }
 
 }  // namespace game

@@ -10,10 +10,12 @@
 // record, handing the turn on, the timer and the idle seat, displays, inspection.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/i18n.hpp"
+#include "engine/core/reflect.hpp"
 #include "engine/gfx/resources.hpp"
 #include "game/match/match_rules.hpp"
 #include "game/match/seats.hpp"
@@ -132,6 +134,19 @@ protected:
 
     // The seat flags of the mode's seats (a two-seat mode reads only YELLOW and RED).
     rules::Seats seats_in_play() const;
+
+    // When the pass looks at a finish's extra turn: as it starts, or once it has waited.
+    enum class FinishKeeps { AtOnce, AfterWait };
+    // The pass of the turn of the modes that play the record by taps: the record cleared, `wait`
+    // seconds of real time, then the seat keeps the turn for a finish or a capture, or the turn
+    // goes on (`hand_turn_on`). A pass that finds the turn moved on or rolled in meanwhile leaves
+    // it to what came since.
+    engine::Routine pass_turn(double wait, FinishKeeps finish);
+    // A token of the seat finished (`OneExtraTurn`): the seat keeps the turn and rolls again; the
+    // flag stays until that roll, so a second pass started meanwhile keeps the seat too.
+    bool keep_turn_after_finish();
+    // The turn goes to the next seat in play; nothing when the seat in turn is not in play.
+    virtual void hand_turn_on();
     // Hands the turn to `next`: its tokens drawn on top, the die rollable, the timer restarted, the
     // die and record display in its place, the turn-change sound, its arrow and decoration, the
     // record cleared. The new seat's turn starts with nothing pending or highlighted.
@@ -194,6 +209,9 @@ protected:
     // quick moves switched on, in a person's turn, a lone movable token moves by itself after
     // 0.4 s of game time, through its own tap.
     void offer_quick_move();
+    // Lights the tokens of the seat in turn that may move by `DiceCurrentValue` (a marker of an
+    // older value goes out first) and counts them into `countertotalvaluesblink`.
+    int light_movable_tokens();
 
 private:
     engine::GameObject* slot_image(int slot) const;
@@ -203,5 +221,41 @@ private:
     const std::vector<match::SeatFields>& seats() const;
     mutable std::vector<match::SeatFields> m_seats;
 };
+
+// Registers the seat flags the match reads, so that scripts can choose the seats.
+void register_seat_flags();
+
+// Registers, for scripts and with their resets, the class-wide match fields of one mode: those of
+// its controller class `D` under `dice_name` (GREEN's and BLUE's counters where the mode has them,
+// the turn timer where the mode keeps it class-wide), the capture flag of its token class `P`
+// under `pin_name`, and the seat flags.
+template <class D, class P>
+void register_mode_classes(const char* dice_name, const char* pin_name) {
+    constexpr bool four_seats = requires { D::Bluepincounter; };
+    constexpr bool class_wide_timer = std::is_same_v<decltype(&D::timeLeft), float*>;
+    auto& registry = engine::ClassRegistry::instance();
+    registry.add(
+        dice_name,
+        [](engine::Inspector& in) {
+            in.field("specificvalue", D::specificvalue);
+            in.field("DiceClick", D::DiceClick);
+            in.field("Redpincounter", D::Redpincounter);
+            if constexpr (four_seats) {
+                in.field("Bluepincounter", D::Bluepincounter);
+                in.field("Greenpincounter", D::Greenpincounter);
+            }
+            in.field("Yellowpincounter", D::Yellowpincounter);
+            in.field("DiceCurrentValue", D::DiceCurrentValue);
+            if constexpr (class_wide_timer) in.field("timeLeft", D::timeLeft);
+        },
+        [] {
+            D::fields().reset_for_run();
+            if constexpr (class_wide_timer) D::timeLeft = DiceBase::kTurnSeconds;
+        });
+    registry.add(
+        pin_name, [](engine::Inspector& in) { in.field("pinkilledExtraturn", P::pinkilledExtraturn); },
+        [] { P::pinkilledExtraturn = false; });
+    register_seat_flags();
+}
 
 }  // namespace game

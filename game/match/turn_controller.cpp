@@ -27,6 +27,15 @@ void MatchFields::reset_for_match() const {
         if (c) *c = 0;
 }
 
+void MatchFields::reset_for_run() const {
+    specificvalue = 0;
+    DiceClick = false;
+    DiceCurrentValue = 0;
+    pinkilledExtraturn = false;
+    for (int* c : counters)
+        if (c) *c = 0;
+}
+
 const match::SeatPlace* match::place_of(SeatTable seats, const std::string& colour) {
     for (const SeatPlace& p : seats)
         if (colour == p.colour) return &p;

@@ -26,6 +26,8 @@ struct MatchFields {
     int winners() const;
     // The per-match fields as a match starts (not `specificvalue`, which a run keeps).
     void reset_for_match() const;
+    // Every field as a run starts: no forced value, the die not yet given, nothing counted.
+    void reset_for_run() const;
 };
 
 class TurnController {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
+#include "game/hub/PlayerSelectionScript.hpp"
 #include "game/hub/coins.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/match_rules.hpp"
@@ -69,6 +70,14 @@ void TwoSeatDice::hand_turn_to_other() {
     const bool to_red = CurrentPlayer == rules::YELLOW;
     hand_turn_to(to_red ? rules::RED : rules::YELLOW);
     DontClickPanel->set_active(to_red);
+}
+
+bool TwoSeatDice::both_seats_play() const {
+    return PlayerSelectionScript::YellowColorEnable && PlayerSelectionScript::RedColorEnable;
+}
+
+void TwoSeatDice::hand_turn_on() {
+    if (both_seats_play()) hand_turn_to_other();
 }
 
 void TwoSeatDice::inspect_two_seats(engine::Inspector& in) {

@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/reflect.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
 #include "game/match/dice_base.hpp"
 #include "game/match/pin_base.hpp"
 
@@ -70,6 +68,9 @@ protected:
     virtual PinBase* device_choice(const std::vector<PinBase*>& lit);
     // The pass to the other seat, with the blocker over RED's turn.
     void hand_turn_to_other();
+    // Both seats must be in play for the turn to pass at all.
+    bool both_seats_play() const;
+    void hand_turn_on() override;
     void inspect_two_seats(engine::Inspector& in);
 };
 
@@ -95,33 +96,5 @@ protected:
 private:
     engine::Routine show_end_panel(engine::GameObject* panel);
 };
-
-// Registers, for scripts and with their resets, the class-wide match fields of a two-seat mode:
-// those of its controller class `Dice` under `dice_name`, the capture flag of its token class `Pin`
-// under `pin_name`, and the seat flags the match reads.
-template <class Dice, class Pin>
-void register_two_seat_classes(const char* dice_name, const char* pin_name) {
-    auto& registry = engine::ClassRegistry::instance();
-    registry.add(
-        dice_name,
-        [](engine::Inspector& in) {
-            in.field("specificvalue", Dice::specificvalue);
-            in.field("DiceClick", Dice::DiceClick);
-            in.field("Redpincounter", Dice::Redpincounter);
-            in.field("Yellowpincounter", Dice::Yellowpincounter);
-            in.field("DiceCurrentValue", Dice::DiceCurrentValue);
-            in.field("timeLeft", Dice::timeLeft);
-        },
-        [] {
-            Dice::specificvalue = 0;
-            Dice::fields().reset_for_match();
-            Dice::DiceClick = false;
-            Dice::timeLeft = DiceBase::kTurnSeconds;
-        });
-    registry.add(
-        pin_name, [](engine::Inspector& in) { in.field("pinkilledExtraturn", Pin::pinkilledExtraturn); },
-        [] { Pin::pinkilledExtraturn = false; });
-    PlayerSelectionScript::register_class();
-}
 
 }  // namespace game

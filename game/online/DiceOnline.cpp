@@ -3,7 +3,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
 #include "game/online/PinsOnline.hpp"
 
 namespace game {
@@ -47,12 +46,7 @@ Routine DiceOnline::Rolling() {
     // Used at once; the record only keeps the turn's first three rolls.
     const int value = draw_value();
     record_roll(value);
-    countertotalvaluesblink = 0;
-    const std::vector<PinBase*> tokens = seat_tokens(CurrentPlayer);
-    for (PinBase* pin : tokens) pin->show_marker(false);  // a marker of an older value
-    for (PinBase* pin : tokens)
-        if (pin->CheckPinisMoveable()) ++countertotalvaluesblink;
-    if (countertotalvaluesblink == 0) {
+    if (light_movable_tokens() == 0) {
         start_pass();
         timeLeft = 0;
         co_return;
@@ -83,8 +77,11 @@ Routine DiceOnline::ChangeColorToNext() {
         ArrowsController();
         co_return;
     }
-    if (!PlayerSelectionScript::YellowColorEnable || !PlayerSelectionScript::RedColorEnable) co_return;
+    hand_turn_on();
+}
 
+void DiceOnline::hand_turn_on() {
+    if (!both_seats_play()) return;
     // A token still highlighted after a roll the person asked for moves before RED plays.
     if (CurrentPlayer == rules::YELLOW && autodice) {
         if (PinBase* pin = first_highlighted()) pin->PinClick();
@@ -100,6 +97,6 @@ void DiceOnline::inspect(engine::Inspector& in) {
     in.field("autodice", autodice);
 }
 
-void DiceOnline::register_class() { register_two_seat_classes<DiceOnline, PinsOnline>("DiceOnline", "PinsOnline"); }
+void DiceOnline::register_class() { register_mode_classes<DiceOnline, PinsOnline>("DiceOnline", "PinsOnline"); }
 
 }  // namespace game

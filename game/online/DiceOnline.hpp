@@ -40,6 +40,8 @@ protected:
     const char* component_name() const override { return "DiceOnline"; }
     double message_seconds() const override { return 0; }  // the online match shows no message
     std::pair<float, float> reaction_window() const override { return {4.0f, 9.0f}; }
+    // Before the turn goes to RED, a token still lit after a roll the person asked for moves.
+    void hand_turn_on() override;
     // The capture gives the roll back at once; the device rolls without waiting for the walk home.
     bool victim_home_gives_roll() const override { return false; }
 };
