@@ -56,9 +56,9 @@ constexpr int kSchemaVersion = 1;
 constexpr int kOpenWaitMs = 1000;
 constexpr int kReadWaitMs = 20;
 constexpr int kWriteWaitMs = 4;
-// Creating the table and closing with unsaved writes cannot do without the lock: worth a longer
-// wait (another process writing without a pause can hold the lock for seconds on a loaded machine).
-constexpr int kCloseWaitMs = 5000;
+// Creating the table, like closing with unsaved writes (SqliteStore::kCloseWaitMs), cannot do
+// without the lock: worth a longer wait (another process writing without a pause can hold the lock
+// for seconds on a loaded machine).
 constexpr int kCreateWaitMs = 5000;
 
 const char* kCreateSchema =
@@ -680,7 +680,7 @@ void SqliteStore::save_unsaved_now() {
         m_together.clear();
     }
     if (m_loss_logged || m_unsaved.empty()) return;  // a loss is waited for and told once
-    int rc = writable() ? store_all_in_file(m_unsaved, kCloseWaitMs) : SQLITE_READONLY;
+    int rc = writable() ? store_all_in_file(m_unsaved, m_close_wait_ms) : SQLITE_READONLY;
     if (rc == SQLITE_OK) {
         m_unsaved.clear();
         m_unsaved_group.clear();
@@ -692,7 +692,7 @@ void SqliteStore::save_unsaved_now() {
         std::map<int, Writes> groups;
         for (const auto& [key, value] : m_unsaved) groups[m_unsaved_group[key]][key] = value;
         for (const auto& [group, writes] : groups) {
-            if (store_all_in_file(writes, kCloseWaitMs) != SQLITE_OK) break;
+            if (store_all_in_file(writes, m_close_wait_ms) != SQLITE_OK) break;
             for (const auto& [key, value] : writes) {
                 m_unsaved.erase(key);
                 m_unsaved_group.erase(key);
@@ -801,6 +801,8 @@ void SqliteStore::set_trouble_reporter(std::function<void(const std::string& mes
     m_reporter = std::move(report);
     if (!m_trouble.empty()) report_trouble(m_trouble);
 }
+
+void SqliteStore::set_close_wait(double seconds) { m_close_wait_ms = static_cast<int>(seconds * 1000); }
 
 void SqliteStore::set_clock(std::function<double()> seconds) { m_clock = std::move(seconds); }
 

@@ -91,6 +91,9 @@ public:
     // The last try before the game closes: waits up to five seconds for a lock, then logs every value
     // that never reached the file. The destructor does the same.
     void save_unsaved_now();
+    // How long that last try waits for a lock (kCloseWaitMs unless a test gives less).
+    void set_close_wait(double seconds);
+    static constexpr int kCloseWaitMs = 5000;
 
     // Told once, in words for the player, when progress cannot be saved (at open, or once writes
     // fail for another reason than a busy lock, or stay busy for kReportBusyAfter seconds). A
@@ -164,6 +167,7 @@ private:
     double m_busy_since = -1;         // steady seconds of the first busy failure still unsaved
     std::function<void(const std::string&)> m_reporter;
     std::function<double()> m_clock;
+    int m_close_wait_ms = kCloseWaitMs;
     std::string m_trouble;            // told to the reporter once
     bool m_trouble_told = false;
     bool m_loss_logged = false;

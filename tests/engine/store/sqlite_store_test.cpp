@@ -748,6 +748,7 @@ TEST(SqliteStore, WritesThatNeverLandAreLoggedWhenTheStoreCloses) {
     auto& store = locked.store;
     store->set_int("Coins", 800);
     store->set_string("username", "Ann");
+    store->set_close_wait(0.05);  // the lock stays held: the wait runs out whatever its length
     store.reset();
     EXPECT_EQ(holder.release(), 0);
 

@@ -63,21 +63,6 @@ TEST(DiceComputerPlay, TheComputerChoosesAmongItsHighlightedTokensByTheQueuedDra
     }
 }
 
-TEST(DiceComputerPlay, ThePersonsTimeoutMovesTheFirstHighlightedToken) {
-    ComputerFixture f;
-    f.start_match();
-    f.put("YellowPin1", 10);
-    f.put("YellowPin2", 20);
-    f.roll(3);
-    ASSERT_TRUE(f.pin("YellowPin1").marker_shown());
-    ASSERT_TRUE(f.pin("YellowPin2").marker_shown());
-    f.run(9.9);
-    EXPECT_EQ(f.pin("YellowPin1").PinFinalvalue, 10);
-    f.run(0.2);
-    EXPECT_EQ(f.pin("YellowPin1").PinFinalvalue, 13) << "the first highlighted token, not a random one";
-    EXPECT_EQ(f.pin("YellowPin2").PinFinalvalue, 20);
-}
-
 TEST(DiceComputerPlay, AfterItsCaptureTheComputerRollsOnceTheCapturedTokenIsHome) {
     ComputerFixture f;
     f.start_match();
@@ -162,25 +147,6 @@ TEST(DiceComputerPass, ThePassWaitsZeroPointEightSecondsOfRealTimeEvenWithGameTi
     EXPECT_FLOAT_EQ(DiceComputer::timeLeft, 10) << "frozen at its restart";
     f.run(5);
     EXPECT_TRUE(DiceComputer::DiceClick) << "the computer waits while game time stands still";
-}
-
-TEST(DiceComputerStart, ASecondMatchStartsFromNothing) {
-    ComputerFixture f;
-    f.start_match();
-    DiceComputer::Yellowpincounter = 3;
-    DiceComputer::Redpincounter = 4;
-    DiceComputer::timeLeft = -3;
-    game::PinsComputer::pinkilledExtraturn = true;
-    f.store.set_string("DatabaseforDice", "066");
-    f.start_match();
-    EXPECT_EQ(DiceComputer::Yellowpincounter, 0);
-    EXPECT_EQ(DiceComputer::Redpincounter, 0);
-    EXPECT_FALSE(game::PinsComputer::pinkilledExtraturn);
-    EXPECT_EQ(f.record(), "000");
-    EXPECT_EQ(f.current(), "YELLOW");
-    EXPECT_NEAR(DiceComputer::timeLeft, 10, 0.02);
-    EXPECT_EQ(f.obj("DatabaseImage").get<engine::RectTransform>()->anchored_position(), (engine::Vec2{-200, -557}));
-    EXPECT_EQ(f.obj("Dice").transform().position(), (engine::Vec3{-1.48f, -3.5f, 0}));
 }
 
 }  // namespace

@@ -45,18 +45,6 @@ TEST(PinsComputerEnd, TheFourthFinishEndsTheMatchThreeSecondsLaterWithTimeStoppe
     }
 }
 
-TEST(PinsComputerCapture, ThePersonsCaptureLeavesTheTimerRunning) {
-    ComputerFixture f;
-    f.start_match();
-    f.put("RedPin1", 30);  // YELLOW's 4
-    f.put("YellowPin1", 1);
-    f.roll(3);
-    f.tap("YellowPin1");
-    for (int i = 0; i < 120 && !f.pin("RedPin1").pinAtHome; ++i) f.frames(1);
-    ASSERT_TRUE(f.pin("RedPin1").walking_home());
-    EXPECT_LT(DiceComputer::timeLeft, 9.6f) << "the timer runs on from the capturing tap";
-}
-
 TEST(PinsComputerCapture, TheComputersCaptureKeepsItsTurn) {
     ComputerFixture f;
     f.start_match();

@@ -9,28 +9,17 @@
 #include "engine/gfx/particle_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "match_fixture.hpp"
+#include "seat_orders.hpp"
 
 using match_testing::MatchFixture;
 using match_testing::Seating;
 
 namespace {
 
-TEST(DiceSceneStart, ResetsTheMatchAndShowsYellowsTurn) {
+// The reset every mode makes is tested over all three (SceneStart); here what only this one shows.
+TEST(DiceSceneStart, ShowsYellowsArrowAndDecorationAndPlaysTheTurnSound) {
     MatchFixture f;
-    f.store.set_string("DatabaseforDice", "066");  // left over from a closed match
-    game::Dice::Yellowpincounter = 4;              // and a second match in the same run
-    game::Dice::Redpincounter = 2;
-    game::Dice::DiceCurrentValue = 5;
-    game::Pins::pinkilledExtraturn = true;
     f.start_match();
-
-    EXPECT_EQ(f.record(), "000");
-    EXPECT_EQ(game::Dice::Yellowpincounter, 0);
-    EXPECT_EQ(game::Dice::Redpincounter, 0);
-    EXPECT_EQ(game::Dice::DiceCurrentValue, 0);
-    EXPECT_FALSE(game::Pins::pinkilledExtraturn);
-    EXPECT_TRUE(game::Dice::DiceClick);
-    EXPECT_EQ(f.current(), "YELLOW");
     EXPECT_TRUE(f.active("Yellowhead"));
     for (const char* other : {"Redhead", "Greenhead", "Bluehead", "RedDice", "GreenDice", "BlueDice"})
         EXPECT_FALSE(f.active(other)) << other;
@@ -153,20 +142,8 @@ TEST(DicePass, AValueNoTokenCanPlayPassesOneSecondLaterAfterThePassWait) {
 }
 
 TEST(DicePass, EverySeatingGoesRoundInItsOrder) {
-    struct Case {
-        Seating seats;
-        std::vector<std::string> order;
-    } cases[] = {
-        {{true, true, true, true}, {"YELLOW", "GREEN", "RED", "BLUE"}},
-        {{true, true, true, false}, {"YELLOW", "RED", "GREEN"}},
-        {{true, true, false, true}, {"YELLOW", "RED", "BLUE"}},
-        {{true, false, true, true}, {"YELLOW", "GREEN", "BLUE"}},
-        {{true, true, false, false}, {"YELLOW", "RED"}},
-        {{true, false, true, false}, {"YELLOW", "GREEN"}},
-        {{true, false, false, true}, {"YELLOW", "BLUE"}},
-    };
-    for (const auto& c : cases) {
-        MatchFixture f(c.seats);
+    for (const auto& c : match_testing::seat_orders()) {
+        MatchFixture f(Seating{c.seats.yellow, c.seats.red, c.seats.green, c.seats.blue});
         f.start_match();
         std::vector<std::string> seen{f.current()};
         for (std::size_t i = 0; i < c.order.size(); ++i) {

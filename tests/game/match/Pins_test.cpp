@@ -75,39 +75,6 @@ TEST(PinsOverlap, OnASafeSquareThatIsNotSpreadBothStayInPlace) {
     EXPECT_EQ(f.pin("GreenPin1").PinText->text, "2");
 }
 
-TEST(PinsCapture, RestingOnAnOpponentOffTheSafeSquaresSendsItHomeSquareBySquare) {
-    MatchFixture f(Seating{true, true, false, false});
-    f.start_match();
-    pass_yellows_turn(f);
-    ASSERT_EQ(f.current(), "RED");
-    f.put("YellowPin1", 30);  // RED's 4
-    f.put("RedPin1", 1);
-    ASSERT_EQ(square(f, "YellowPin1", 30), square(f, "RedPin1", 4));
-    f.roll(3);
-    f.tap("RedPin1");
-
-    auto& victim = f.pin("YellowPin1");
-    const auto walk = f.follow_walk_back("YellowPin1", "Redhead");
-    std::vector<int> expected;
-    for (int i = 30; i >= 1; --i) expected.push_back(i);
-    EXPECT_EQ(walk.squares, expected);
-    EXPECT_EQ(victim.transform().position(), victim.homePositionsaver);
-    EXPECT_EQ(victim.PinCurrentNumber, 0);
-    EXPECT_EQ(victim.PinFinalvalue, 0);
-    EXPECT_NEAR(walk.seconds, 0.48 + 1.8, 0.1) << "the capturer's walk, then 30 hops of 0.06 s";
-    EXPECT_FALSE(walk.head_shown) << "no roll is invited before the captured token is home";
-
-    EXPECT_EQ(f.sounds("sfx/capture"), 1) << "one capture, however many overlap reports";
-    EXPECT_EQ(f.obj("explosion").require<engine::ParticleSystem>().play_count(), 1);
-    f.run(0.2);
-    EXPECT_EQ(f.current(), "RED");
-    EXPECT_TRUE(f.active("Redhead"));
-    EXPECT_TRUE(f.dice().takes_roll());
-    f.run(3);
-    EXPECT_EQ(f.current(), "RED") << "the seat that captured keeps the turn";
-    EXPECT_FALSE(game::Pins::pinkilledExtraturn);
-}
-
 TEST(PinsCapture, PassingOverAnOpponentCapturesNothing) {
     MatchFixture f(Seating{true, true, false, false});
     f.start_match();

@@ -1,23 +1,31 @@
 #pragma once
-// A headless match scene for tests of a match mode: the real scene, a memory store, taps where a
-// person would tap, and helpers to read the board. MatchFixture is the pass-and-play match
-// ("PlayerScene"), ComputerFixture the match against the computer ("ComputerPlay").
+// A headless match scene for tests of every match mode: the real scene with the hub beside it, a
+// memory store, taps where a person would tap, and helpers to read the board. MatchFixture is the
+// pass-and-play match ("PlayerScene"), ComputerFixture the match against the computer
+// ("ComputerPlay"); the online match ("OnlinePlayer") builds on the same base (online_fixture.hpp).
+//
+// Typed suites run one case over the modes; where the modes' rules differ, a case asks its
+// fixture's traits (kRollsWaitInTheRecord, kCaptureRestartsTheTimer).
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_out.hpp"
+#include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/gfx/animator.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/computer/DiceComputer.hpp"
 #include "game/computer/PinsComputer.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
+#include "game/hub/hub_fixture.hpp"
 #include "game/match/Dice.hpp"
 #include "game/match/Pins.hpp"
 #include "scenes/scenes.hpp"
-#include "support/engine_fixture.hpp"
 
 namespace match_testing {
 
@@ -26,7 +34,7 @@ struct Seating {
 };
 
 template <class DiceT, class PinT>
-class BoardFixture : public testing_support::EngineFixture {
+class BoardFixture : public testing_support::HubFixture {
 public:
     using DiceType = DiceT;
     using PinType = PinT;
@@ -42,6 +50,7 @@ public:
         game::PlayerSelectionScript::BlueColorEnable = seats.blue;
         store.set_float("SoundSavedValue", kVolume);
     }
+    ~BoardFixture() { engine::ClassRegistry::instance().reset_all(); }
 
     // Loads the match and runs its first frame (the scene-start steps).
     void start_match() {
@@ -49,22 +58,16 @@ public:
         frames(1);
     }
 
-    // Any object of the scene by name, active or not.
-    engine::GameObject* object(const std::string& name) {
-        engine::GameObject* found = nullptr;
-        engine.scenes().active()->visit_all([&](engine::GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-        return found;
-    }
-    engine::GameObject& obj(const std::string& name) {
-        engine::GameObject* o = object(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
+    // Any object of the scene by name or path, active or not.
+    engine::GameObject* object(const std::string& name) { return find(name); }
+    engine::GameObject& obj(const std::string& name) { return get(name); }
     DiceT& dice() { return obj("Dice").template require<DiceT>(); }
     PinT& pin(const std::string& name) { return obj(name).template require<PinT>(); }
+    // The mode's class-wide match fields.
+    game::MatchFields& fields() { return DiceT::fields(); }
     bool active(const std::string& name) { return obj(name).active_in_scene(); }
+    // The die tumbles: a roll is under way.
+    bool rolling() { return obj("Dice").template require<engine::Animator>().enabled(); }
     std::string record() { return store.get_string("DatabaseforDice"); }
     std::string current() { return dice().CurrentPlayer; }
 
@@ -82,6 +85,14 @@ public:
         run(0.5);
     }
 
+    // Runs frames until `done` holds (at most `limit` seconds); the real time of that frame.
+    double run_until(const std::function<bool()>& done, double limit = 30) {
+        const double end = engine.clock().real_time() + limit;
+        while (!done() && engine.clock().real_time() < end) frames(1);
+        EXPECT_TRUE(done()) << "not within " << limit << " s";
+        return engine.clock().real_time();
+    }
+
     // Puts a token at rest on its path square, as if it had walked there.
     void put(const std::string& name, int square) {
         PinT& p = pin(name);
@@ -89,6 +100,17 @@ public:
         p.PinisMoving = false;
         p.PinCurrentNumber = p.PinFinalvalue = square;
         p.transform().set_position(p.Path->child(static_cast<std::size_t>(square))->transform().position());
+    }
+    // The square of `token`'s path that lies where square `index` of `other`'s path does.
+    int same_spot(const std::string& token, const std::string& other, int index) {
+        const engine::Vec3 at = pin(other).Path->child(static_cast<std::size_t>(index))->transform().position();
+        engine::GameObject* path = pin(token).Path;
+        for (std::size_t i = 0; i < path->child_count(); ++i) {
+            const engine::Vec3 q = path->child(i)->transform().position();
+            if (std::abs(q.x - at.x) < 1e-4f && std::abs(q.y - at.y) < 1e-4f) return static_cast<int>(i);
+        }
+        ADD_FAILURE() << "no square of " << token << "'s path at square " << index << " of " << other << "'s";
+        return -1;
     }
 
     // Follows a captured token frame by frame, from the capturing tap until it is home: the path
@@ -122,7 +144,6 @@ public:
         for (const auto& s : audio().played) n += s.clip == clip;
         return n;
     }
-    const engine::RecordingAudio& audio() { return static_cast<const engine::RecordingAudio&>(engine.audio()); }
 
 private:
     const char* m_scene;
@@ -130,11 +151,16 @@ private:
 
 class MatchFixture : public BoardFixture<game::Dice, game::Pins> {
 public:
+    // The rolls of a turn wait in the record and are played by taps, one each.
+    static constexpr bool kRollsWaitInTheRecord = true;
+    static constexpr bool kCaptureRestartsTheTimer = true;
     explicit MatchFixture(Seating seats = {}) : BoardFixture("PlayerScene", seats) {}
 };
 
 class ComputerFixture : public BoardFixture<game::DiceComputer, game::PinsComputer> {
 public:
+    static constexpr bool kRollsWaitInTheRecord = true;
+    static constexpr bool kCaptureRestartsTheTimer = false;
     ComputerFixture() : BoardFixture("ComputerPlay", Seating{true, true, false, false}) {}
 };
 

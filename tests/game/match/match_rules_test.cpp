@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "seat_orders.hpp"
+
 using namespace game::rules;
 
 namespace {
@@ -122,22 +124,8 @@ TEST(RollRecord, DamagedStoredRecordsReadAsEmpty) {
     EXPECT_FALSE(record_empty("006"));
 }
 
-struct OrderCase {
-    Seats seats;
-    std::vector<std::string> order;
-};
-
 TEST(TurnOrder, EverySeatingPassesInItsOwnOrder) {
-    const OrderCase cases[] = {
-        {{true, true, true, true}, {"YELLOW", "GREEN", "RED", "BLUE"}},
-        {{true, true, true, false}, {"YELLOW", "RED", "GREEN"}},
-        {{true, true, false, true}, {"YELLOW", "RED", "BLUE"}},
-        {{true, false, true, true}, {"YELLOW", "GREEN", "BLUE"}},
-        {{true, true, false, false}, {"YELLOW", "RED"}},
-        {{true, false, true, false}, {"YELLOW", "GREEN"}},
-        {{true, false, false, true}, {"YELLOW", "BLUE"}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : match_testing::seat_orders()) {
         EXPECT_EQ(turn_order(c.seats), c.order);
         // Round the table twice from YELLOW.
         std::string seat = "YELLOW";

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/gfx/particle_system.hpp"
+#include "game/online/online_fixture.hpp"
 #include "match_fixture.hpp"
 
 namespace {
@@ -14,7 +16,7 @@ class Token : public ::testing::Test {
 protected:
     F f;
 };
-using Modes = ::testing::Types<match_testing::MatchFixture, match_testing::ComputerFixture>;
+using Modes = ::testing::Types<match_testing::MatchFixture, match_testing::ComputerFixture, online_testing::OnlineFixture>;
 TYPED_TEST_SUITE(Token, Modes);
 
 template <class F>
@@ -26,8 +28,10 @@ TYPED_TEST(Token, LeaveBaseASixPutsTheTokenOnSquareZeroAndTheSeatRollsAgain) {
     auto& f = this->f;
     f.start_match();
     f.roll(6);
-    EXPECT_FALSE(f.pin("YellowPin3").marker_shown()) << "a six rolls again before anything moves";
-    f.roll(4);
+    if constexpr (TypeParam::kRollsWaitInTheRecord) {
+        EXPECT_FALSE(f.pin("YellowPin3").marker_shown()) << "a six rolls again before anything moves";
+        f.roll(4);
+    }
     EXPECT_TRUE(f.pin("YellowPin3").marker_shown());
     f.tap("YellowPin3");
     auto& p = f.pin("YellowPin3");
@@ -35,11 +39,20 @@ TYPED_TEST(Token, LeaveBaseASixPutsTheTokenOnSquareZeroAndTheSeatRollsAgain) {
     EXPECT_EQ(p.PinCurrentNumber, 0);
     EXPECT_EQ(p.transform().position(), square(f, "YellowPin3", 0));
     EXPECT_TRUE(p.PinisMoving) << "marked as moving until its first walk ends";
-    EXPECT_TRUE(TypeParam::DiceType::DiceClick) << "the six gave the die back";
-    EXPECT_FALSE(f.dice().takes_roll()) << "but the pending four is played first";
-    EXPECT_FALSE(f.active("Yellowhead"));
-    EXPECT_EQ(f.record(), "040");
-    EXPECT_EQ(TypeParam::DiceType::DiceCurrentValue, 4);
+    EXPECT_FALSE(f.pin("YellowPin1").marker_shown()) << "every marker goes out";
+    EXPECT_TRUE(f.fields().DiceClick) << "the six gave the die back";
+    if constexpr (TypeParam::kRollsWaitInTheRecord) {
+        EXPECT_FALSE(f.dice().takes_roll()) << "but the pending four is played first";
+        EXPECT_FALSE(f.active("Yellowhead"));
+        EXPECT_EQ(f.record(), "040");
+        EXPECT_EQ(f.fields().DiceCurrentValue, 4);
+    } else {
+        EXPECT_TRUE(f.dice().takes_roll()) << "the seat rolls again at once";
+        f.run(3);
+        EXPECT_EQ(f.current(), "YELLOW") << "leaving the base starts no pass";
+        f.roll(4);
+        EXPECT_TRUE(p.marker_shown());
+    }
 
     f.tap("YellowPin3");
     EXPECT_EQ(p.PinCurrentNumber, 1) << "the walk starts from square 0";
@@ -84,12 +97,16 @@ TYPED_TEST(Token, OverlapTwoTokensOfOneColourShowTheirCount) {
     f.put("YellowPin1", 10);
     f.put("YellowPin2", 16);
     f.roll(6);
-    f.roll(2);
+    if constexpr (TypeParam::kRollsWaitInTheRecord) f.roll(2);
     f.tap("YellowPin1");
     f.run(1.0);
     EXPECT_EQ(f.pin("YellowPin1").PinText->text, "2");
     EXPECT_EQ(f.pin("YellowPin2").PinText->text, "2");
     EXPECT_EQ(f.pin("YellowPin1").pinCollideCounter, 2);
+    if constexpr (!TypeParam::kRollsWaitInTheRecord) {
+        f.run(0.6);  // the six's pass gives the seat its next roll
+        f.roll(2);
+    }
     f.tap("YellowPin2");  // the one drawn on top leaves with the two
     f.run(0.5);
     EXPECT_EQ(f.pin("YellowPin1").PinText->text, "");
@@ -152,28 +169,54 @@ TYPED_TEST(Token, CaptureRestingOnAnOpponentSendsItHomeSquareBySquareAndKeepsThe
     f.roll(3);
     f.tap("YellowPin1");
 
+    // Up to the capture, at the end of the capturer's walk.
     auto& victim = f.pin("RedPin1");
+    const double dt = 0.01;
+    double before = 0;
+    for (; !victim.walking_home() && before < 1; before += dt) f.frames(1, dt);
+    ASSERT_TRUE(victim.walking_home());
+    EXPECT_TRUE(f.fields().DiceClick) << "the capture gives the die back";
+    EXPECT_TRUE(f.fields().pinkilledExtraturn);
+    if constexpr (TypeParam::kCaptureRestartsTheTimer) {
+        EXPECT_NEAR(f.dice().turn_timer(), 10, 0.02) << "the capture restarts the turn timer";
+    } else {
+        EXPECT_LT(f.dice().turn_timer(), 9.6f) << "the timer runs on from the capturing tap";
+    }
+
     const auto walk = f.follow_walk_back("RedPin1", "Yellowhead");
     std::vector<int> expected;
     for (int i = 30; i >= 1; --i) expected.push_back(i);
     EXPECT_EQ(walk.squares, expected);
     EXPECT_EQ(victim.transform().position(), victim.homePositionsaver);
     EXPECT_EQ(victim.PinCurrentNumber, 0);
-    EXPECT_NEAR(walk.seconds, 0.48 + 1.8, 0.1) << "the capturer's walk, then 30 hops of 0.06 s";
-    EXPECT_FALSE(walk.head_shown) << "no roll is invited before the captured token is home";
+    EXPECT_EQ(victim.PinFinalvalue, 0);
+    EXPECT_NEAR(before + walk.seconds, 0.48 + 1.8, 0.1) << "the capturer's walk, then 30 hops of 0.06 s";
+    // The online seat's arrow stays shown through its turn; the others invite the roll back only
+    // once the captured token is home.
+    if constexpr (TypeParam::kRollsWaitInTheRecord) {
+        EXPECT_FALSE(walk.head_shown) << "no roll is invited before the captured token is home";
+    }
     EXPECT_EQ(f.sounds("sfx/capture"), 1) << "one capture, however many overlap reports";
+    EXPECT_EQ(f.obj("explosion").template require<engine::ParticleSystem>().play_count(), 1);
 
     EXPECT_EQ(f.current(), "YELLOW");
     EXPECT_TRUE(f.active("Yellowhead"));
     EXPECT_TRUE(f.dice().takes_roll());
     f.run(3);
     EXPECT_EQ(f.current(), "YELLOW") << "the seat that captured keeps the turn";
+    EXPECT_FALSE(f.fields().pinkilledExtraturn);
 }
 
+// In the modes whose rolls wait in the record (the online match gives a finish's roll at once).
 // A capture and a finish in one turn: the finish's pass keeps the seat first, and the capture's
 // flag is left for the pass at the end of the kept turn, long after the captured token came home.
 // That pass keeps the seat again, and the seat must get the die from it.
-TYPED_TEST(Token, CaptureAndFinishInOneTurnGiveTwoKeptTurnsEachWithTheDie) {
+template <class F>
+class RecordToken : public Token<F> {};
+using RecordModes = ::testing::Types<match_testing::MatchFixture, match_testing::ComputerFixture>;
+TYPED_TEST_SUITE(RecordToken, RecordModes);
+
+TYPED_TEST(RecordToken, CaptureAndFinishInOneTurnGiveTwoKeptTurnsEachWithTheDie) {
     auto& f = this->f;
     f.start_match();
     f.put("RedPin1", 30);  // YELLOW's 4, no safe square

@@ -1,12 +1,14 @@
 // What the turn does the same way in the match modes that share its rule, run over each mode's
-// real scene: a die value waiting for a lit token is played before the die rolls again, a capture
-// gives the seat one roll back, whenever the seat takes it, and the arrow that invites that roll
-// during the pass's wait is taken at its word.
+// real scene: a match starts from nothing whatever the run's last match left, an idle seat is
+// played by its timeout, a die value waiting for a lit token is played before the die rolls again,
+// a capture gives the seat one roll back, whenever the seat takes it, and the arrow that invites
+// that roll during the pass's wait is taken at its word.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../online/online_fixture.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/online/online_fixture.hpp"
 #include "match_fixture.hpp"
 
 namespace {
@@ -22,24 +24,82 @@ public:
     TwoSeatMatchFixture() : MatchFixture(Seating{true, true, false, false}) {}
 };
 
-// The square of `token`'s path that lies where square `index` of `other`'s path does.
+using AllModes = ::testing::Types<MatchFixture, ComputerFixture, online_testing::OnlineFixture>;
+
 template <class F>
-int same_spot(F& f, const std::string& token, const std::string& other, int index) {
-    const engine::Vec3 at = f.pin(other).Path->child(static_cast<std::size_t>(index))->transform().position();
-    engine::GameObject* path = f.pin(token).Path;
-    for (std::size_t i = 0; i < path->child_count(); ++i)
-        if (path->child(i)->transform().position() == at) return static_cast<int>(i);
-    ADD_FAILURE() << "no square of " << token << "'s path at square " << index << " of " << other << "'s";
-    return -1;
+class ModeTest : public ::testing::Test {
+protected:
+    F f;
+};
+
+// [SECTION] The scene start
+
+template <class F>
+class SceneStart : public ModeTest<F> {};
+TYPED_TEST_SUITE(SceneStart, AllModes);
+
+// The class-wide fields and the record outlive the scene: a second match of the run starts from
+// nothing all the same, with YELLOW to roll from its own corner.
+TYPED_TEST(SceneStart, ASecondMatchStartsFromNothingWithYellowToRoll) {
+    auto& f = this->f;
+    f.start_match();
+    game::MatchFields& fields = f.fields();
+    for (int* counter : fields.counters)
+        if (counter) *counter = 3;
+    fields.DiceCurrentValue = 5;
+    fields.DiceClick = false;
+    fields.pinkilledExtraturn = true;
+    f.dice().turn_timer() = -3;
+    f.dice().CurrentPlayer = "RED";
+    f.store.set_string("DatabaseforDice", "066");  // left over from a closed match
+    f.start_match();
+
+    for (int* counter : fields.counters) {
+        if (counter) { EXPECT_EQ(*counter, 0); }
+    }
+    EXPECT_EQ(fields.DiceCurrentValue, 0);
+    EXPECT_TRUE(fields.DiceClick);
+    EXPECT_FALSE(fields.pinkilledExtraturn);
+    EXPECT_EQ(f.record(), "000");
+    EXPECT_EQ(f.current(), "YELLOW");
+    EXPECT_NEAR(f.dice().turn_timer(), 10, 0.02);
+    EXPECT_TRUE(f.active("Yellowhead"));
+    EXPECT_FALSE(f.active("Redhead"));
+    const game::match::SeatPlace& yellow = f.dice().seat_table().front();
+    EXPECT_EQ(f.obj("Dice").transform().position(), yellow.die);
+    EXPECT_EQ(f.obj("DatabaseImage").template get<engine::RectTransform>()->anchored_position(), yellow.record);
+}
+
+// [SECTION] The idle seat
+
+template <class F>
+class IdleSeat : public ModeTest<F> {};
+TYPED_TEST_SUITE(IdleSeat, AllModes);
+
+// Ten seconds after its turn began an idle seat's die is rolled for it, and ten seconds after the
+// roll lit its tokens the first of them is moved, not a random one.
+TYPED_TEST(IdleSeat, IsRolledForThenItsFirstLitTokenMovedTenSecondsLaterEach) {
+    auto& f = this->f;
+    f.start_match();
+    f.put("YellowPin2", 4);
+    f.put("YellowPin3", 9);
+    f.engine.random().queue_int(2);
+    const double began = f.engine.clock().real_time();
+    const double rolled = f.run_until([&f] { return f.rolling(); }, 12);
+    EXPECT_NEAR(rolled - began, 10, 0.04) << "the die rolls for the seat";
+    const double lit = f.run_until([&f] { return f.pin("YellowPin2").marker_shown(); });
+    EXPECT_EQ(f.engine.random().queued(), 0u);
+    ASSERT_TRUE(f.pin("YellowPin3").marker_shown());
+    const double moved = f.run_until([&f] { return f.pin("YellowPin2").PinFinalvalue != 4; }, 12);
+    EXPECT_NEAR(moved - lit, 10, 0.04);
+    EXPECT_EQ(f.pin("YellowPin2").PinFinalvalue, 6) << "the first highlighted token moves";
+    EXPECT_EQ(f.pin("YellowPin3").PinFinalvalue, 9);
 }
 
 // [SECTION] A value waiting for a lit token
 
 template <class F>
-class WaitingValue : public ::testing::Test {
-protected:
-    F f;
-};
+class WaitingValue : public ModeTest<F> {};
 using RecordModes = ::testing::Types<TwoSeatMatchFixture, ComputerFixture>;
 TYPED_TEST_SUITE(WaitingValue, RecordModes);
 
@@ -78,7 +138,7 @@ TYPED_TEST(WaitingValue, ACapturedTokenHomeBeforeTheLastValueIsPlayedInvitesNoRo
     auto& f = this->f;
     f.start_match();
     const int victim = 3;  // three hops home
-    const int spot = same_spot(f, "YellowPin1", "RedPin1", victim);
+    const int spot = f.same_spot("YellowPin1", "RedPin1", victim);
     f.put("RedPin1", victim);
     f.put("YellowPin1", spot - 6);
     f.put("YellowPin2", 40);
@@ -102,8 +162,8 @@ TYPED_TEST(WaitingValue, ACapturedTokenHomeBeforeTheLastValueIsPlayedInvitesNoRo
 
 template <class F>
 class CaptureRoll : public ::testing::Test {};
-using AllModes = ::testing::Types<TwoSeatMatchFixture, ComputerFixture, online_testing::OnlineFixture>;
-TYPED_TEST_SUITE(CaptureRoll, AllModes);
+using TwoSeatModes = ::testing::Types<TwoSeatMatchFixture, ComputerFixture, online_testing::OnlineFixture>;
+TYPED_TEST_SUITE(CaptureRoll, TwoSeatModes);
 
 // A person who rolls whenever the die takes a roll and moves the token the roll lights after
 // `think` seconds. YELLOW's token captures a RED token that has a long walk home; the rolls the
@@ -113,7 +173,7 @@ int rolls_after_a_capture(double think) {
     F f;
     f.start_match();
     const int victim = 42;  // 2.5 s of walk home
-    const int spot = same_spot(f, "YellowPin1", "RedPin1", victim);
+    const int spot = f.same_spot("YellowPin1", "RedPin1", victim);
     f.put("RedPin1", victim);
     f.put("YellowPin1", spot - 3);
     f.put("YellowPin2", 30);  // moves by the roll the capture gives
@@ -150,10 +210,7 @@ TYPED_TEST(CaptureRoll, TheSeatRollsOnceMoreWhenItTakesTheRollBack) {
 // [SECTION] A roll the arrow invites during the pass
 
 template <class F>
-class PassArrow : public ::testing::Test {
-protected:
-    F f;
-};
+class PassArrow : public ModeTest<F> {};
 TYPED_TEST_SUITE(PassArrow, RecordModes);
 
 // A captured token with a short walk home is back while the capture's pass still waits: its
@@ -162,7 +219,7 @@ TYPED_TEST(PassArrow, ShownDuringThePassItInvitesARollTheDieTakes) {
     auto& f = this->f;
     f.start_match();
     const int victim = 3;  // three hops home
-    const int spot = same_spot(f, "YellowPin1", "RedPin1", victim);
+    const int spot = f.same_spot("YellowPin1", "RedPin1", victim);
     f.put("RedPin1", victim);
     f.put("YellowPin1", spot - 3);
     f.roll(3);

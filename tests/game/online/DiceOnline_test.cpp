@@ -18,21 +18,11 @@ using online_testing::OnlineFixture;
 
 class OnlineDice : public ::testing::Test, public OnlineFixture {};
 
-TEST_F(OnlineDice, TheMatchStartsWithYellowToRollAndTheBlockerOff) {
-    DiceOnline::Yellowpincounter = 3;  // left over from an earlier match of the run
-    DiceOnline::Redpincounter = 2;
-    store.set_string("DatabaseforDice", "612");
+// The reset every mode makes is tested over all three (SceneStart); here the two seats' board.
+TEST_F(OnlineDice, TheMatchStartsWithBothSeatsTokensAndTheBlockerOff) {
     start_match();
-    EXPECT_EQ(current(), "YELLOW");
-    EXPECT_EQ(DiceOnline::Yellowpincounter, 0);
-    EXPECT_EQ(DiceOnline::Redpincounter, 0);
-    EXPECT_EQ(record(), "000");
-    EXPECT_TRUE(DiceOnline::DiceClick);
-    EXPECT_TRUE(shown("Yellowhead"));
-    EXPECT_FALSE(shown("Redhead"));
     EXPECT_FALSE(shown("DontClickPanel"));
     for (const char* token : {"YellowPin1", "YellowPin4", "RedPin1", "RedPin4"}) EXPECT_TRUE(shown(token)) << token;
-    EXPECT_EQ(get("Dice").transform().position().x, -1.48f);
 }
 
 TEST_F(OnlineDice, FourSixesWithNothingToMoveForfeitNothingAndTheRecordKeepsTheFirstThree) {
@@ -74,7 +64,7 @@ TEST_F(OnlineDice, ASixACaptureAndATokenOutOrHomeRollAgainAndAnyOtherMovePassesO
         {"into the finish", [](OnlineFixture& f) { f.put("YellowPin1", 51); }, 5, true, false},
         {"a capture", [](OnlineFixture& f) {
              f.put("YellowPin1", 10);
-             f.put("RedPin1", f.same_spot("RedPath", "YellowPath", 14));
+             f.put("RedPin1", f.same_spot("RedPin1", "YellowPin1", 14));
          }, 4, true, false},
     };
     for (const Case& c : cases) {
@@ -142,7 +132,7 @@ TEST_F(OnlineDice, AfterItsCaptureTheDeviceRollsWhileTheCapturedTokenWalksHome) 
     start_match();
     pass_to_red(9.0f);
     put("YellowPin1", 40);  // a long walk home
-    put("RedPin1", same_spot("RedPath", "YellowPath", 40) - 3);
+    put("RedPin1", same_spot("RedPin1", "YellowPin1", 40) - 3);
     engine.random().queue_int(3);       // the device's roll
     engine.random().queue_float(9.0f);  // its reaction to the roll
     engine.random().queue_int(0);       // its choice: its only token out
@@ -193,9 +183,9 @@ TEST_F(OnlineDice, ACaptureMadeWithTheRollAnEarlierCaptureGaveKeepsTheSeatAgain)
     // rolled since, leaves the flag to the pass of the second move.
     start_match();
     put("YellowPin1", 11);
-    put("RedPin1", same_spot("RedPath", "YellowPath", 14));
+    put("RedPin1", same_spot("RedPin1", "YellowPin1", 14));
     put("YellowPin2", 30);
-    put("RedPin2", same_spot("RedPath", "YellowPath", 31));
+    put("RedPin2", same_spot("RedPin1", "YellowPin1", 31));
     frames(2);
     roll(3);
     tap("YellowPin1");
@@ -213,23 +203,6 @@ TEST_F(OnlineDice, ACaptureMadeWithTheRollAnEarlierCaptureGaveKeepsTheSeatAgain)
     EXPECT_FALSE(dice().takes_roll());
     run(1.6);
     EXPECT_EQ(current(), "RED") << "then the turn moves on";
-}
-
-TEST_F(OnlineDice, ThePersonsTimeoutRollsThenMovesTheFirstHighlightedToken) {
-    start_match();
-    put("YellowPin2", 4);
-    put("YellowPin3", 9);
-    engine.random().queue_int(2);
-    const double began = engine.clock().real_time();
-    const double rolled = run_until([this] { return rolling(); }, 12);
-    EXPECT_NEAR(rolled - began, 10, 0.04) << "10 s after the turn began the die rolls for the person";
-    const double lit = run_until([this] { return !rolling(); });
-    ASSERT_TRUE(pin("YellowPin2").marker_shown());
-    ASSERT_TRUE(pin("YellowPin3").marker_shown());
-    const double moved = run_until([this] { return pin("YellowPin2").PinFinalvalue != 4; }, 12);
-    EXPECT_NEAR(moved - lit, 10, 0.04);
-    EXPECT_EQ(pin("YellowPin2").PinFinalvalue, 6) << "the first highlighted token moves";
-    EXPECT_EQ(pin("YellowPin3").PinFinalvalue, 9);
 }
 
 TEST_F(OnlineDice, WithoutTheConnectionTheWalkTheTimerAndTheDeviceStandStillAndGoOnWhereTheyStood) {

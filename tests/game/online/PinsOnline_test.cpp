@@ -14,28 +14,6 @@ using online_testing::OnlineFixture;
 
 class OnlinePins : public ::testing::Test, public OnlineFixture {};
 
-TEST_F(OnlinePins, ASixTakesATokenOutOfTheBaseAndTheSeatRollsAgainAtOnce) {
-    start_match();
-    roll(6);
-    for (const char* token : {"YellowPin1", "YellowPin2", "YellowPin3", "YellowPin4"})
-        EXPECT_TRUE(pin(token).marker_shown()) << token;
-    tap("YellowPin3");
-    game::PinsOnline& p = pin("YellowPin3");
-    EXPECT_FALSE(p.pinAtHome);
-    EXPECT_EQ(p.PinCurrentNumber, 0);
-    EXPECT_EQ(p.transform().position(), p.Path->child(0)->transform().position());
-    EXPECT_FALSE(pin("YellowPin1").marker_shown());
-    EXPECT_TRUE(DiceOnline::DiceClick);
-    run(3);
-    EXPECT_EQ(current(), "YELLOW") << "leaving the base starts no pass";
-
-    roll(4);
-    EXPECT_TRUE(p.marker_shown());
-    tap("YellowPin3");
-    run(0.7);
-    EXPECT_EQ(p.PinCurrentNumber, 4) << "the walk starts from square 0";
-}
-
 TEST_F(OnlinePins, FromSquare50ASixFinishesFrom51ItDoesNotAndAFinishingTokenIsNeverOfferedAgain) {
     start_match();
     put("YellowPin1", 50);
@@ -100,45 +78,11 @@ TEST_F(OnlinePins, OnceTheMatchIsDecidedALaterFourthFinishChangesNothing) {
     EXPECT_EQ(coins(), 1234);
 }
 
-TEST_F(OnlinePins, ACaptureLeavesTheTimerRunningAndTheVictimWalksHomeSquareBySquare) {
-    start_match();
-    put("YellowPin1", 10);
-    const int spot = same_spot("RedPath", "YellowPath", 14);
-    put("RedPin1", spot);
-    frames(2);
-    roll(4);
-    tap("YellowPin1");
-    run_until([this] { return pin("RedPin1").walking_home(); }, 1);
-    const float timer = DiceOnline::timeLeft;
-    EXPECT_LT(timer, 10 - 0.5f) << "the capture does not restart the timer";
-    EXPECT_TRUE(DiceOnline::DiceClick) << "the capturing seat may roll at once";
-    EXPECT_TRUE(game::PinsOnline::pinkilledExtraturn);
-
-    // Hop by hop, one every 0.06 s, down to square 1, then into the base (the first hop, onto
-    // its own square, came with the capture).
-    EXPECT_EQ(pin("RedPin1").PinCurrentNumber, spot - 1);
-    int last = pin("RedPin1").PinCurrentNumber, hops = 0;
-    while (pin("RedPin1").walking_home()) {
-        frames(1);
-        if (pin("RedPin1").PinCurrentNumber != last) {
-            EXPECT_EQ(pin("RedPin1").PinCurrentNumber, last - 1);
-            last = pin("RedPin1").PinCurrentNumber;
-            ++hops;
-        }
-    }
-    EXPECT_EQ(hops, spot - 1);
-    EXPECT_TRUE(pin("RedPin1").pinAtHome);
-    EXPECT_EQ(pin("RedPin1").transform().position(), pin("RedPin1").homePositionsaver);
-    run(1);
-    EXPECT_EQ(current(), "YELLOW") << "the capturing seat keeps the turn";
-    EXPECT_FALSE(game::PinsOnline::pinkilledExtraturn);
-}
-
 TEST_F(OnlinePins, TheVictimsReturnGivesTheCapturingSeatNoSecondRoll) {
     start_match();
     put("YellowPin1", 10);
     put("YellowPin2", 20);
-    put("RedPin1", same_spot("RedPath", "YellowPath", 14));  // a long walk home
+    put("RedPin1", same_spot("RedPin1", "YellowPin1", 14));  // a long walk home
     frames(2);
     roll(4);
     tap("YellowPin1");
