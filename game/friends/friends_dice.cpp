@@ -298,13 +298,12 @@ int FriendsPin::number() const {
 
 void FriendsPin::show_move(int value) {
     // The walk of the other modes, by the value the match played.
-    fields().DiceCurrentValue = value;
     if (pinAtHome) {
         leave_base();
         PinisMoving = false;
         return;
     }
-    start_move();
+    start_move(value);
 }
 
 void FriendsPin::show_finish() {

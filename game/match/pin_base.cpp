@@ -61,17 +61,18 @@ void PinBase::PinClick() {
     // Only a highlighted token reacts; markers are shown only while a die value is pending.
     if (!marker_shown()) return;
     TurnController& turn = controller();
+    const int value = fields().DiceCurrentValue;
     PinisMoving = true;
 
     if (pinAtHome) {
-        if (fields().DiceCurrentValue == 6) {
+        if (value == 6) {
             leave_base();
             turn.ArrowsController();
         }
         turn.SetDiceCurrentValueForNext();
         return;
     }
-    if (fields().DiceCurrentValue <= 6) start_move();
+    if (value <= 6) start_move(value);
     if (PinFinalvalue == rules::kFinishSquare) finish();
     turn.SetDiceCurrentValueForNext();
 }
@@ -86,9 +87,9 @@ void PinBase::leave_base() {
     RestArea();
 }
 
-void PinBase::start_move() {
+void PinBase::start_move(int value) {
     play(PinMove);
-    PinFinalvalue += fields().DiceCurrentValue;
+    PinFinalvalue += value;
     if (!m_walking) start_routine(PinMovement());
     controller().WhenPinMovedSuccessfulyThenClearAllPins();
     RestArea();
@@ -108,11 +109,15 @@ bool PinBase::CheckPinisMoveable() {
         show_marker(false);
         return false;
     }
-    // A token still walking is judged from the square its walk ends on, so that a further move can
-    // never end past the finish (at rest the two squares are the same).
-    bool can = rules::can_move(false, pinAtHome, PinFinalvalue, fields().DiceCurrentValue);
+    const bool can = can_move_by(fields().DiceCurrentValue);
     if (can) show_marker(true);
     return can;
+}
+
+bool PinBase::can_move_by(int value) const {
+    // A token still walking is judged from the square its walk ends on, so that a further move can
+    // never end past the finish (at rest the two squares are the same).
+    return rules::can_move(finished(), pinAtHome, PinFinalvalue, value);
 }
 
 // [SECTION] The walk

@@ -65,7 +65,11 @@ public:
     // The tap: only a highlighted token reacts. Leaves the base on a six or starts a move, finishes
     // when the move ends on square 56, and plays on to the next recorded value.
     virtual void PinClick();
+    // Whether the token may move by the value in play; shows its marker when it may.
     virtual bool CheckPinisMoveable();
+    // Whether the token may move by `value`: out of its base on a six, else without passing the
+    // finish; never once finished.
+    bool can_move_by(int value) const;
     // The walk, one square every 0.16 s of game time, as one routine; its end is `on_walk_end`.
     engine::Routine PinMovement();
     void Pindied();
@@ -102,8 +106,8 @@ protected:
     // [SECTION] Steps of the tap, for the modes' own taps.
     // Out of the base onto square 0: no walk starts, and the seat may roll again at once.
     void leave_base();
-    // The move by the value in play: the step sound, the end square, the walk, markers cleared.
-    void start_move();
+    // The move by `value`: the step sound, the end square, the walk, markers cleared.
+    void start_move(int value);
     // The finish, at the tap whose move ends on 56: the controller's part, the colour's counter,
     // the mode's consequences (`on_finish`), the effect, the notice and the sound.
     void finish();

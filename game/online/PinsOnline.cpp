@@ -8,15 +8,16 @@ namespace game {
 void PinsOnline::PinClick() {
     if (!marker_shown()) return;
     TurnController& turn = controller();
+    const int value = fields().DiceCurrentValue;
     PinisMoving = true;
     turn.WhenPinMovedSuccessfulyThenClearAllPins();
 
     if (pinAtHome) {
         // Out onto square 0 with a six: no pass, the seat rolls again at once.
-        if (fields().DiceCurrentValue == 6) leave_base();
+        if (value == 6) leave_base();
         return;
     }
-    start_move();
+    start_move(value);
     if (PinFinalvalue != rules::kFinishSquare) {
         // The pass waits 1.5 s; it keeps the seat after a six or a capture.
         turn.start_pass();
