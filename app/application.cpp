@@ -35,6 +35,7 @@
 #include "engine/store/sqlite_store.hpp"
 #include "engine/ui/toast.hpp"
 #include "game/friends/friends_session.hpp"
+#include "game/friends/online_account.hpp"
 #include "game/hub/links.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "scenes/advert_clip.hpp"
@@ -274,6 +275,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // run (a test) looks for rooms on this machine only, unless its script says otherwise.
     auto& friends = game::friends::FriendsSession::of(engine);
     if (headless) friends.DiscoveryTargets = "127.255.255.255";
+    game::friends::OnlineAccount::of(engine).DataFolder = dir;
 
     std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
     if (!engine.scenes().has_scene(first)) {

@@ -22,6 +22,7 @@
 namespace scenes {
 
 using engine::GameObject;
+using engine::Vec2;
 using game::friends::FriendsDice;
 using game::friends::FriendsPin;
 using game::friends::FriendsRoomPanel;
@@ -32,49 +33,168 @@ const char* const kSeatTokens[] = {"token/YELLOW", "token/RED", "token/GREEN", "
 
 // [SECTION] the room panel
 
+// The parts under the tabs: of the same place and size, one shown at a time.
+constexpr Vec2 kPartAt{0, -75};
+constexpr Vec2 kPartSize{1700, 680};
+
+void tabs(GameObject& panel, FriendsRoomPanel& room) {
+    auto& local = ui::clicking(ui::button(panel, "LocalTab", "ui/button/green", {-220, 330}, {420, 84}, engine::msg("THIS NETWORK"), 36));
+    ui::bind(local, room, "ShowLocal");
+    room.LocalTab = &local.object();
+    auto& online = ui::clicking(ui::button(panel, "OnlineTab", "ui/button", {220, 330}, {420, 84}, engine::msg("ONLINE ROOMS"), 36));
+    ui::bind(online, room, "ShowOnline");
+    room.OnlineTab = &online.object();
+}
+
 void choose_part(GameObject& panel, FriendsRoomPanel& room) {
-    GameObject& part = ui::element(panel, "Choose", {0, -40}, {1700, 760});
+    GameObject& part = ui::element(panel, "Choose", kPartAt, kPartSize);
     room.ChoosePart = &part;
 
-    GameObject& host = ui::element(part, "HostCard", {-440, 0}, {760, 700});
+    GameObject& host = ui::element(part, "HostCard", {-440, 0}, {760, 680});
     host.add<engine::Image>(engine::Sprite{"panel/generic"});
-    ui::text(host, "Title", engine::msg("HOST A ROOM"), {0, 260}, {700, 90}, 56, ui::kGold, true);
-    ui::text(host, "Line", engine::msg("Your friends join on their own devices"), {0, 180}, {700, 50}, 28, ui::kSoft);
+    ui::text(host, "Title", engine::msg("HOST A ROOM"), {0, 245}, {700, 80}, 56, ui::kGold, true);
+    ui::text(host, "Line", engine::msg("Your friends join on their own devices"), {0, 175}, {640, 44}, 28, ui::kSoft);
     const char* names[] = {"TwoSeats", "ThreeSeats", "FourSeats"};
     const char* captions[] = {N_("2 SEATS"), N_("3 SEATS"), N_("4 SEATS")};
     for (int i = 0; i < 3; ++i)
-        ui::bind(ui::clicking(ui::button(host, names[i], "ui/button/green", {0, 60.0f - 140 * i}, {440, 110}, engine::msg(captions[i]))), room,
+        ui::bind(ui::clicking(ui::button(host, names[i], "ui/button/green", {0, 60.0f - 130 * i}, {440, 104}, engine::msg(captions[i]))), room,
                  "HostRoom", engine::Value(i + 2));
 
-    GameObject& join = ui::element(part, "JoinCard", {440, 0}, {760, 700});
+    GameObject& join = ui::element(part, "JoinCard", {440, 0}, {760, 680});
     join.add<engine::Image>(engine::Sprite{"panel/generic"});
-    ui::text(join, "Title", engine::msg("JOIN"), {0, 260}, {700, 90}, 56, ui::kGold, true);
-    ui::text(join, "Line", engine::msg("Rooms on this network"), {0, 190}, {700, 50}, 28, ui::kSoft);
+    ui::text(join, "Title", engine::msg("JOIN"), {0, 245}, {700, 80}, 56, ui::kGold, true);
+    ui::text(join, "Line", engine::msg("Rooms on this network"), {0, 178}, {640, 44}, 28, ui::kSoft);
     for (int r = 0; r < FriendsRoomPanel::kFoundRows; ++r) {
-        auto& row = ui::clicking(ui::button(join, "Found" + std::to_string(r), "ui/button", {0, 115.0f - 80 * r}, {640, 70}));
-        // The room found: its host, code and seats, filled in by the panel.
-        ui::text(row.object(), "Caption", "", {0, 2}, {616, 62}, 30, ui::kWhite, true).ellipsis = true;
+        auto& row = ui::clicking(ui::button(join, "Found" + std::to_string(r), "ui/button", {0, 110.0f - 86 * r}, {640, 80}));
+        // The room found: the host's avatar at the left, its name, the code and the seats taken
+        // beside it, filled in by the panel.
+        ui::image(row.object(), "Avatar", "avatar/0", {-270, 0}, {56, 56});
+        ui::text(row.object(), "Caption", "", {36, 2}, {520, 70}, 30, ui::kWhite, true).ellipsis = true;
         ui::bind(row, room, "JoinFound", engine::Value(r));
         row.object().set_active(false);
         room.FoundRows[static_cast<std::size_t>(r)] = &row.object();
     }
-    GameObject& field = ui::element(join, "RoomField", {-90, -230}, {440, 90});
+    GameObject& field = ui::element(join, "RoomField", {-100, -222}, {420, 80});
     field.add<engine::Image>(engine::Sprite{"ui/input"});
     auto& input = field.add<engine::InputField>();
     input.placeholder_message = engine::msg("code or host:port");
     input.placeholder = input.placeholder_message.str();
     input.character_limit = 21;
+    input.font_size = 32;
     room.RoomField = &input;
-    ui::bind(ui::clicking(ui::button(join, "JoinButton", "ui/button/green", {240, -230}, {190, 90}, engine::msg("JOIN"), 40)), room, "JoinTyped");
+    ui::bind(ui::clicking(ui::button(join, "JoinButton", "ui/button/green", {225, -222}, {200, 80}, engine::msg("JOIN"), 32)), room, "JoinTyped");
+}
+
+// ONLINE ROOMS: signing in, its progress, and once in, hosting and joining by code.
+void online_part(GameObject& panel, FriendsRoomPanel& room) {
+    GameObject& part = ui::element(panel, "Online", kPartAt, kPartSize);
+    room.OnlinePart = &part;
+
+    GameObject& sign_in = ui::element(part, "SignInPart", {0, 0}, {1000, 560});
+    sign_in.add<engine::Image>(engine::Sprite{"panel/generic"});
+    room.SignInPart = &sign_in;
+    ui::text(sign_in, "Title", engine::msg("ONLINE ROOMS"), {0, 185}, {900, 90}, 56, ui::kGold, true);
+    room.SignInLine = &ui::text(sign_in, "SignInLine", "", {0, 95}, {900, 50}, 30, ui::kWhite);
+    room.SignInLine->ellipsis = true;
+    ui::text(sign_in, "AccountLine", engine::msg("The first time, an account is made for this device"), {0, 35}, {900, 50}, 28, ui::kSoft);
+    ui::bind(ui::clicking(ui::button(sign_in, "SignInButton", "ui/button/green", {0, -120}, {440, 120}, engine::msg("SIGN IN"), 52)), room,
+             "SignIn");
+
+    GameObject& signing = ui::element(part, "SigningPart", {0, 0}, {1000, 560});
+    signing.add<engine::Image>(engine::Sprite{"panel/generic"});
+    room.SigningPart = &signing;
+    ui::text(signing, "Title", engine::msg("SIGNING IN"), {0, 185}, {900, 90}, 56, ui::kGold, true);
+    ui::image(signing, "Track", "ui/ring", {0, 50}, {110, 110}, engine::Color{1, 1, 1, 0.18f});
+    room.SigningRing = &ui::image(signing, "SigningRing", "ui/ring", {0, 50}, {110, 110}, ui::kGold);
+    room.SigningRing->fill_method = engine::FillMethod::Radial360;
+    room.SigningText = &ui::text(signing, "SigningText", "", {0, -55}, {900, 50}, 30, ui::kWhite);
+    room.SigningText->ellipsis = true;
+    ui::bind(ui::clicking(ui::button(signing, "CancelButton", "ui/button/red", {0, -150}, {380, 105}, engine::msg("CANCEL"), 48)), room,
+             "SignOut");
+    signing.set_active(false);
+
+    GameObject& in = ui::element(part, "SignedInPart", {0, 0}, kPartSize);
+    room.SignedInPart = &in;
+    GameObject& host = ui::element(in, "HostCard", {-590, 0}, {520, 680});
+    host.add<engine::Image>(engine::Sprite{"panel/generic"});
+    ui::text(host, "Title", engine::msg("HOST ONLINE"), {0, 245}, {420, 80}, 50, ui::kGold, true);
+    ui::text(host, "Line", engine::msg("Friends join by the code"), {0, 178}, {420, 44}, 28, ui::kSoft);
+    const char* names[] = {"TwoSeats", "ThreeSeats", "FourSeats"};
+    const char* captions[] = {N_("2 SEATS"), N_("3 SEATS"), N_("4 SEATS")};
+    for (int i = 0; i < 3; ++i)
+        ui::bind(ui::clicking(ui::button(host, names[i], "ui/button/green", {0, 60.0f - 130 * i}, {400, 104}, engine::msg(captions[i]))), room,
+                 "HostOnline", engine::Value(i + 2));
+
+    GameObject& join = ui::element(in, "JoinCard", {-40, 0}, {520, 680});
+    join.add<engine::Image>(engine::Sprite{"panel/generic"});
+    ui::text(join, "Title", engine::msg("JOIN BY CODE"), {0, 245}, {420, 80}, 50, ui::kGold, true);
+    ui::text(join, "Line", engine::msg("Your friend's room code"), {0, 178}, {420, 44}, 28, ui::kSoft);
+    GameObject& field = ui::element(join, "OnlineCodeField", {0, 85}, {380, 96});
+    field.add<engine::Image>(engine::Sprite{"ui/input"});
+    auto& code = field.add<engine::InputField>();
+    code.placeholder_message = engine::msg("room code");
+    code.placeholder = code.placeholder_message.str();
+    code.character_limit = 5;
+    code.font_size = 48;
+    room.OnlineCodeField = &code;
+    ui::bind(ui::clicking(ui::button(join, "JoinButton", "ui/button/green", {0, -35}, {380, 100}, engine::msg("JOIN"), 44)), room,
+             "JoinOnlineTyped");
+    room.AccountText = &ui::text(join, "AccountText", "", {0, -140}, {420, 44}, 26, ui::kSoft);
+    room.AccountText->ellipsis = true;
+    ui::bind(ui::clicking(ui::button(join, "SignOutButton", "ui/button/red", {0, -220}, {300, 80}, engine::msg("SIGN OUT"), 36)), room,
+             "SignOut");
+    in.set_active(false);
+    part.set_active(false);
+}
+
+// The friends on the server's list, beside the online rooms and beside a room hosted there.
+void friends_card(GameObject& panel, FriendsRoomPanel& room) {
+    GameObject& card = ui::element(panel, "FriendsCard", {600, kPartAt.y}, {600, 680});
+    card.add<engine::Image>(engine::Sprite{"panel/generic"});
+    room.FriendsCard = &card;
+    ui::text(card, "Title", engine::msg("FRIENDS"), {0, 245}, {500, 80}, 50, ui::kGold, true);
+    for (int r = 0; r < FriendsRoomPanel::kFriendRows; ++r) {
+        GameObject& row = ui::element(card, "Friend" + std::to_string(r), {0, 160.0f - 86 * r}, {500, 80});
+        ui::text(row, "Name", "", {-110, 12}, {260, 44}, 32, ui::kWhite, true).ellipsis = true;
+        ui::text(row, "State", "", {-110, -22}, {260, 32}, 24, ui::kSoft).ellipsis = true;
+        auto& invite = ui::clicking(ui::button(row, "Invite", "ui/button/green", {160, 0}, {180, 80}, engine::msg("INVITE"), 30));
+        ui::bind(invite, room, "FriendTap", engine::Value(r));
+        row.set_active(false);
+        room.FriendRows[static_cast<std::size_t>(r)] = &row;
+    }
+    room.FriendsLine = &ui::text(card, "FriendsLine", "", {0, -156}, {500, 34}, 26, ui::kSoft);
+    room.FriendsLine->ellipsis = true;
+    GameObject& field = ui::element(card, "FriendField", {-85, -225}, {320, 80});
+    field.add<engine::Image>(engine::Sprite{"ui/input"});
+    auto& address = field.add<engine::InputField>();
+    address.placeholder = "name@server";  // an address, the same in every language
+    address.character_limit = 80;
+    address.font_size = 32;
+    address.min_font_size = 24;
+    room.FriendField = &address;
+    ui::bind(ui::clicking(ui::button(card, "AddFriendButton", "ui/button", {170, -225}, {160, 80}, engine::msg("ADD"), 36)), room, "AddFriend");
+    card.set_active(false);
+}
+
+// An invitation that came in: who sends it, JOIN and DECLINE.
+void invite_panel(GameObject& panel, FriendsRoomPanel& room) {
+    const Vec2 size{1100, 520};
+    GameObject& f = ui::modal(panel, "InvitePanel", size, engine::msg("INVITATION"));
+    room.InvitePanel = f.parent();
+    room.InviteText = &ui::text(f, "InviteText", "", {0, 40}, {960, 110}, 36, ui::kWhite);
+    ui::bind(ui::clicking(ui::button(f, "AcceptButton", "ui/button/green", {-220, -140}, {380, 110}, engine::msg("JOIN"), 48)), room,
+             "AcceptInvite");
+    ui::bind(ui::clicking(ui::button(f, "DeclineButton", "ui/button/red", {220, -140}, {380, 110}, engine::msg("DECLINE"), 44)), room,
+             "DeclineInvite");
 }
 
 void room_part(GameObject& panel, FriendsRoomPanel& room) {
-    GameObject& part = ui::element(panel, "Room", {0, -40}, {1300, 760});
+    GameObject& part = ui::element(panel, "Room", {0, -40}, {1200, 760});
     part.add<engine::Image>(engine::Sprite{"panel/generic"});
     room.RoomPart = &part;
-    ui::text(part, "CodeLabel", engine::msg("ROOM CODE"), {0, 300}, {600, 50}, 32, ui::kSoft, true);
-    room.RoomCode = &ui::text(part, "RoomCode", "", {0, 230}, {700, 110}, 96, ui::kGold, true);
-    room.RoomLine = &ui::text(part, "RoomLine", "", {0, 150}, {1200, 50}, 28, ui::kSoft);
+    ui::text(part, "CodeLabel", engine::msg("ROOM CODE"), {0, 288}, {600, 44}, 32, ui::kSoft, true);
+    room.RoomCode = &ui::text(part, "RoomCode", "", {0, 212}, {700, 96}, 84, ui::kGold, true);
+    room.RoomLine = &ui::text(part, "RoomLine", "", {0, 145}, {1080, 50}, 28, ui::kSoft);
     for (int s = 0; s < 4; ++s) {
         GameObject& seat = ui::element(part, "Seat" + std::to_string(s), {-280.0f + 560 * (s % 2), 40.0f - 130 * (s / 2)}, {520, 110});
         ui::image(seat, "Token", kSeatTokens[s], {-200, 0}, {90, 90});
@@ -83,10 +203,10 @@ void room_part(GameObject& panel, FriendsRoomPanel& room) {
         name.ellipsis = true;
         room.SeatNames[static_cast<std::size_t>(s)] = &name;
     }
-    auto& start = ui::clicking(ui::button(part, "StartButton", "ui/button/green", {220, -290}, {380, 120}, engine::msg("START"), 56));
+    auto& start = ui::clicking(ui::button(part, "StartButton", "ui/button/green", {220, -250}, {380, 110}, engine::msg("START"), 56));
     ui::bind(start, room, "StartRoom");
     room.StartButton = &start.object();
-    ui::bind(ui::clicking(ui::button(part, "LeaveButton", "ui/button/red", {-220, -290}, {380, 120}, engine::msg("LEAVE"), 50)), room, "Close");
+    ui::bind(ui::clicking(ui::button(part, "LeaveButton", "ui/button/red", {-220, -250}, {380, 110}, engine::msg("LEAVE"), 50)), room, "Close");
     part.set_active(false);
 }
 
@@ -131,12 +251,17 @@ FriendsRoomPanel& add_friends_room(GameObject& canvas) {
     room.Avatars = ui::avatar_sprites();
     ui::text(p, "Title", engine::msg("WITH FRIENDS"), {0, -80}, {900, 100}, 64, ui::kGold, true).object()
         .require<engine::RectTransform>().set_anchors({0.5f, 1}, {0.5f, 1});
-    auto& back = ui::clicking(ui::icon_button(p, "Back", "icon/back", {90, -80}, 110, "ui/button/red"));
+    auto& back = ui::clicking(ui::icon_button(p, "Back", "icon/back", {105, -95}, 110, "ui/button/red"));
     back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});
     ui::bind(back, room, "Close");
+    tabs(p, room);
     choose_part(p, room);
+    online_part(p, room);
     room_part(p, room);
-    room.StatusText = &ui::text(p, "StatusText", "", {0, -480}, {1600, 50}, 30, ui::kWhite, true);
+    friends_card(p, room);
+    room.StatusText = &ui::text(p, "StatusText", "", {0, -470}, {1700, 50}, 30, ui::kWhite, true);
+    room.StatusText->ellipsis = true;
+    invite_panel(p, room);
     p.set_active(false);
     return room;
 }

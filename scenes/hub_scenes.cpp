@@ -27,6 +27,7 @@
 #include "game/hub/DiceStatistics.hpp"
 #include "game/hub/GameOptions.hpp"
 #include "game/hub/LanguageChoice.hpp"
+#include "game/hub/settings_keys.hpp"
 #include "game/hub/MusicController.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"
 #include "game/hub/ProfileImages.hpp"
@@ -552,7 +553,7 @@ void language_panel(GameObject& settings, Hub& h) {
 }
 
 void settings_panel(GameObject& canvas, Hub& h) {
-    const Vec2 size{1100, 960};
+    const Vec2 size{1100, 1060};
     GameObject& f = ui::modal(canvas, "SettingPanel", size, engine::msg("SETTINGS"));
     h.bar->SettingPanel = f.parent();
     bound(close_button(f, size), *h.bar, "SettingPanelDeActive");
@@ -565,8 +566,8 @@ void settings_panel(GameObject& canvas, Hub& h) {
         float y;
     };
     // Rows one step apart from under the title down: the language, the two volumes, the quick
-    // moves with their line, the policy.
-    constexpr float kStep = 118, kFirst = 215;
+    // moves with their line, the server of the online rooms with its line, the policy.
+    constexpr float kStep = 118, kFirst = 265;
     ui::image(f, "LanguageIcon", "icon/globe", {-400, kFirst}, {90, 90});
     ui::text(f, "LanguageLabel", engine::msg("LANGUAGE"), {-210, kFirst}, {260, 60}, 40, ui::kWhite, true);
     auto& language = ui::button(f, "Language", "ui/button", {220, kFirst}, {420, 90});
@@ -589,7 +590,21 @@ void settings_panel(GameObject& canvas, Hub& h) {
     h.options->QuickMovesButton = quick.object().get<engine::Image>();
     h.options->QuickMovesState = quick.object().child("Caption")->get<engine::Text>();
     ui::text(f, "QuickMovesLine", engine::msg("The only token that can move moves by itself"), {0, quick_y - 66}, {900, 44}, 28, ui::kSoft);
-    bound(ui::button(f, "Privacy", "ui/button", {0, kFirst - 4.5f * kStep}, {440, 96}, engine::msg("PRIVACY POLICY"), 36), *h.bar,
+    // The server of the online rooms, by name (see game/friends/online_account.hpp).
+    const float server_y = quick_y - 136;
+    ui::image(f, "ServerIcon", "icon/share", {-400, server_y}, {84, 84});
+    ui::text(f, "ServerLabel", engine::msg("SERVER"), {-230, server_y}, {220, 60}, 40, ui::kWhite, true);
+    GameObject& server = ui::element(f, "ServerField", {180, server_y}, {540, 84});
+    server.add<engine::Image>(engine::Sprite{"ui/input"});
+    auto& server_input = server.add<engine::InputField>();
+    server_input.placeholder_message = engine::msg("server name");
+    server_input.placeholder = server_input.placeholder_message.str();
+    server_input.character_limit = game::GameOptions::kServerLimit;
+    server_input.font_size = 36;
+    server_input.min_font_size = 26;
+    h.options->ServerField = &server_input;
+    ui::text(f, "ServerLine", engine::msg("Where online rooms are: an XMPP server"), {0, server_y - 60}, {900, 40}, 28, ui::kSoft);
+    bound(ui::button(f, "Privacy", "ui/button", {0, server_y - 140}, {440, 84}, engine::msg("PRIVACY POLICY"), 36), *h.bar,
           "PrivacyPanelActive");
     language_panel(*f.parent(), h);
 }

@@ -11,8 +11,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/net/discovery.hpp"
+#include "engine/net/xmpp/room_link.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/hub/settings_keys.hpp"
+#include "game/friends/online_rooms.hpp"
 #include "game/match/dice_statistics.hpp"
 
 namespace game::friends {
@@ -86,6 +88,8 @@ void FriendsSession::close_all() {
     m_found.clear();
     m_wanted_code.clear();
     m_rolled.clear();
+    m_online = false;
+    m_account.reset();  // after its rooms
 }
 
 void FriendsSession::on_destroy() { close_all(); }
@@ -97,7 +101,21 @@ std::optional<std::uint64_t> FriendsSession::secret_seed() const {
 
 // [SECTION] opening and joining
 
-bool FriendsSession::HostRoom(int seats) {
+bool FriendsSession::HostRoom(int seats) { return host(seats, {}); }
+
+bool FriendsSession::HostOnline(int seats, std::shared_ptr<engine::net::xmpp::Client> account) {
+    if (!account || !host(seats, online_host_link(*account))) return false;
+    m_online = true;
+    m_account = std::move(account);
+    return true;
+}
+
+engine::net::xmpp::RoomLink* FriendsSession::online_room() {
+    if (!m_online || !m_host) return nullptr;
+    return dynamic_cast<engine::net::xmpp::RoomLink*>(m_host->link());
+}
+
+bool FriendsSession::host(int seats, HostLink link) {
     if (seats < 2 || seats > 4) {
         m_message = "A room has 2, 3 or 4 seats";
         return false;
@@ -117,6 +135,8 @@ bool FriendsSession::HostRoom(int seats) {
         o.avatar = static_cast<std::uint8_t>(std::clamp(engine().store().get_int(keys::userpic), 0, kAvatarCount - 1));
     }
     o.secret_seed = secret_seed();
+    o.link = std::move(link);
+    if (o.link) o.discoverable = false;
     std::string error;
     m_host = RoomHost::open(o, &error);
     if (!m_host) {
@@ -155,6 +175,31 @@ bool FriendsSession::JoinRoom(const std::string& typed) {
     }
     GuestOptions o;
     o.host = *at;
+    return join(std::move(o), at->text());
+}
+
+bool FriendsSession::JoinOnline(const std::string& typed, std::shared_ptr<engine::net::xmpp::Client> account) {
+    close_all();
+    m_message.clear();
+    std::string code = typed;
+    code.erase(0, code.find_first_not_of(" \t"));
+    code.erase(code.find_last_not_of(" \t") + 1);
+    code = upper(code);
+    if (!valid_code(code)) {
+        m_message = "A room code has 5 letters and digits";
+        return false;
+    }
+    if (!account) return false;
+    GuestOptions o;
+    o.link = online_guest_link(*account, code);
+    o.where = "in the online room " + code;
+    if (!join(std::move(o), "online:" + code)) return false;
+    m_online = true;
+    m_account = std::move(account);
+    return true;
+}
+
+bool FriendsSession::join(GuestOptions o, const std::string& where) {
     o.seats_wanted = static_cast<std::uint8_t>(std::clamp(SeatsWanted, 1, 3));
     o.local_auto_seconds = auto_seconds();
     o.secret_seed = secret_seed();
@@ -165,16 +210,17 @@ bool FriendsSession::JoinRoom(const std::string& typed) {
         // A seat held here before this run (the game was closed or stopped during the match).
         std::istringstream stored(engine().store().get_string(keys::FriendsSeat));
         std::string at_text, ticket_text;
-        if (stored >> at_text >> ticket_text && at_text == at->text())
+        if (stored >> at_text >> ticket_text && at_text == where)
             if (std::optional<Ticket> t = from_hex(ticket_text)) o.ticket = *t;
     }
+    std::string error;
     m_guest = RoomGuest::join(o, &error);
     if (!m_guest) {
         m_message = "Cannot join: " + error;
         return false;
     }
     ++g_rooms_open;
-    m_joined_where = at->text();
+    m_joined_where = where;
     m_ticket_stored = false;
     return true;
 }

@@ -22,7 +22,11 @@ namespace engine {
 class Engine;
 namespace net {
 class Finder;
-}
+namespace xmpp {
+class Client;
+class RoomLink;
+}  // namespace xmpp
+}  // namespace net
 }  // namespace engine
 
 namespace game::friends {
@@ -61,6 +65,10 @@ public:
     bool HostRoom(int seats);
     // Joins by "HOST:PORT" at once, or by a room code through discovery.
     bool JoinRoom(const std::string& where);
+    // The same through a room on the XMPP server of `account` (see online_rooms.hpp), which the
+    // room keeps for as long as it runs.
+    bool HostOnline(int seats, std::shared_ptr<engine::net::xmpp::Client> account);
+    bool JoinOnline(const std::string& code, std::shared_ptr<engine::net::xmpp::Client> account);
     bool StartMatch();
     // The person's asks for the seat in turn, when it is this device's.
     bool RollDie();
@@ -76,6 +84,9 @@ public:
     // [SECTION] What the screens read.
     RoomHost* host() { return m_host.get(); }
     RoomGuest* guest() { return m_guest.get(); }
+    // The room is on the XMPP server; for a host, its room there (nullptr otherwise).
+    bool online() const { return m_online; }
+    engine::net::xmpp::RoomLink* online_room();
     const FriendsMatch* match() const;
     const RoomState* room() const;
     bool holds(int seat) const;
@@ -93,6 +104,9 @@ public:
     void inspect(engine::Inspector& in) override;
 
 private:
+    using HostLink = std::function<std::unique_ptr<engine::net::Link>(const std::string& code, std::string* error)>;
+    bool host(int seats, HostLink link);
+    bool join(GuestOptions options, const std::string& where);
     void close_all();
     std::vector<engine::net::Address> discovery_targets() const;
     void remember_ticket();
@@ -110,6 +124,8 @@ private:
     double m_ask_wait = 0;
     std::string m_message;
     std::string m_joined_where;
+    bool m_online = false;
+    std::shared_ptr<engine::net::xmpp::Client> m_account;  // of an online room
     bool m_ticket_stored = false;
     std::vector<MatchEvent> m_events;
     std::string m_rolled;  // the last rolls' values, for scripts

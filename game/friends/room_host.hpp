@@ -96,6 +96,8 @@ public:
     std::uint64_t bytes_sent() const { return m_net ? m_net->bytes_sent() : m_sent_at_close; }
     // The transport, for tests that spoil its link.
     engine::net::Transport& transport() { return *m_enet; }
+    // What the devices come in on (nullptr once closed).
+    engine::net::Link* link() { return m_net.get(); }
 
 private:
     struct Device {

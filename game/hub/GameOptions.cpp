@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/settings_keys.hpp"
 
@@ -19,6 +20,11 @@ void wear(engine::Image* button, bool chosen) {
 }
 
 }  // namespace
+
+void GameOptions::start() {
+    if (ServerField) ServerField->on_value_changed.add([this](const std::string& text) { SetServer(text); });
+    Refresh();
+}
 
 void GameOptions::ToggleQuickMoves() {
     auto& store = engine().store();
@@ -36,6 +42,16 @@ void GameOptions::ComputerHard() {
     Refresh();
 }
 
+void GameOptions::SetServer(const std::string& typed) {
+    std::string name;
+    for (char c : typed) {
+        if (c == ' ' || c == '\t') continue;
+        name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (name.size() > kServerLimit) name.resize(kServerLimit);
+    engine().store().set_string(keys::XmppServer, name);
+}
+
 void GameOptions::Refresh() {
     const auto& store = engine().store();
     const bool quick = store.get_int(keys::QuickMoves) == 1;
@@ -46,6 +62,10 @@ void GameOptions::Refresh() {
     wear(HardButton, hard);
     if (EasyMark) EasyMark->set_active(!hard);
     if (HardMark) HardMark->set_active(hard);
+    if (ServerField && !ServerField->focused()) {
+        const std::string server = store.get_string(keys::XmppServer);
+        ServerField->set_text_without_notify(server.empty() ? keys::kDefaultServer : server);
+    }
 }
 
 void GameOptions::inspect(engine::Inspector& in) {
@@ -53,6 +73,7 @@ void GameOptions::inspect(engine::Inspector& in) {
     in.op("ComputerEasy", [this] { ComputerEasy(); });
     in.op("ComputerHard", [this] { ComputerHard(); });
     in.op("Refresh", [this] { Refresh(); });
+    in.op("SetServer", [this](const engine::Value& v) { SetServer(engine::as_string(v)); });
 }
 
 }  // namespace game

@@ -42,6 +42,15 @@ inline constexpr const char* Language = "Language";
 // The seat this device holds in a match with friends, while it runs: "HOST:PORT TICKET" (see
 // game/friends/friends_session.hpp); removed when the match ends.
 inline constexpr const char* FriendsSeat = "FriendsSeat";
+// The XMPP server of the online rooms (see game/friends/online_account.hpp): its name (absent:
+// kDefaultServer), where to connect instead of what the name's service records say ("HOST:PORT",
+// for a home server or a test), the one server whose self-signed certificate is taken, and the
+// account's address once the server has made it (its password is in the password store).
+inline constexpr const char* XmppServer = "XmppServer";
+inline constexpr const char* XmppAddress = "XmppAddress";
+inline constexpr const char* XmppSelfSigned = "XmppSelfSigned";
+inline constexpr const char* XmppAccount = "XmppAccount";
+inline constexpr const char* kDefaultServer = "play.zorvane.com";
 
 // The type of a known key, or nothing for a key the game never uses.
 inline std::optional<KeyType> type_of(const std::string& key) {
@@ -58,6 +67,8 @@ inline std::optional<KeyType> type_of(const std::string& key) {
         {SpinDate, KeyType::String},
         {Language, KeyType::String},
         {FriendsSeat, KeyType::String},
+        {XmppServer, KeyType::String},     {XmppAddress, KeyType::String}, {XmppSelfSigned, KeyType::String},
+        {XmppAccount, KeyType::String},
         {WindowPlace, KeyType::String},    {WindowFullScreen, KeyType::Int},
     };
     for (const auto& row : table)

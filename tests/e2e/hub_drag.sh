@@ -46,7 +46,7 @@ SCRIPT
 launch_to_home "$out/hub_drag.ludo" 5
 drag_logical 960 550 260 550      # 1. from the PLAY card to the left: the next page
 click_logical 1840 80 0.8         # 2. the settings button
-drag_logical 1130 443 900 443     #    the sound slider, over the carousel
+drag_logical 1130 393 900 393     #    the sound slider, over the carousel
 xdotool key Escape                #    the back key closes the panel
 sleep 0.5
 click_logical 848 808 1.5         # 3. the first indicator: back to the PLAY card

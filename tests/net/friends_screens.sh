@@ -62,7 +62,7 @@ until active HomePanel within 5
 tap PlayPage
 tap SelectionPanel/WithFriends
 until active FriendsRoomPanel/Choose/JoinCard/Found0 within 30
-expect text FriendsRoomPanel/Choose/JoinCard/Found0/Caption ~ "Host One  [A-Z0-9]{5}  1/2"
+expect text FriendsRoomPanel/Choose/JoinCard/Found0/Caption ~ "Host One  [A-Z0-9]{5}  1/2 seats"
 tap FriendsRoomPanel/Choose/JoinCard/Found0
 until active FriendsRoomPanel/Room within 10
 expect active FriendsRoomPanel/Room/StartButton == false

@@ -33,6 +33,9 @@
 #include "scenes/advert_clip.hpp"
 #include "scenes/scenes.hpp"
 #include "support/layout_check.hpp"
+#include "support/online_panel.hpp"
+#include "support/prosody.hpp"
+#include "support/xmpp_accounts.hpp"
 
 namespace {
 
@@ -121,6 +124,35 @@ public:
         }
     }
     ~Game() { engine::ClassRegistry::instance().reset_all(); }
+
+    // The room panel of the match with friends, its online rooms pointed at `port` on the loopback.
+    void friends_panel(std::uint16_t port) {
+        home();
+        online = std::make_unique<testing_support::OnlinePanel>(*this);
+        online->point_at(port);
+        tap("HomePanel/Carousel/PlayPage");
+        tap("SelectionPanel/WithFriends");
+    }
+    // One Prosody for every screen that signs in; the screen is skipped without one.
+    static testing_support::Prosody* server() {
+        static testing_support::Prosody prosody;
+        static const bool started = [] {
+            std::string why;
+            return prosody.start(&why);
+        }();
+        return started ? &prosody : nullptr;
+    }
+    bool signed_in_panel() {
+        if (!server()) return false;
+        friends_panel(server()->port());
+        tap("FriendsRoomPanel/OnlineTab");
+        online->sign_in();
+        return true;
+    }
+    std::unique_ptr<testing_support::OnlinePanel> online;
+    std::unique_ptr<testing_support::SilentPort> silent;
+    std::unique_ptr<testing_support::XmppNet> net;
+    std::unique_ptr<testing_support::EngineFixture> other_device;
 
     void open(const std::string& scene) {
         engine.scenes().load_now(scene);
@@ -259,6 +291,69 @@ std::vector<Screen> hub_screens() {
          }},
         panel("Hub_Country", "HomePanel/CountryButton"),
         panel("Hub_Settings", "HomePanel/Settings"),
+        {"Hub_FriendsLocal", [](Game& g) {
+             // A room hosted by another device on this machine, found by the panel.
+             g.other_device = std::make_unique<testing_support::EngineFixture>();
+             g.other_device->store.set_string("username", "Mira");
+             g.other_device->store.set_int("userpic", 5);
+             testing_support::SilentPort free_port(false);
+             auto& host = game::friends::FriendsSession::of(g.other_device->engine);
+             host.Port = 0;
+             host.DiscoveryPort = free_port.port();
+             host.Discoverable = true;
+             ASSERT_TRUE(host.HostRoom(3)) << host.message();
+             g.friends_panel(1);
+             auto& mine = game::friends::FriendsSession::of(g.engine);
+             mine.DiscoveryPort = free_port.port();
+             mine.DiscoveryTargets = "127.255.255.255";
+             ASSERT_TRUE(g.online->pump([&] {
+                 g.other_device->frames(1);
+                 return g.shown("FriendsRoomPanel/Choose/JoinCard/Found0");
+             }, 10));
+         }},
+        {"Hub_FriendsOnline", [](Game& g) {
+             g.friends_panel(1);
+             g.tap("FriendsRoomPanel/OnlineTab");
+         }},
+        {"Hub_FriendsSigningIn", [](Game& g) {
+             g.silent = std::make_unique<testing_support::SilentPort>();
+             g.friends_panel(g.silent->port());
+             g.tap("FriendsRoomPanel/OnlineTab");
+             g.tap("FriendsRoomPanel/Online/SignInPart/SignInButton");
+             g.run(0.7);
+         }},
+        {"Hub_FriendsUnreachable", [](Game& g) {
+             g.silent = std::make_unique<testing_support::SilentPort>(false);
+             g.friends_panel(g.silent->port());
+             g.tap("FriendsRoomPanel/OnlineTab");
+             g.tap("FriendsRoomPanel/Online/SignInPart/SignInButton");
+             ASSERT_TRUE(g.online->pump([&] { return !g.text("FriendsRoomPanel/StatusText").empty(); }));
+         }},
+        {"Hub_FriendsSignedIn", [](Game& g) {
+             if (!g.signed_in_panel()) GTEST_SKIP() << "no Prosody";
+         }},
+        {"Hub_FriendsOnlineRoom", [](Game& g) {
+             if (!g.signed_in_panel()) GTEST_SKIP() << "no Prosody";
+             for (const char* friend_address : {"ben@localhost", "alexandrina.longname@localhost"})
+                 g.online->account().AddFriend(friend_address);
+             g.tap("FriendsRoomPanel/Online/SignedInPart/HostCard/FourSeats");
+             ASSERT_TRUE(g.online->pump([&] { return g.shown("FriendsRoomPanel/FriendsCard/Friend1/Invite"); }));
+         }},
+        {"Hub_FriendsInvite", [](Game& g) {
+             if (!g.signed_in_panel()) GTEST_SKIP() << "no Prosody";
+             g.net = std::make_unique<testing_support::XmppNet>(*Game::server());
+             g.online->account().AddFriend("ben@localhost");  // invitations come from friends only
+             testing_support::Account& ben = g.net->add("ben");
+             ASSERT_TRUE(g.net->online(ben));
+             ASSERT_TRUE(g.net->pump([&] { return !ben.client->rooms_service().empty(); }));
+             testing_support::Room& room = g.net->host(ben, "ludo-acdef", 3);
+             ASSERT_TRUE(g.net->pump([&] { return room.link->open(); }));
+             room.link->invite(g.online->account().account());
+             ASSERT_TRUE(g.online->pump([&] {
+                 g.net->step();
+                 return g.shown("FriendsRoomPanel/InvitePanel");
+             }));
+         }},
         panel("Hub_RateUs", "HomePanel/RateButton"),
         panel("Hub_MoreGames", "HomePanel/MoreButton"),
         panel("Hub_Privacy", "HomePanel/PrivacyButton"),

@@ -161,7 +161,7 @@ void RoomLink::tick() {
         }
     }
     if (!m_is_host && m_stage != Stage::Open && now >= m_deadline) {
-        if (m_stage == Stage::Asking) end_join(kNoRoom, "no room " + m_name + " answered");
+        if (m_stage == Stage::Asking) end_join(kNoRoom, "no room by that code is open on the server");
         else end_join(kNoAnswer, m_stage == Stage::Waiting ? "the server was not reached" : "the room's host did not answer");
         return;
     }
