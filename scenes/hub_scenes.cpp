@@ -603,7 +603,7 @@ void settings_panel(GameObject& canvas, Hub& h) {
     server_input.font_size = 36;
     server_input.min_font_size = 26;
     h.options->ServerField = &server_input;
-    ui::text(f, "ServerLine", engine::msg("Where online rooms are: an XMPP server"), {0, server_y - 60}, {900, 40}, 28, ui::kSoft);
+    ui::text(f, "ServerLine", engine::msg("Where online rooms are: an XMPP server"), {0, server_y - 66}, {900, 40}, 28, ui::kSoft);
     bound(ui::button(f, "Privacy", "ui/button", {0, server_y - 140}, {440, 84}, engine::msg("PRIVACY POLICY"), 36), *h.bar,
           "PrivacyPanelActive");
     language_panel(*f.parent(), h);
