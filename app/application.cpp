@@ -271,9 +271,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     art::register_all_sounds();
     scenes::register_all_scenes(engine.scenes());
     // The room with friends outlives the screens: made once, on the persistent scene. A headless
-    // run (a test) looks for rooms on this machine only, unless its script says otherwise.
+    // run (a test) offers and looks for rooms on this machine only (broadcast on the loopback, no
+    // DNS-SD), unless its script says otherwise.
     auto& friends = game::friends::FriendsSession::of(engine);
-    if (headless) friends.DiscoveryTargets = "127.255.255.255";
+    if (headless) {
+        friends.DiscoveryTargets = "127.255.255.255";
+        friends.DnsSd = false;
+    }
 
     std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
     if (!engine.scenes().has_scene(first)) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/net/discovery.hpp"
+#include "engine/net/dns_sd.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/match/dice_statistics.hpp"
@@ -83,6 +85,10 @@ void FriendsSession::close_all() {
     }
     if (m_finder) --g_rooms_open;
     m_finder.reset();
+    if (m_browser) --g_rooms_open;
+    m_browser.reset();
+    m_browser_tried = false;
+    m_unread_services.clear();
     m_found.clear();
     m_wanted_code.clear();
     m_rolled.clear();
@@ -110,6 +116,8 @@ bool FriendsSession::HostRoom(int seats) {
     o.local_auto_seconds = auto_seconds();
     o.bind = {0, static_cast<std::uint16_t>(std::clamp(Port, 0, 65535))};
     o.discoverable = Discoverable;
+    o.broadcast = Broadcast;
+    o.dns_sd = DnsSd;
     o.discovery_port = static_cast<std::uint16_t>(std::clamp(DiscoveryPort, 1, 65535));
     if (engine().has_store()) {
         std::string name = engine().store().get_string(keys::username);
@@ -246,11 +254,21 @@ std::vector<engine::net::Address> FriendsSession::discovery_targets() const {
 }
 
 void FriendsSession::FindRooms() {
+    if (DnsSd && !m_browser_tried) {
+        m_browser_tried = true;
+        std::string error;
+        m_browser = engine::net::Browser::open(kRoomServiceType, &error);
+        if (m_browser) ++g_rooms_open;
+        else log_without_dns_sd(error);
+    } else if (m_browser) {
+        m_browser->refresh();
+    }
+    if (!Broadcast) return;
     if (!m_finder) {
         std::string error;
         m_finder = engine::net::Finder::open(kDiscoveryTag, &error);
         if (!m_finder) {
-            engine::log_warning("friends", "cannot look for rooms: " + error);
+            engine::log_warning("friends", "cannot look for rooms by broadcast: " + error);
             return;
         }
         ++g_rooms_open;
@@ -258,22 +276,40 @@ void FriendsSession::FindRooms() {
     m_finder->ask(discovery_targets());
 }
 
+void FriendsSession::found(const RoomAd& ad, engine::net::Address at) {
+    FoundRoom room{ad, {at.ipv4, ad.port}, m_now};
+    // One room, one line: the same code heard by broadcast and by DNS-SD is the same room.
+    auto same = std::find_if(m_found.begin(), m_found.end(), [&](const FoundRoom& r) { return r.ad.code == ad.code; });
+    if (same == m_found.end()) m_found.push_back(room);
+    else *same = room;
+}
+
+void FriendsSession::collect_found() {
+    if (m_finder)
+        for (engine::net::Found& f : m_finder->collect()) {
+            Decoded d = decode(f.payload);
+            if (const RoomAd* ad = d.message ? std::get_if<RoomAd>(&*d.message) : nullptr) found(*ad, f.from);
+        }
+    if (m_browser) {
+        m_browser->serve();
+        // A service stands while the network has it: each frame hears it again.
+        for (const engine::net::Service& s : m_browser->services()) {
+            std::string why;
+            if (std::optional<RoomAd> ad = room_ad_from_txt(s.txt, s.at.port, &why)) found(*ad, s.at);
+            else if (m_unread_services.size() < engine::net::Browser::kMaxServices && m_unread_services.insert(s.name).second)
+                engine::log_info("friends", "the service \"" + s.name + "\" at " + s.at.text() + " is no room this game can join: " + why);
+        }
+    }
+    std::erase_if(m_found, [this](const FoundRoom& r) { return m_now - r.heard > kFoundForgetSeconds; });
+}
+
 // [SECTION] the frame
 
 void FriendsSession::update() {
     const double dt = engine().clock().game_delta();
     m_now += dt;
-    if (m_finder) {
-        for (engine::net::Found& f : m_finder->collect()) {
-            Decoded d = decode(f.payload);
-            const RoomAd* ad = d.message ? std::get_if<RoomAd>(&*d.message) : nullptr;
-            if (!ad) continue;
-            FoundRoom room{*ad, {f.from.ipv4, ad->port}, m_now};
-            auto same = std::find_if(m_found.begin(), m_found.end(), [&](const FoundRoom& r) { return r.ad.code == ad->code; });
-            if (same == m_found.end()) m_found.push_back(room);
-            else *same = room;
-        }
-        std::erase_if(m_found, [this](const FoundRoom& r) { return m_now - r.heard > kFoundForgetSeconds; });
+    if (m_finder || m_browser) {
+        collect_found();
         if (!m_wanted_code.empty()) {
             for (const FoundRoom& r : m_found)
                 if (r.ad.code == m_wanted_code) {
@@ -287,7 +323,7 @@ void FriendsSession::update() {
             if (m_search_left <= 0) {
                 m_message = "No room " + m_wanted_code + " answers on this network; try its address (host:port)";
                 m_wanted_code.clear();
-            } else if (m_ask_wait <= 0) {
+            } else if (m_ask_wait <= 0 && m_finder) {
                 m_ask_wait = kAskEverySeconds;
                 m_finder->ask(discovery_targets());
             }
@@ -373,6 +409,8 @@ void FriendsSession::inspect(engine::Inspector& in) {
     in.field("DiscoveryPort", DiscoveryPort);
     in.field("DiscoveryTargets", DiscoveryTargets);
     in.field("Discoverable", Discoverable);
+    in.field("Broadcast", Broadcast);
+    in.field("DnsSd", DnsSd);
     in.field("SecretSeed", SecretSeed);
     in.read_only("stage", [this] { return engine::Value(stage()); });
     in.read_only("message", [this] { return engine::Value(m_message); });

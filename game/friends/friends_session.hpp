@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 namespace engine {
 class Engine;
 namespace net {
+class Browser;
 class Finder;
 }
 }  // namespace engine
@@ -47,6 +49,10 @@ public:
     // every interface's broadcast address. Headless runs start with the loopback's only.
     std::string DiscoveryTargets;
     bool Discoverable = true;
+    // The two ways rooms are offered and found on the network: UDP broadcast, and DNS-SD where an
+    // Avahi daemon runs (headless runs start without it). Joining by address needs neither.
+    bool Broadcast = true;
+    bool DnsSd = true;
     int SecretSeed = 0;             // tests: the dice secrets of this device from a seed (0: random)
 
     static constexpr const char* kObjectName = "FriendsSession";
@@ -68,8 +74,8 @@ public:
     void SendEmoji(int emoji);
     // Leaves the room (a host closes it for everyone).
     void LeaveRoom();
-    // Asks the network for rooms; found() fills over the next frames, and a room that has not
-    // answered for a few seconds leaves it.
+    // Asks the network for rooms, by broadcast and by DNS-SD; found() fills over the next frames,
+    // and a room that has not answered for a few seconds leaves it.
     void FindRooms();
     const std::vector<FoundRoom>& found() const { return m_found; }
 
@@ -95,6 +101,8 @@ public:
 private:
     void close_all();
     std::vector<engine::net::Address> discovery_targets() const;
+    void found(const RoomAd& ad, engine::net::Address at);
+    void collect_found();
     void remember_ticket();
     void forget_ticket();
     double auto_seconds() const { return AutoSeconds < 0 ? TurnSeconds : AutoSeconds; }
@@ -103,6 +111,9 @@ private:
     std::unique_ptr<RoomHost> m_host;
     std::unique_ptr<RoomGuest> m_guest;
     std::unique_ptr<engine::net::Finder> m_finder;
+    std::unique_ptr<engine::net::Browser> m_browser;
+    bool m_browser_tried = false;  // DNS-SD was asked for in this search (and may not be there)
+    std::set<std::string> m_unread_services;  // services of the type that are no room, said once
     std::vector<FoundRoom> m_found;
     std::string m_wanted_code;  // a join by code waits for discovery to find it
     double m_search_left = 0;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -173,5 +174,16 @@ Decoded decode(std::span<const std::uint8_t> bytes);
 
 // "this device speaks version A of the friends' match; the other device speaks version B".
 std::string version_mismatch_text(std::uint8_t theirs);
+
+// [SECTION] A room offered by DNS-SD
+// The service's TXT entries carry the RoomAd, one field an entry: "v" (the version), "code",
+// "name", "avatar", "seats", "taken" and "started" (0 or 1); its port is the service's own.
+inline constexpr const char* kRoomServiceType = "_ludo-zorvane._udp";
+using TxtEntries = std::vector<std::pair<std::string, std::string>>;
+TxtEntries room_ad_txt(const RoomAd& ad);
+// The room that a service's entries and port describe, with every value checked as decode()
+// checks a RoomAd's: each field once, numbers in decimal digits, in range; entries of other names
+// are left alone. Nothing, with the reason, otherwise.
+std::optional<RoomAd> room_ad_from_txt(const TxtEntries& txt, std::uint16_t port, std::string* error);
 
 }  // namespace game::friends
