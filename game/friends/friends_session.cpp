@@ -210,14 +210,16 @@ bool FriendsSession::MoveToken(int token) {
 }
 
 void FriendsSession::SendEmoji(int emoji) {
-    const RoomState* r = room();
-    if (!r) return;
-    for (int seat = 0; seat < kSeats; ++seat)
-        if (holds(seat)) {
-            if (m_host) m_host->send_emoji(seat, emoji);
-            else m_guest->send_emoji(seat, emoji);
-            return;
-        }
+    if (!room()) return;
+    // From the seat in turn when it is this device's (one of several played here in turn), else
+    // from the first seat it holds.
+    int from = kNoSeat;
+    if (const FriendsMatch* m = match(); m && holds(m->current_seat())) from = m->current_seat();
+    for (int seat = 0; seat < kSeats && from == kNoSeat; ++seat)
+        if (holds(seat)) from = seat;
+    if (from == kNoSeat) return;
+    if (m_host) m_host->send_emoji(from, emoji);
+    else m_guest->send_emoji(from, emoji);
 }
 
 void FriendsSession::LeaveRoom() {

@@ -139,7 +139,7 @@ struct Emoji {  // device -> host (its seat), host -> every device
     std::uint8_t emoji = 0;
     bool operator==(const Emoji&) const = default;
 };
-inline constexpr std::uint8_t kEmojiCount = 12;
+inline constexpr std::uint8_t kEmojiCount = 6;  // the faces of the match screen's emoji panel
 enum class CloseReason : std::uint8_t { HostLeft = 0, BadRoll = 1, Ended = 2 };
 struct Closing {  // host -> every device: the room or the match ends
     CloseReason reason = CloseReason::HostLeft;

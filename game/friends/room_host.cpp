@@ -15,6 +15,8 @@ using engine::net::PeerId;
 namespace {
 
 constexpr double kPresenceSeconds = 0.25;
+constexpr double kEmojiWindowSeconds = 2;
+constexpr int kEmojiPerWindow = 6;
 
 std::string random_code(SecretSource& secrets) {
     const Hash h = secrets.hash();
@@ -283,6 +285,16 @@ void RoomHost::on_message(PeerId peer, const std::vector<std::uint8_t>& bytes) {
     }
     if (const auto* e = std::get_if<Emoji>(&m)) {
         if (!device_holds(*from, e->seat)) return refused("sent an emoji for a seat it does not hold");
+        // Each is passed on to every device: a device that sends too many in a row has the rest
+        // dropped, so it cannot make the host flood the others.
+        if (m_clock - from->emoji_window >= kEmojiWindowSeconds) {
+            from->emoji_window = m_clock;
+            from->emoji_sent = 0;
+        }
+        if (++from->emoji_sent > kEmojiPerWindow) {
+            if (from->emoji_sent == kEmojiPerWindow + 1) engine::log_warning("friends", who + " sends emoji faster than they are passed on: dropped");
+            return;
+        }
         send_all(*e);
         m_emoji.push_back(*e);
         return;
@@ -375,6 +387,7 @@ void RoomHost::auto_play() {
 
 void RoomHost::tick(double dt) {
     if (!m_net) return;
+    m_clock += dt;
     for (engine::net::Event& e : m_net->poll(0)) {
         switch (e.kind) {
             case engine::net::Event::Kind::Connected: m_net->set_peer_timeout(e.peer, 3000, 8000); break;

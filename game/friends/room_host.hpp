@@ -112,6 +112,8 @@ private:
         bool connected = false;
         double dropped_for = 0;
         std::vector<int> seats;
+        double emoji_window = 0;  // when its latest count of emoji began
+        int emoji_sent = 0;
     };
     struct PendingRoll {
         std::uint32_t roll;
@@ -157,6 +159,7 @@ private:
     double m_timer = 0;  // seconds the step the match stands at has waited
     std::uint32_t m_timed_step = 0;
     double m_presence_wait = 0;
+    double m_clock = 0;  // the game time ticked since the room opened
     std::vector<MatchEvent> m_events;
     std::vector<RoomNotice> m_notices;
     std::vector<Emoji> m_emoji;

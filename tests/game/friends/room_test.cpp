@@ -208,6 +208,56 @@ TEST(FriendsRoom, ADeviceCannotActForAnotherSeatOrSayWhatOnlyTheHostSays) {
     EXPECT_TRUE(t.guests[0]->take_emoji().empty());
 }
 
+TEST(FriendsRoom, AnEmojiReachesEveryDeviceFromTheSeatOfItsSender) {
+    Table t(3, 2, 9);
+    ASSERT_TRUE(t.start());
+    const int red = 1, green = 2;  // the two devices' seats, in the order they sat
+    ASSERT_TRUE(t.guests[0]->holds(red));
+    ASSERT_TRUE(t.guests[1]->holds(green));
+    auto heard = [](std::vector<Emoji>& into, std::vector<Emoji> more) { into.insert(into.end(), more.begin(), more.end()); };
+    std::vector<Emoji> at_host, at_red, at_green;
+    auto gather = [&] {
+        heard(at_host, t.host->take_emoji());
+        heard(at_red, t.guests[0]->take_emoji());
+        heard(at_green, t.guests[1]->take_emoji());
+    };
+    t.host->send_emoji(0, 2);
+    t.guests[0]->send_emoji(red, 5);
+    t.guests[1]->send_emoji(red, 1);  // not its seat: never sent
+    t.guests[1]->send_emoji(green, kEmojiCount);  // not a face of the row: never sent
+    ASSERT_TRUE(t.run_until([&] {
+        gather();
+        return at_host.size() >= 2 && at_red.size() >= 2 && at_green.size() >= 2;
+    }, 5));
+    t.run_until([] { return false; }, 0.3);
+    gather();
+    const std::vector<Emoji> both = {{0, 2}, {static_cast<std::uint8_t>(red), 5}};
+    EXPECT_EQ(at_host, both);
+    EXPECT_EQ(at_red, both) << "the sender hears its own, passed on by the host";
+    EXPECT_EQ(at_green, both);
+}
+
+TEST(FriendsRoom, ADeviceFloodingEmojiHasTheRestDropped) {
+    Table t(2, 0, 10);
+    RawDevice chatty(t.host->port());
+    ASSERT_TRUE(t.run_until([&] {
+        chatty.listen();
+        return chatty.last<Welcome>() != nullptr && chatty.last<RoomState>() != nullptr;
+    }, 5));
+    ASSERT_TRUE(t.start());
+    for (int i = 0; i < 200; ++i) chatty.say(Emoji{1, static_cast<std::uint8_t>(i % kEmojiCount)});
+    std::size_t passed_on = 0;
+    for (int i = 0; i < 100; ++i) {
+        chatty.listen();
+        t.host->tick(0.001);
+        passed_on += t.host->take_emoji().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(passed_on, 0u);
+    EXPECT_LE(passed_on, 10u);
+    EXPECT_TRUE(engine::Log::instance().contains("sends emoji faster than they are passed on: dropped"));
+}
+
 TEST(FriendsRoom, ADeviceOfAnotherVersionIsToldBothVersions) {
     Table t(2, 0, 4);
     RawDevice other(t.host->port());
