@@ -175,6 +175,11 @@ FriendsRoomPanel& add_friends_room(GameObject& canvas) {
     auto& back = ui::clicking(ui::icon_button(p, "Back", "icon/back", {90, -80}, 110, "ui/button/red"));
     back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});
     ui::bind(back, room, "Close");
+    // How many seats this device takes, played in turn on it: beside the title, before a room.
+    auto& here = ui::clicking(ui::button(p, "SeatsHere", "ui/button", {-290, -80}, {480, 90}, "ON THIS DEVICE: 1 SEAT", 30));
+    here.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
+    ui::bind(here, room, "MoreSeatsHere");
+    room.SeatsHereButton = &here.object();
     choose_part(p, room);
     room_part(p, room);
     room.StatusText = &ui::text(p, "StatusText", "", {0, -480}, {1600, 50}, 30, ui::kWhite, true);

@@ -169,7 +169,15 @@ Routine FriendsDice::Show() {
                 const bool mine = session().holds(e.seat);
                 co_await WaitReal{kWinPanelSeconds};
                 if (mine) {
-                    if (PinBase* any = all_tokens().front(); any && any->WinningPanel) any->WinningPanel->set_active(true);
+                    if (PinBase* any = all_tokens().front(); any && any->WinningPanel) {
+                        // Played in turn by several people here, the win is one seat's.
+                        int here = 0;
+                        for (int seat = 0; seat < friends::kSeats; ++seat) here += session().holds(seat);
+                        if (GameObject* title = any->WinningPanel->child("WinnerText"))
+                            if (auto* t = title->get<engine::Text>())
+                                t->text = here > 1 ? std::string(colour_of_seat(e.seat)) + " WINS" : "YOU WIN";
+                        any->WinningPanel->set_active(true);
+                    }
                 } else {
                     LosePanel->set_active(true);
                     if (GameObject* title = LosePanel->child("WinnerText"))

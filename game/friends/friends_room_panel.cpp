@@ -31,6 +31,7 @@ void FriendsRoomPanel::start() {
 
 void FriendsRoomPanel::Open() {
     object().set_active(true);
+    show_seats_here();
     StatusText->text.clear();
     m_loading = false;
     show_room();
@@ -45,8 +46,24 @@ void FriendsRoomPanel::Close() {
 
 void FriendsRoomPanel::HostRoom(int seats) {
     FriendsSession& session = FriendsSession::of(engine());
+    session.OwnSeats = std::clamp(SeatsHere, 1, seats - 1);
     if (!session.HostRoom(seats)) StatusText->text = session.message();
+    else if (SeatsHere > seats - 1)
+        StatusText->text = "A room of " + std::to_string(seats) + " seats keeps one for a friend: you play " + std::to_string(seats - 1) +
+                           " here";
     show_room();
+}
+
+void FriendsRoomPanel::MoreSeatsHere() {
+    SeatsHere = SeatsHere % 3 + 1;
+    show_seats_here();
+}
+
+void FriendsRoomPanel::show_seats_here() {
+    if (!SeatsHereButton) return;
+    if (engine::GameObject* caption = SeatsHereButton->child("Caption"))
+        if (auto* t = caption->get<engine::Text>())
+            t->text = "ON THIS DEVICE: " + std::to_string(SeatsHere) + (SeatsHere == 1 ? " SEAT" : " SEATS");
 }
 
 void FriendsRoomPanel::JoinTyped() {
@@ -55,6 +72,7 @@ void FriendsRoomPanel::JoinTyped() {
         StatusText->text = "Write a room code, or an address as host:port";
         return;
     }
+    session.SeatsWanted = SeatsHere;
     if (!session.JoinRoom(RoomField->text())) StatusText->text = session.message();
     else StatusText->text = "Joining...";
     show_room();
@@ -69,6 +87,7 @@ void FriendsRoomPanel::JoinFound(int row) {
         StatusText->text = "That room's match has already started";
         return;
     }
+    session.SeatsWanted = SeatsHere;
     if (!session.JoinRoom(room.at.text())) StatusText->text = session.message();
     else StatusText->text = "Joining " + room.ad.name + "'s room...";
     show_room();
@@ -89,6 +108,7 @@ void FriendsRoomPanel::show_room() {
     const RoomState* room = session.room();
     ChoosePart->set_active(room == nullptr);
     RoomPart->set_active(room != nullptr);
+    if (SeatsHereButton) SeatsHereButton->set_active(room == nullptr);
     if (!room) return;
     RoomCode->text = room->code;
     const std::vector<int> seats = seats_in_turn_order(room->seat_count);
@@ -156,6 +176,8 @@ void FriendsRoomPanel::inspect(engine::Inspector& in) {
     in.op("JoinFound", [this](const engine::Value& v) { JoinFound(engine::as_int(v)); });
     in.op("Search", [this] { Search(); });
     in.op("StartRoom", [this] { StartRoom(); });
+    in.op("MoreSeatsHere", [this] { MoreSeatsHere(); });
+    in.field("SeatsHere", SeatsHere);
 }
 
 }  // namespace game::friends

@@ -4,6 +4,8 @@
 // address (host:port) names. Once in a room it shows the room's code, its seats and who sits in
 // them, and, on the host, START; when the match starts every device loads "FriendsPlay". Every
 // refusal shows in `StatusText`, and the back button always leads out (leaving the room).
+// Before a room, `SeatsHereButton` chooses how many seats this device takes when it hosts or
+// joins (1 to 3, played in turn on this screen); a host keeps at least one seat for a friend.
 
 #include <array>
 #include <string>
@@ -35,6 +37,8 @@ public:
     engine::InputField* RoomField = nullptr;
     std::array<engine::GameObject*, kFoundRows> FoundRows{};  // each with a text child "Caption"
     std::vector<engine::Sprite> Avatars;
+    engine::GameObject* SeatsHereButton = nullptr;  // with a text child "Caption"
+    int SeatsHere = 1;
 
     void Open();
     void Close();
@@ -43,6 +47,8 @@ public:
     void JoinFound(int row);
     void Search();
     void StartRoom();
+    // 1, 2, 3 seats on this device, and round again.
+    void MoreSeatsHere();
 
     void start() override;
     void update() override;
@@ -50,6 +56,7 @@ public:
 
 private:
     void show_room();
+    void show_seats_here();
     bool m_loading = false;
     double m_search_wait = 0;
 };

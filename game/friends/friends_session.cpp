@@ -424,6 +424,12 @@ void FriendsSession::inspect(engine::Inspector& in) {
             for (const RoomSeat& s : r->seats) n += s.device != kNoDevice;
         return engine::Value(n);
     });
+    in.read_only("seats_here", [this] {
+        std::string colours;
+        for (int seat = 0; seat < kSeats; ++seat)
+            if (holds(seat)) colours += (colours.empty() ? "" : " ") + std::string(colour_of_seat(seat));
+        return engine::Value(colours);
+    });
     in.read_only("devices", [this] { return engine::Value(m_host ? m_host->devices_sitting() : 0); });
     in.read_only("found", [this] { return engine::Value(static_cast<int>(m_found.size())); });
     in.read_only("state", [this] { return engine::Value(match() ? match()->capture().describe() : std::string()); });

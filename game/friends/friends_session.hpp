@@ -5,9 +5,10 @@
 // while a match runs (so a restarted device takes its seats back), and finds rooms on the local
 // network by their code.
 //
-// Scripts: `host N` and `join CODE` / `join HOST:PORT` call HostRoom and JoinRoom; the fields
-// below tune a room before it opens (a short AutoSeconds makes every device play its own seats at
-// once), and `state`, `stage`, `winner`, `message` tell how it stands.
+// Scripts: `host N [HERE]` and `join CODE [HERE]` / `join HOST:PORT [HERE]` call HostRoom and
+// JoinRoom, HERE setting OwnSeats or SeatsWanted; the fields below tune a room before it opens (a
+// short AutoSeconds makes every device play its own seats at once), and `state`, `stage`,
+// `winner`, `message`, `seats_here` tell how it stands.
 
 #include <memory>
 #include <optional>
