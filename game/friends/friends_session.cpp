@@ -297,8 +297,11 @@ void FriendsSession::collect_found() {
         // A service stands while the network has it: each frame hears it again.
         for (const engine::net::Service& s : m_browser->services()) {
             std::string why;
-            if (std::optional<RoomAd> ad = room_ad_from_txt(s.txt, s.at.port, &why)) found(*ad, s.at);
-            else if (m_unread_services.size() < engine::net::Browser::kMaxServices && m_unread_services.insert(s.name).second)
+            // An address no host has (none, multicast, broadcast) is no room to join.
+            const std::uint32_t ip = s.at.ipv4;
+            if (ip == 0 || (ip >> 28) == 0xE || ip == 0xFFFFFFFFu) why = "its address " + s.at.text() + " is no host's";
+            else if (std::optional<RoomAd> ad = room_ad_from_txt(s.txt, s.at.port, &why)) found(*ad, s.at);
+            if (!why.empty() && m_unread_services.size() < engine::net::Browser::kMaxServices && m_unread_services.insert(s.name).second)
                 engine::log_info("friends", "the service \"" + s.name + "\" at " + s.at.text() + " is no room this game can join: " + why);
         }
     }
