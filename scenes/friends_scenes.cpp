@@ -13,8 +13,8 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/friends/friends_dice.hpp"
-#include "game/friends/protocol.hpp"
 #include "game/friends/friends_room_panel.hpp"
+#include "game/friends/protocol.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_board.hpp"
 #include "scenes/match_panels.hpp"
@@ -126,11 +126,11 @@ void emoji(GameObject& canvas, FriendsDice& dice) {
     }
 
     const engine::Vec2 size{1100, 460};
-    GameObject& f = ui::modal(canvas, "Emojipanel", size, "SAY IT WITH A FACE");
+    GameObject& f = ui::modal(canvas, "Emojipanel", size, engine::msg("SAY IT WITH A FACE"));
     for (int i = 0; i < game::friends::kEmojiCount; ++i) {
         const std::string sprite = "emoji/" + std::to_string(i);
         dice.emoji.push_back({sprite});
-        ui::bind(ui::button(f, "Emoji" + std::to_string(i), sprite, {(i - 2.5f) * 160, -40}, {140, 140}, ""), dice, "send_emoji",
+        ui::bind(ui::button(f, "Emoji" + std::to_string(i), sprite, {(i - 2.5f) * 160, -40}, {140, 140}), dice, "send_emoji",
                  engine::Value(i));
     }
     ui::bind(ui::icon_button(f, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red"), dice,
@@ -176,7 +176,8 @@ FriendsRoomPanel& add_friends_room(GameObject& canvas) {
     back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});
     ui::bind(back, room, "Close");
     // How many seats this device takes, played in turn on it: beside the title, before a room.
-    auto& here = ui::clicking(ui::button(p, "SeatsHere", "ui/button", {-290, -80}, {480, 90}, "ON THIS DEVICE: 1 SEAT", 30));
+    auto& here = ui::clicking(ui::button(p, "SeatsHere", "ui/button", {-290, -80}, {480, 90},
+                                         engine::msgn("ON THIS DEVICE: {n} SEAT", "ON THIS DEVICE: {n} SEATS", 1).arg("n", "1"), 30));
     here.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
     ui::bind(here, room, "MoreSeatsHere");
     room.SeatsHereButton = &here.object();

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/particle_system.hpp"
@@ -175,7 +176,7 @@ Routine FriendsDice::Show() {
                         for (int seat = 0; seat < friends::kSeats; ++seat) here += session().holds(seat);
                         if (GameObject* title = any->WinningPanel->child("WinnerText"))
                             if (auto* t = title->get<engine::Text>())
-                                t->text = here > 1 ? std::string(colour_of_seat(e.seat)) + " WINS" : "YOU WIN";
+                                t->show(here > 1 ? match::wins_message(colour_of_seat(e.seat)) : engine::msg("YOU WIN"));
                         any->WinningPanel->set_active(true);
                     }
                 } else {

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/net/discovery.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -49,8 +50,9 @@ void FriendsRoomPanel::HostRoom(int seats) {
     session.OwnSeats = std::clamp(SeatsHere, 1, seats - 1);
     if (!session.HostRoom(seats)) StatusText->text = session.message();
     else if (SeatsHere > seats - 1)
-        StatusText->text = "A room of " + std::to_string(seats) + " seats keeps one for a friend: you play " + std::to_string(seats - 1) +
-                           " here";
+        StatusText->show(engine::msg("A room of {seats} seats keeps one for a friend: you play {here} here")
+                             .arg("seats", engine::i18n::integer(seats))
+                             .arg("here", engine::i18n::integer(seats - 1)));
     show_room();
 }
 
@@ -63,7 +65,7 @@ void FriendsRoomPanel::show_seats_here() {
     if (!SeatsHereButton) return;
     if (engine::GameObject* caption = SeatsHereButton->child("Caption"))
         if (auto* t = caption->get<engine::Text>())
-            t->text = "ON THIS DEVICE: " + std::to_string(SeatsHere) + (SeatsHere == 1 ? " SEAT" : " SEATS");
+            t->show(engine::msgn("ON THIS DEVICE: {n} SEAT", "ON THIS DEVICE: {n} SEATS", SeatsHere).arg("n", engine::i18n::integer(SeatsHere)));
 }
 
 void FriendsRoomPanel::JoinTyped() {
