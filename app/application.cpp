@@ -272,9 +272,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     art::register_all_sounds();
     scenes::register_all_scenes(engine.scenes());
     // The room with friends outlives the screens: made once, on the persistent scene. A headless
-    // run (a test) looks for rooms on this machine only, unless its script says otherwise.
+    // run (a test) offers and looks for rooms on this machine only (broadcast on the loopback, no
+    // DNS-SD), unless its script says otherwise.
     auto& friends = game::friends::FriendsSession::of(engine);
-    if (headless) friends.DiscoveryTargets = "127.255.255.255";
+    if (headless) {
+        friends.DiscoveryTargets = "127.255.255.255";
+        friends.DnsSd = false;
+    }
     game::friends::OnlineAccount::of(engine).DataFolder = dir;
 
     std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
@@ -365,14 +369,28 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         host.set_online = [&](bool online) { platform->set_online_override(online); };
         host.set_clock = [&](const engine::LocalTime& at) { platform->set_clock(at); };
         // A room with friends, hosted or joined, as the room panel opens one.
-        host.commands["host"] = {{"host SEATS (2, 3 or 4)", 1, 1}, [&](const std::vector<std::string>& w) -> std::string {
+        // A second word: the seats this device plays itself, in turn on its one screen (1 to 3).
+        auto seats_here = [](const std::vector<std::string>& w) {
+            return w.size() < 2 ? 1 : w[1] == "1" ? 1 : w[1] == "2" ? 2 : w[1] == "3" ? 3 : 0;
+        };
+        host.commands["host"] = {{"host SEATS (2, 3 or 4) [SEATS_HERE]", 1, 2},
+                                 [&, seats_here](const std::vector<std::string>& w) -> std::string {
             auto& session = game::friends::FriendsSession::of(engine);
             const int seats = w[0] == "2" ? 2 : w[0] == "3" ? 3 : w[0] == "4" ? 4 : 0;
             if (seats == 0) return "expected host 2, 3 or 4, found \"" + w[0] + "\"";
+            const int here = seats_here(w);
+            if (here == 0 || here >= seats)
+                return "a room of " + w[0] + " seats leaves 1 to " + std::to_string(seats - 1) + " of them to this device, not \"" +
+                       w[1] + "\"";
+            session.OwnSeats = here;
             return session.HostRoom(seats) ? std::string() : session.message();
         }};
-        host.commands["join"] = {{"join CODE or join HOST:PORT", 1, 1}, [&](const std::vector<std::string>& w) -> std::string {
+        host.commands["join"] = {{"join CODE or join HOST:PORT [SEATS_HERE]", 1, 2},
+                                 [&, seats_here](const std::vector<std::string>& w) -> std::string {
             auto& session = game::friends::FriendsSession::of(engine);
+            const int here = seats_here(w);
+            if (here == 0) return "a device joins with 1, 2 or 3 seats, not \"" + w[1] + "\"";
+            session.SeatsWanted = here;
             return session.JoinRoom(w[0]) ? std::string() : session.message();
         }};
         engine::ScriptRunner runner(engine, std::move(host), out);

@@ -13,7 +13,7 @@ void register_app_icon_pictures();  // app_icon_art.cpp: "appicon" (after the bo
 void register_avatar_pictures();  // avatar_art.cpp: "avatar/<n>", "Pics/11".."Pics/30"
 void register_scenery_pictures(); // scenery_art.cpp: "bg/<n>", "flag/<n>"
 void register_reward_pictures();  // reward_art.cpp: "wheel/...", "prize/...", the calendar's tiles
-void register_emoji_pictures();   // emoji_art.cpp: "emoji/<n>", "emoji/bubble"
+void register_emoji_pictures();   // emoji_art.cpp: "emoji/<n>", "emoji/bubble", "emoji/bubble/up"
 void register_sounds();           // sound_synth.cpp: "sfx/...", "music/loop"
 
 }  // namespace art

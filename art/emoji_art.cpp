@@ -1,5 +1,6 @@
-// The emoji of the online match's chat row ("emoji/0".."emoji/5"): round gold faces with one
-// expression each, and "emoji/bubble", the speech bubble a sent emoji shows in.
+// The emoji of the matches' chat row ("emoji/0".."emoji/5"): round gold faces with one expression
+// each, and "emoji/bubble", the speech bubble a sent emoji shows in ("emoji/bubble/up", its tail
+// on top).
 
 #include <functional>
 #include <string>
@@ -112,6 +113,15 @@ void bubble(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 
+// The same bubble with its tail on top, for a place below what spoke.
+void bubble_up(cairo_t* cr, int w, int h) {
+    fit_box(cr, w, h, 1.2, 1.0);
+    rounded_rect(cr, 0.04, 0.2, 1.12, 0.76, 0.2);
+    polygon(cr, {{0.42, 0.3}, {0.2, 0.3}, {0.14, 0.04}});  // wound as the rectangle is, so they add up
+    set_rgb(cr, palette::kWhite, 0.95);
+    cairo_fill(cr);
+}
+
 }  // namespace
 
 void register_emoji_pictures() {
@@ -120,6 +130,7 @@ void register_emoji_pictures() {
     for (const auto& e : expressions)
         add_picture("emoji/" + std::to_string(n++), [e](cairo_t* cr, int w, int h) { face(cr, w, h, e); });
     add_picture("emoji/bubble", bubble);
+    add_picture("emoji/bubble/up", bubble_up);
 }
 
 }  // namespace art

@@ -115,6 +115,7 @@ void HostIdle(benchmark::State& state) {
     HostOptions o = host_options(4, 10);
     o.discoverable = true;
     o.discovery_port = 0;  // a port of its own: nothing else answers or asks here
+    o.dns_sd = false;      // and nothing is published on the machine's network
     auto host = RoomHost::open(o, &error);
     for (auto _ : state) {
         const double cpu = thread_seconds();

@@ -1,7 +1,7 @@
 // The match with friends on other devices: the hub's room panel ("FriendsRoomPanel", opened by
 // the mode choice's "WITH FRIENDS" card) and the match screen, scene "FriendsPlay": the board of the
-// other modes with the friends' view of the match on it, the end panels without coins, the panel
-// that says the host left, and HOME on each of them.
+// other modes with the friends' view of the match on it, the emoji panel and each seat's bubble,
+// the end panels without coins, the panel that says the host left, and HOME on each of them.
 
 #include "scenes/friends_scenes.hpp"
 
@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/friends/friends_dice.hpp"
 #include "game/friends/friends_room_panel.hpp"
+#include "game/friends/protocol.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_board.hpp"
 #include "scenes/match_panels.hpp"
@@ -218,10 +219,50 @@ void home_button(GameObject& panel, FriendsDice& dice) {
     ui::bind(ui::button(panel, "Home", "ui/button", {0, -330}, {380, 120}, engine::msg("HOME"), 48), dice, "GoHome");
 }
 
+// The emoji button above HOME in the left band, its panel of faces, and a bubble for each seat at
+// the outer end of its plate, where the seat's die never stands: under the upper plates (its tail
+// up to the plate), over the lower ones.
+void emoji(GameObject& canvas, FriendsDice& dice) {
+    auto& chat = ui::clicking(ui::icon_button(canvas, "EmojiButton", "emoji/0", kLeftBandHigh, 120));
+    ui::bind(chat, dice, "EmojiPanelActive");
+
+    const GameObject* plates[] = {dice.Yellowplayer, dice.Redplayer, dice.Greenplayer, dice.Blueplayer};
+    const char* names[] = {"EmojiBubbleYellow", "EmojiBubbleRed", "EmojiBubbleGreen", "EmojiBubbleBlue"};
+    const engine::Vec2 bubble_size{170, 142};
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+        const auto& plate = plates[seat]->require<engine::RectTransform>();
+        const engine::Vec2 p = plate.anchored_position(), size = plate.size_delta();
+        const float left_edge = p.x - plate.pivot().x * size.x;
+        const bool upper = p.y > 0, on_left = p.x < 0;
+        const float inset = bubble_size.x / 2 + 15;
+        const engine::Vec2 at{on_left ? left_edge + inset : left_edge + size.x - inset,
+                              p.y + (upper ? -1.0f : 1.0f) * (size.y / 2 + bubble_size.y / 2 - 10)};
+        GameObject& bubble = ui::element(canvas, names[seat], at, bubble_size);
+        bubble.add<engine::Image>(engine::Sprite{upper ? "emoji/bubble/up" : "emoji/bubble"}).raycast_target = false;
+        dice.EmojiInBubbles[seat] = &ui::image(bubble, "Emoji", "emoji/0", {0, upper ? -12.0f : 12.0f}, {96, 96});
+        dice.EmojiInBubbles[seat]->raycast_target = false;
+        bubble.set_active(false);
+        dice.EmojiBubbles[seat] = &bubble;
+    }
+
+    const engine::Vec2 size{1100, 460};
+    GameObject& f = ui::modal(canvas, "Emojipanel", size, engine::msg("SAY IT WITH A FACE"));
+    for (int i = 0; i < game::friends::kEmojiCount; ++i) {
+        const std::string sprite = "emoji/" + std::to_string(i);
+        dice.emoji.push_back({sprite});
+        ui::bind(ui::button(f, "Emoji" + std::to_string(i), sprite, {(i - 2.5f) * 160, -40}, {140, 140}), dice, "send_emoji",
+                 engine::Value(i));
+    }
+    ui::bind(ui::icon_button(f, "Close", "icon/close", {size.x / 2 - 60, size.y / 2 - 60}, 96, "ui/button/red"), dice,
+             "EmojiPanelDeActive");
+    dice.Emojipanel = f.parent();
+}
+
 void build_friends_play(engine::Scene& scene) {
     BoardRefs board = build_board(scene, match_mode<FriendsDice, FriendsPin>(0));
     auto& dice = static_cast<FriendsDice&>(*board.controller);
     GameObject& canvas = *board.canvas;
+    emoji(canvas, dice);  // under the end panels, which come after it
 
     if (GameObject* title = board.winning_panel->child("WinnerText")) title->require<engine::Text>().show(engine::msg("YOU WIN"));
     if (GameObject* line = board.winning_panel->child("PrizeText")) line->require<engine::Text>().show(engine::msg("A match among friends: no coins at stake"));
@@ -255,6 +296,12 @@ FriendsRoomPanel& add_friends_room(GameObject& canvas) {
     back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});
     ui::bind(back, room, "Close");
     tabs(p, room);
+    // How many seats this device takes, played in turn on it: beside the title, before a room.
+    auto& here = ui::clicking(ui::button(p, "SeatsHere", "ui/button", {-305, -95}, {480, 90},
+                                         engine::msgn("ON THIS DEVICE: {n} SEAT", "ON THIS DEVICE: {n} SEATS", 1).arg("n", "1"), 30));
+    here.object().require<engine::RectTransform>().set_anchors({1, 1}, {1, 1});
+    ui::bind(here, room, "MoreSeatsHere");
+    room.SeatsHereButton = &here.object();
     choose_part(p, room);
     online_part(p, room);
     room_part(p, room);

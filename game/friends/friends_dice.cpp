@@ -1,11 +1,13 @@
 // Sections: fields and seats, scene start, showing the match's events, offering the turn, the
-// frame (timer, notices, endings), the tokens.
+// emoji, the frame (timer, notices, endings), the tokens.
 #include "game/friends/friends_dice.hpp"
 
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
+#include "engine/core/log.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
@@ -64,7 +66,7 @@ void FriendsDice::register_class() {
 
 void FriendsDice::start() {
     match::require_wired("FriendsDice", {{"LosePanel", LosePanel}, {"LeftPanel", LeftPanel}, {"LeftText", LeftText},
-                                         {"NoticeText", NoticeText}});
+                                         {"NoticeText", NoticeText}, {"Emojipanel", Emojipanel}});
     start_match();
     DiceClick = false;
     Yellowhead->set_active(false);
@@ -168,7 +170,15 @@ Routine FriendsDice::Show() {
                 const bool mine = session().holds(e.seat);
                 co_await WaitReal{kWinPanelSeconds};
                 if (mine) {
-                    if (PinBase* any = all_tokens().front(); any && any->WinningPanel) any->WinningPanel->set_active(true);
+                    if (PinBase* any = all_tokens().front(); any && any->WinningPanel) {
+                        // Played in turn by several people here, the win is one seat's.
+                        int here = 0;
+                        for (int seat = 0; seat < friends::kSeats; ++seat) here += session().holds(seat);
+                        if (GameObject* title = any->WinningPanel->child("WinnerText"))
+                            if (auto* t = title->get<engine::Text>())
+                                t->show(here > 1 ? match::wins_message(colour_of_seat(e.seat)) : engine::msg("YOU WIN"));
+                        any->WinningPanel->set_active(true);
+                    }
                 } else {
                     LosePanel->set_active(true);
                     if (GameObject* title = LosePanel->child("WinnerText"))
@@ -242,6 +252,35 @@ void FriendsDice::GoHome() {
     engine().scenes().load("SplashScreen");
 }
 
+// [SECTION] the emoji
+
+void FriendsDice::EmojiPanelActive() { Emojipanel->set_active(true); }
+void FriendsDice::EmojiPanelDeActive() { Emojipanel->set_active(false); }
+
+void FriendsDice::send_emoji(int index) {
+    EmojiPanelDeActive();
+    if (index < 0 || index >= static_cast<int>(emoji.size())) {
+        engine::log_warning("friends", "no emoji " + std::to_string(index));
+        return;
+    }
+    session().SendEmoji(index);
+}
+
+Routine FriendsDice::show_emoji(int seat, int index) {
+    // Out of the row's range (another version's face): nothing to show.
+    if (seat < 0 || seat >= friends::kSeats || index < 0 || index >= static_cast<int>(emoji.size())) co_return;
+    const auto s = static_cast<std::size_t>(seat);
+    GameObject* bubble = EmojiBubbles[s];
+    engine::Image* face = EmojiInBubbles[s];
+    if (!bubble || !face) co_return;
+    const int shown = ++m_emoji_shown[s];
+    face->sprite = emoji[static_cast<std::size_t>(index)];
+    bubble->set_active(true);
+    // Real time, as the chat of the other modes.
+    co_await WaitReal{kEmojiSeconds};
+    if (shown == m_emoji_shown[s]) bubble->set_active(false);
+}
+
 // [SECTION] the frame
 
 Routine FriendsDice::ShowNotice(std::string text) {
@@ -255,7 +294,7 @@ void FriendsDice::update() {
     particlesfor6->transform().set_position(transform().position());
     FriendsSession& s = session();
     for (const RoomNotice& n : s.take_notices()) start_routine(ShowNotice(n.text));
-    s.take_emoji();
+    for (const Emoji& e : s.take_emoji()) start_routine(show_emoji(e.seat, e.emoji));
     const FriendsMatch* m = s.match();
     if (!m_ended && (s.stage() == "ended" || s.stage() == "none")) {
         m_ended = true;
@@ -286,7 +325,11 @@ void FriendsDice::inspect(engine::Inspector& in) {
     in.field("LosePanel", LosePanel);
     in.field("LeftPanel", LeftPanel);
     in.read_only("caught_up", [this] { return engine::Value(caught_up()); });
+    in.field("Emojipanel", Emojipanel);
     in.op("GoHome", [this] { GoHome(); });
+    in.op("EmojiPanelActive", [this] { EmojiPanelActive(); });
+    in.op("EmojiPanelDeActive", [this] { EmojiPanelDeActive(); });
+    in.op("send_emoji", [this](const engine::Value& v) { send_emoji(engine::as_int(v)); });
 }
 
 // [SECTION] the tokens

@@ -12,14 +12,18 @@
 //
 // No coins are at stake: the end panels say who won, and HOME leads back to the hub.
 
+#include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "engine/gfx/resources.hpp"
 #include "game/friends/friends_match.hpp"
 #include "game/match/dice_base.hpp"
 #include "game/match/pin_base.hpp"
 
 namespace engine {
+class Image;
 class Text;
 }
 
@@ -48,6 +52,13 @@ public:
     engine::Text* LeftText = nullptr;
     engine::Text* NoticeText = nullptr;          // who dropped, who is back
     float timeLeft = 10;
+    // The emoji: the panel of faces this device sends for its seat, and by seat (0 YELLOW, 1 RED,
+    // 2 GREEN, 3 BLUE) the bubble beside the seat's plate where a face that seat sent shows.
+    engine::GameObject* Emojipanel = nullptr;
+    std::array<engine::GameObject*, friends::kSeats> EmojiBubbles{};
+    std::array<engine::Image*, friends::kSeats> EmojiInBubbles{};
+    std::vector<engine::Sprite> emoji;  // the panel's row, in order
+    static constexpr double kEmojiSeconds = 2;
 
     static constexpr match::SeatPlace kSeats[] = {
         {"YELLOW", {-1.42f, -3.5f, 0}, {-200, -557}, {-420, -560}},
@@ -60,6 +71,11 @@ public:
     void OnMouseDown() override;
     // Leaves the match and the room, back to the hub.
     void GoHome();
+    void EmojiPanelActive();
+    void EmojiPanelDeActive();
+    // Sends face `index` of the row for this device's seat, and closes the panel; it shows here
+    // when the host has passed it on to every device.
+    void send_emoji(int index);
 
     static MatchFields& fields();
     MatchFields& mode_fields() const override { return fields(); }
@@ -89,6 +105,7 @@ private:
     engine::Routine Show();
     engine::Routine ShowEvent(MatchEvent e);
     engine::Routine ShowNotice(std::string text);
+    engine::Routine show_emoji(int seat, int index);
     void place_everything();
     void offer_turn();
     void show_record(const std::string& record);
@@ -99,6 +116,7 @@ private:
     bool m_ended = false;
     std::string m_nobody;
     std::uint32_t m_offered_step = ~0u;
+    std::array<int, friends::kSeats> m_emoji_shown{};  // by seat: the latest face owns the bubble
 };
 
 class FriendsPin : public PinBase {

@@ -63,6 +63,7 @@ void FriendsRoomPanel::start() {
 
 void FriendsRoomPanel::Open() {
     object().set_active(true);
+    show_seats_here();
     StatusText->text.clear();
     m_loading = false;
     OnlineAccount::of(engine()).FollowSettings();
@@ -79,8 +80,25 @@ void FriendsRoomPanel::Close() {
 
 void FriendsRoomPanel::HostRoom(int seats) {
     FriendsSession& session = FriendsSession::of(engine());
+    session.OwnSeats = std::clamp(SeatsHere, 1, seats - 1);
     if (!session.HostRoom(seats)) StatusText->text = session.message();
+    else if (SeatsHere > seats - 1)
+        StatusText->show(engine::msg("A room of {seats} seats keeps one for a friend: you play {here} here")
+                             .arg("seats", engine::i18n::integer(seats))
+                             .arg("here", engine::i18n::integer(seats - 1)));
     show_room();
+}
+
+void FriendsRoomPanel::MoreSeatsHere() {
+    SeatsHere = SeatsHere % 3 + 1;
+    show_seats_here();
+}
+
+void FriendsRoomPanel::show_seats_here() {
+    if (!SeatsHereButton) return;
+    if (engine::GameObject* caption = SeatsHereButton->child("Caption"))
+        if (auto* t = caption->get<engine::Text>())
+            t->show(engine::msgn("ON THIS DEVICE: {n} SEAT", "ON THIS DEVICE: {n} SEATS", SeatsHere).arg("n", engine::i18n::integer(SeatsHere)));
 }
 
 void FriendsRoomPanel::JoinTyped() {
@@ -89,6 +107,7 @@ void FriendsRoomPanel::JoinTyped() {
         StatusText->text = "Write a room code, or an address as host:port";
         return;
     }
+    session.SeatsWanted = SeatsHere;
     if (!session.JoinRoom(RoomField->text())) StatusText->text = session.message();
     else StatusText->text = "Joining...";
     show_room();
@@ -103,6 +122,7 @@ void FriendsRoomPanel::JoinFound(int row) {
         StatusText->text = "That room's match has already started";
         return;
     }
+    session.SeatsWanted = SeatsHere;
     if (!session.JoinRoom(room.at.text())) StatusText->text = session.message();
     else StatusText->text = "Joining " + room.ad.name + "'s room...";
     show_room();
@@ -127,6 +147,7 @@ void FriendsRoomPanel::show_room() {
     OnlineTab->set_active(room == nullptr);
     if (auto* face = LocalTab->get<engine::Image>()) face->sprite = engine::Sprite{m_online_tab ? kOtherTab : kChosenTab};
     if (auto* face = OnlineTab->get<engine::Image>()) face->sprite = engine::Sprite{m_online_tab ? kChosenTab : kOtherTab};
+    if (SeatsHereButton) SeatsHereButton->set_active(room == nullptr);
     if (!room) return;
     // A room hosted online has the friends to invite beside it.
     const bool beside_friends = session.online() && session.host();
@@ -368,6 +389,8 @@ void FriendsRoomPanel::inspect(engine::Inspector& in) {
     in.op("FriendTap", [this](const engine::Value& v) { FriendTap(engine::as_int(v)); });
     in.op("AcceptInvite", [this] { AcceptInvite(); });
     in.op("DeclineInvite", [this] { DeclineInvite(); });
+    in.op("MoreSeatsHere", [this] { MoreSeatsHere(); });
+    in.field("SeatsHere", SeatsHere);
 }
 
 }  // namespace game::friends

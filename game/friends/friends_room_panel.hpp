@@ -10,6 +10,8 @@
 // a room or joins one by its code; the friends on the server's list show whether they are on, and
 // in a room this device hosts each has INVITE; an invitation that comes in shows who sends it,
 // with JOIN and DECLINE. A sign-in that fails says which way, and the local tab still works.
+// Before a room, `SeatsHereButton` chooses how many seats this device takes when it hosts or
+// joins (1 to 3, played in turn on this screen); a host keeps at least one seat for a friend.
 
 #include <array>
 #include <string>
@@ -63,6 +65,8 @@ public:
     // An invitation that came in.
     engine::GameObject* InvitePanel = nullptr;
     engine::Text* InviteText = nullptr;
+    engine::GameObject* SeatsHereButton = nullptr;  // with a text child "Caption"
+    int SeatsHere = 1;
 
     void Open();
     void Close();
@@ -82,6 +86,8 @@ public:
     void FriendTap(int row);
     void AcceptInvite();
     void DeclineInvite();
+    // 1, 2, 3 seats on this device, and round again.
+    void MoreSeatsHere();
 
     void start() override;
     void update() override;
@@ -93,6 +99,7 @@ private:
     void show_online();
     bool m_online_tab = false;
     std::vector<std::string> m_friend_rows;  // the address in each row
+    void show_seats_here();
     bool m_loading = false;
     double m_search_wait = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/net/discovery.hpp"
 #include "engine/net/xmpp/room_link.hpp"
+#include "engine/net/dns_sd.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/friends/online_rooms.hpp"
@@ -85,6 +87,10 @@ void FriendsSession::close_all() {
     }
     if (m_finder) --g_rooms_open;
     m_finder.reset();
+    if (m_browser) --g_rooms_open;
+    m_browser.reset();
+    m_browser_tried = false;
+    m_unread_services.clear();
     m_found.clear();
     m_wanted_code.clear();
     m_rolled.clear();
@@ -128,6 +134,8 @@ bool FriendsSession::host(int seats, HostLink link) {
     o.local_auto_seconds = auto_seconds();
     o.bind = {0, static_cast<std::uint16_t>(std::clamp(Port, 0, 65535))};
     o.discoverable = Discoverable;
+    o.broadcast = Broadcast;
+    o.dns_sd = DnsSd;
     o.discovery_port = static_cast<std::uint16_t>(std::clamp(DiscoveryPort, 1, 65535));
     if (engine().has_store()) {
         std::string name = engine().store().get_string(keys::username);
@@ -248,14 +256,16 @@ bool FriendsSession::MoveToken(int token) {
 }
 
 void FriendsSession::SendEmoji(int emoji) {
-    const RoomState* r = room();
-    if (!r) return;
-    for (int seat = 0; seat < kSeats; ++seat)
-        if (holds(seat)) {
-            if (m_host) m_host->send_emoji(seat, emoji);
-            else m_guest->send_emoji(seat, emoji);
-            return;
-        }
+    if (!room()) return;
+    // From the seat in turn when it is this device's (one of several played here in turn), else
+    // from the first seat it holds.
+    int from = kNoSeat;
+    if (const FriendsMatch* m = match(); m && holds(m->current_seat())) from = m->current_seat();
+    for (int seat = 0; seat < kSeats && from == kNoSeat; ++seat)
+        if (holds(seat)) from = seat;
+    if (from == kNoSeat) return;
+    if (m_host) m_host->send_emoji(from, emoji);
+    else m_guest->send_emoji(from, emoji);
 }
 
 void FriendsSession::LeaveRoom() {
@@ -292,11 +302,21 @@ std::vector<engine::net::Address> FriendsSession::discovery_targets() const {
 }
 
 void FriendsSession::FindRooms() {
+    if (DnsSd && !m_browser_tried) {
+        m_browser_tried = true;
+        std::string error;
+        m_browser = engine::net::Browser::open(kRoomServiceType, &error);
+        if (m_browser) ++g_rooms_open;
+        else log_without_dns_sd(error);
+    } else if (m_browser) {
+        m_browser->refresh();
+    }
+    if (!Broadcast) return;
     if (!m_finder) {
         std::string error;
         m_finder = engine::net::Finder::open(kDiscoveryTag, &error);
         if (!m_finder) {
-            engine::log_warning("friends", "cannot look for rooms: " + error);
+            engine::log_warning("friends", "cannot look for rooms by broadcast: " + error);
             return;
         }
         ++g_rooms_open;
@@ -304,22 +324,43 @@ void FriendsSession::FindRooms() {
     m_finder->ask(discovery_targets());
 }
 
+void FriendsSession::found(const RoomAd& ad, engine::net::Address at) {
+    FoundRoom room{ad, {at.ipv4, ad.port}, m_now};
+    // One room, one line: the same code heard by broadcast and by DNS-SD is the same room.
+    auto same = std::find_if(m_found.begin(), m_found.end(), [&](const FoundRoom& r) { return r.ad.code == ad.code; });
+    if (same == m_found.end()) m_found.push_back(room);
+    else *same = room;
+}
+
+void FriendsSession::collect_found() {
+    if (m_finder)
+        for (engine::net::Found& f : m_finder->collect()) {
+            Decoded d = decode(f.payload);
+            if (const RoomAd* ad = d.message ? std::get_if<RoomAd>(&*d.message) : nullptr) found(*ad, f.from);
+        }
+    if (m_browser) {
+        m_browser->serve();
+        // A service stands while the network has it: each frame hears it again.
+        for (const engine::net::Service& s : m_browser->services()) {
+            std::string why;
+            // An address no host has (none, multicast, broadcast) is no room to join.
+            const std::uint32_t ip = s.at.ipv4;
+            if (ip == 0 || (ip >> 28) == 0xE || ip == 0xFFFFFFFFu) why = "its address " + s.at.text() + " is no host's";
+            else if (std::optional<RoomAd> ad = room_ad_from_txt(s.txt, s.at.port, &why)) found(*ad, s.at);
+            if (!why.empty() && m_unread_services.size() < engine::net::Browser::kMaxServices && m_unread_services.insert(s.name).second)
+                engine::log_info("friends", "the service \"" + s.name + "\" at " + s.at.text() + " is no room this game can join: " + why);
+        }
+    }
+    std::erase_if(m_found, [this](const FoundRoom& r) { return m_now - r.heard > kFoundForgetSeconds; });
+}
+
 // [SECTION] the frame
 
 void FriendsSession::update() {
     const double dt = engine().clock().game_delta();
     m_now += dt;
-    if (m_finder) {
-        for (engine::net::Found& f : m_finder->collect()) {
-            Decoded d = decode(f.payload);
-            const RoomAd* ad = d.message ? std::get_if<RoomAd>(&*d.message) : nullptr;
-            if (!ad) continue;
-            FoundRoom room{*ad, {f.from.ipv4, ad->port}, m_now};
-            auto same = std::find_if(m_found.begin(), m_found.end(), [&](const FoundRoom& r) { return r.ad.code == ad->code; });
-            if (same == m_found.end()) m_found.push_back(room);
-            else *same = room;
-        }
-        std::erase_if(m_found, [this](const FoundRoom& r) { return m_now - r.heard > kFoundForgetSeconds; });
+    if (m_finder || m_browser) {
+        collect_found();
         if (!m_wanted_code.empty()) {
             for (const FoundRoom& r : m_found)
                 if (r.ad.code == m_wanted_code) {
@@ -333,7 +374,7 @@ void FriendsSession::update() {
             if (m_search_left <= 0) {
                 m_message = "No room " + m_wanted_code + " answers on this network; try its address (host:port)";
                 m_wanted_code.clear();
-            } else if (m_ask_wait <= 0) {
+            } else if (m_ask_wait <= 0 && m_finder) {
                 m_ask_wait = kAskEverySeconds;
                 m_finder->ask(discovery_targets());
             }
@@ -419,6 +460,8 @@ void FriendsSession::inspect(engine::Inspector& in) {
     in.field("DiscoveryPort", DiscoveryPort);
     in.field("DiscoveryTargets", DiscoveryTargets);
     in.field("Discoverable", Discoverable);
+    in.field("Broadcast", Broadcast);
+    in.field("DnsSd", DnsSd);
     in.field("SecretSeed", SecretSeed);
     in.read_only("stage", [this] { return engine::Value(stage()); });
     in.read_only("message", [this] { return engine::Value(m_message); });
@@ -429,6 +472,12 @@ void FriendsSession::inspect(engine::Inspector& in) {
         if (const RoomState* r = room())
             for (const RoomSeat& s : r->seats) n += s.device != kNoDevice;
         return engine::Value(n);
+    });
+    in.read_only("seats_here", [this] {
+        std::string colours;
+        for (int seat = 0; seat < kSeats; ++seat)
+            if (holds(seat)) colours += (colours.empty() ? "" : " ") + std::string(colour_of_seat(seat));
+        return engine::Value(colours);
     });
     in.read_only("devices", [this] { return engine::Value(m_host ? m_host->devices_sitting() : 0); });
     in.read_only("found", [this] { return engine::Value(static_cast<int>(m_found.size())); });

@@ -5,12 +5,14 @@
 // while a match runs (so a restarted device takes its seats back), and finds rooms on the local
 // network by their code.
 //
-// Scripts: `host N` and `join CODE` / `join HOST:PORT` call HostRoom and JoinRoom; the fields
-// below tune a room before it opens (a short AutoSeconds makes every device play its own seats at
-// once), and `state`, `stage`, `winner`, `message` tell how it stands.
+// Scripts: `host N [HERE]` and `join CODE [HERE]` / `join HOST:PORT [HERE]` call HostRoom and
+// JoinRoom, HERE setting OwnSeats or SeatsWanted; the fields below tune a room before it opens (a
+// short AutoSeconds makes every device play its own seats at once), and `state`, `stage`,
+// `winner`, `message`, `seats_here` tell how it stands.
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 namespace engine {
 class Engine;
 namespace net {
+class Browser;
 class Finder;
 namespace xmpp {
 class Client;
@@ -51,6 +54,10 @@ public:
     // every interface's broadcast address. Headless runs start with the loopback's only.
     std::string DiscoveryTargets;
     bool Discoverable = true;
+    // The two ways rooms are offered and found on the network: UDP broadcast, and DNS-SD where an
+    // Avahi daemon runs (headless runs start without it). Joining by address needs neither.
+    bool Broadcast = true;
+    bool DnsSd = true;
     int SecretSeed = 0;             // tests: the dice secrets of this device from a seed (0: random)
 
     static constexpr const char* kObjectName = "FriendsSession";
@@ -76,8 +83,8 @@ public:
     void SendEmoji(int emoji);
     // Leaves the room (a host closes it for everyone).
     void LeaveRoom();
-    // Asks the network for rooms; found() fills over the next frames, and a room that has not
-    // answered for a few seconds leaves it.
+    // Asks the network for rooms, by broadcast and by DNS-SD; found() fills over the next frames,
+    // and a room that has not answered for a few seconds leaves it.
     void FindRooms();
     const std::vector<FoundRoom>& found() const { return m_found; }
 
@@ -109,6 +116,8 @@ private:
     bool join(GuestOptions options, const std::string& where);
     void close_all();
     std::vector<engine::net::Address> discovery_targets() const;
+    void found(const RoomAd& ad, engine::net::Address at);
+    void collect_found();
     void remember_ticket();
     void forget_ticket();
     double auto_seconds() const { return AutoSeconds < 0 ? TurnSeconds : AutoSeconds; }
@@ -117,6 +126,9 @@ private:
     std::unique_ptr<RoomHost> m_host;
     std::unique_ptr<RoomGuest> m_guest;
     std::unique_ptr<engine::net::Finder> m_finder;
+    std::unique_ptr<engine::net::Browser> m_browser;
+    bool m_browser_tried = false;  // DNS-SD was asked for in this search (and may not be there)
+    std::set<std::string> m_unread_services;  // services of the type that are no room, said once
     std::vector<FoundRoom> m_found;
     std::string m_wanted_code;  // a join by code waits for discovery to find it
     double m_search_left = 0;

@@ -400,4 +400,64 @@ std::string version_mismatch_text(std::uint8_t theirs) {
            std::to_string(theirs) + ": both need the same version of the game";
 }
 
+// [SECTION] a room offered by DNS-SD
+
+TxtEntries room_ad_txt(const RoomAd& ad) {
+    return {{"v", std::to_string(kProtocolVersion)},
+            {"code", ad.code},
+            {"name", ad.name},
+            {"avatar", std::to_string(ad.avatar)},
+            {"seats", std::to_string(ad.seat_count)},
+            {"taken", std::to_string(ad.taken)},
+            {"started", ad.started ? "1" : "0"}};
+}
+
+std::optional<RoomAd> room_ad_from_txt(const TxtEntries& txt, std::uint16_t port, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<RoomAd> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const char* const fields[] = {"v", "code", "name", "avatar", "seats", "taken", "started"};
+    std::array<const std::string*, 7> value{};
+    for (const auto& [key, v] : txt)
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (key != fields[i]) continue;
+            if (value[i]) return fail(std::string("the entry \"") + fields[i] + "\" comes twice");
+            value[i] = &v;
+        }
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (!value[i]) return fail(std::string("the entry \"") + fields[i] + "\" is missing");
+    // A small number in decimal digits, at most `max`; -1 otherwise.
+    auto number = [](const std::string& text, int max) {
+        if (text.empty() || text.size() > 3) return -1;
+        int n = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n <= max ? n : -1;
+    };
+    const int version = number(*value[0], 255);
+    if (version < 0) return fail("the version is not a number");
+    if (version != kProtocolVersion) return fail(version_mismatch_text(static_cast<std::uint8_t>(version)));
+    RoomAd ad;
+    ad.code = *value[1];
+    if (!valid_code(ad.code)) return fail("the room code is malformed");
+    ad.port = port;
+    if (port == 0) return fail("the port must not be 0");
+    ad.name = *value[2];
+    if (!valid_name(ad.name)) return fail("the host's name is malformed");
+    const int avatar = number(*value[3], kAvatarCount - 1), seats = number(*value[4], 4), taken = number(*value[5], 4),
+              started = number(*value[6], 1);
+    if (avatar < 0) return fail("the avatar is out of range");
+    if (seats < 2) return fail("the seat count must be 2 to 4");
+    if (taken < 0 || taken > seats) return fail("more seats taken than the room has");
+    if (started < 0) return fail("started must be 0 or 1");
+    ad.avatar = static_cast<std::uint8_t>(avatar);
+    ad.seat_count = static_cast<std::uint8_t>(seats);
+    ad.taken = static_cast<std::uint8_t>(taken);
+    ad.started = started == 1;
+    return ad;
+}
+
 }  // namespace game::friends

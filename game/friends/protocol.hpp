@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -138,7 +139,7 @@ struct Emoji {  // device -> host (its seat), host -> every device
     std::uint8_t emoji = 0;
     bool operator==(const Emoji&) const = default;
 };
-inline constexpr std::uint8_t kEmojiCount = 12;
+inline constexpr std::uint8_t kEmojiCount = 6;  // the faces of the match screen's emoji panel
 enum class CloseReason : std::uint8_t { HostLeft = 0, BadRoll = 1, Ended = 2 };
 struct Closing {  // host -> every device: the room or the match ends
     CloseReason reason = CloseReason::HostLeft;
@@ -173,5 +174,16 @@ Decoded decode(std::span<const std::uint8_t> bytes);
 
 // "this device speaks version A of the friends' match; the other device speaks version B".
 std::string version_mismatch_text(std::uint8_t theirs);
+
+// [SECTION] A room offered by DNS-SD
+// The service's TXT entries carry the RoomAd, one field an entry: "v" (the version), "code",
+// "name", "avatar", "seats", "taken" and "started" (0 or 1); its port is the service's own.
+inline constexpr const char* kRoomServiceType = "_ludo-zorvane._udp";
+using TxtEntries = std::vector<std::pair<std::string, std::string>>;
+TxtEntries room_ad_txt(const RoomAd& ad);
+// The room that a service's entries and port describe, with every value checked as decode()
+// checks a RoomAd's: each field once, numbers in decimal digits, in range; entries of other names
+// are left alone. Nothing, with the reason, otherwise.
+std::optional<RoomAd> room_ad_from_txt(const TxtEntries& txt, std::uint16_t port, std::string* error);
 
 }  // namespace game::friends

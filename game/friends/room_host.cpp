@@ -2,6 +2,7 @@
 #include "game/friends/room_host.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/core/log.hpp"
@@ -14,6 +15,8 @@ using engine::net::PeerId;
 namespace {
 
 constexpr double kPresenceSeconds = 0.25;
+constexpr double kEmojiWindowSeconds = 2;
+constexpr int kEmojiPerWindow = 6;
 
 std::string random_code(SecretSource& secrets) {
     const Hash h = secrets.hash();
@@ -24,6 +27,12 @@ std::string random_code(SecretSource& secrets) {
 }
 
 }  // namespace
+
+void log_without_dns_sd(const std::string& why) {
+    static std::atomic<bool> said{false};
+    if (said.exchange(true)) return;
+    engine::log_info("friends", "DNS-SD is not available here (" + why + "): rooms are offered and found by UDP broadcast alone");
+}
 
 std::string seat_names(const std::vector<int>& seats) {
     std::string s;
@@ -57,11 +66,6 @@ std::unique_ptr<RoomHost> RoomHost::open(const HostOptions& options, std::string
         }
     }
     if (!h->m_net) return nullptr;
-    if (options.discoverable && h->m_enet) {
-        std::string why;
-        h->m_beacon = engine::net::Beacon::open(kDiscoveryTag, options.discovery_port, &why);
-        if (!h->m_beacon) engine::log_warning("friends", "the room cannot be found on the network (" + why + "); joining by address still works");
-    }
     h->m_room.seat_count = static_cast<std::uint8_t>(h->m_options.seats);
     Device& me = h->m_devices[kHostDevice];
     me.id = kHostDevice;
@@ -71,6 +75,17 @@ std::unique_ptr<RoomHost> RoomHost::open(const HostOptions& options, std::string
     const std::vector<int> order = seats_in_turn_order(h->m_options.seats);
     for (int i = 0; i < h->m_options.own_seats; ++i) me.seats.push_back(order[static_cast<std::size_t>(i)]);
     h->send_room();
+    if (options.discoverable && h->m_enet) {
+        std::string why;
+        if (options.broadcast) {
+            h->m_beacon = engine::net::Beacon::open(kDiscoveryTag, options.discovery_port, &why);
+            if (!h->m_beacon) engine::log_warning("friends", "the room cannot be found by broadcast (" + why + "); joining by address still works");
+        }
+        if (options.dns_sd) {
+            h->m_advert = engine::net::Advert::open(kRoomServiceType, "Ludo Zorvane room " + h->m_room.code, h->port(), room_ad_txt(h->room_ad()), &why);
+            if (!h->m_advert) log_without_dns_sd(why);
+        }
+    }
     engine::log_info("friends", "room " + h->m_room.code + " open " +
                                     (h->m_enet ? "on port " + std::to_string(h->port()) : std::string("on the server")) + " for " +
                                     std::to_string(h->m_options.seats) + " seats");
@@ -270,6 +285,16 @@ void RoomHost::on_message(PeerId peer, const std::vector<std::uint8_t>& bytes) {
     }
     if (const auto* e = std::get_if<Emoji>(&m)) {
         if (!device_holds(*from, e->seat)) return refused("sent an emoji for a seat it does not hold");
+        // Each is passed on to every device: a device that sends too many in a row has the rest
+        // dropped, so it cannot make the host flood the others.
+        if (m_clock - from->emoji_window >= kEmojiWindowSeconds) {
+            from->emoji_window = m_clock;
+            from->emoji_sent = 0;
+        }
+        if (++from->emoji_sent > kEmojiPerWindow) {
+            if (from->emoji_sent == kEmojiPerWindow + 1) engine::log_warning("friends", who + " sends emoji faster than they are passed on: dropped");
+            return;
+        }
         send_all(*e);
         m_emoji.push_back(*e);
         return;
@@ -362,6 +387,7 @@ void RoomHost::auto_play() {
 
 void RoomHost::tick(double dt) {
     if (!m_net) return;
+    m_clock += dt;
     for (engine::net::Event& e : m_net->poll(0)) {
         switch (e.kind) {
             case engine::net::Event::Kind::Connected: m_net->set_peer_timeout(e.peer, 3000, 8000); break;
@@ -369,10 +395,9 @@ void RoomHost::tick(double dt) {
             case engine::net::Event::Kind::Disconnected: on_gone(e.peer); break;
         }
     }
-    if (m_beacon) {
-        advertise();
-        m_beacon->serve();
-    }
+    if (m_beacon || m_advert) advertise();
+    if (m_beacon) m_beacon->serve();
+    if (m_advert) m_advert->serve();
     for (auto& [id, d] : m_devices)
         if (!d.connected && id != kHostDevice) d.dropped_for += dt;
     // A ticket is held for five minutes after the drop; then the seat stays with auto-play.
@@ -435,6 +460,7 @@ void RoomHost::close(const std::string& why) {
     m_net.reset();
     m_enet = nullptr;
     m_beacon.reset();
+    m_advert.reset();
 }
 
 std::vector<MatchEvent> RoomHost::take_events() { return std::exchange(m_events, {}); }
@@ -465,12 +491,17 @@ void RoomHost::send_room() {
     if (m_net) send_all(m_room);
 }
 
-void RoomHost::advertise() {
+RoomAd RoomHost::room_ad() const {
     int taken = 0;
     for (const RoomSeat& s : m_room.seats) taken += s.device != kNoDevice;
-    RoomAd ad{m_room.code, port(), m_devices.at(kHostDevice).name, m_devices.at(kHostDevice).avatar, m_room.seat_count,
-              static_cast<std::uint8_t>(taken), m_room.started};
-    m_beacon->set_payload(encode(ad));
+    return {m_room.code, port(), m_devices.at(kHostDevice).name, m_devices.at(kHostDevice).avatar, m_room.seat_count,
+            static_cast<std::uint8_t>(taken), m_room.started};
+}
+
+void RoomHost::advertise() {
+    const RoomAd ad = room_ad();
+    if (m_beacon) m_beacon->set_payload(encode(ad));
+    if (m_advert) m_advert->set_txt(room_ad_txt(ad));
 }
 
 }  // namespace game::friends

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/net/discovery.hpp"
+#include "engine/net/dns_sd.hpp"
 #include "engine/net/transport.hpp"
 #include "game/friends/checked_dice.hpp"
 #include "game/friends/friends_match.hpp"
@@ -45,6 +46,10 @@ struct HostOptions {
     double local_auto_seconds = 10;  // the host person's seats are auto-played after this
     engine::net::Address bind{0, kDefaultPort};
     bool discoverable = true;
+    // How the room is offered on the network, when it is discoverable: by answering UDP
+    // broadcasts on `discovery_port`, and by DNS-SD where an Avahi daemon runs.
+    bool broadcast = true;
+    bool dns_sd = true;
     std::uint16_t discovery_port = kDiscoveryPort;
     std::string name = "Host";
     std::uint8_t avatar = 0;
@@ -109,6 +114,8 @@ private:
         bool connected = false;
         double dropped_for = 0;
         std::vector<int> seats;
+        double emoji_window = 0;  // when its latest count of emoji began
+        int emoji_sent = 0;
     };
     struct PendingRoll {
         std::uint32_t roll;
@@ -129,6 +136,7 @@ private:
     void send(engine::net::PeerId peer, const Message& m);
     void send_all(const Message& m, engine::net::Channel channel = engine::net::Channel::Reliable);
     void send_room();
+    RoomAd room_ad() const;
     void advertise();
     void begin_roll(int seat, bool automatic);
     void finish_roll(int seat, const Hash& share, std::uint8_t from, bool automatic);
@@ -141,6 +149,7 @@ private:
     std::unique_ptr<engine::net::Link> m_net;
     engine::net::Transport* m_enet = nullptr;  // m_net, when it is ENet
     std::unique_ptr<engine::net::Beacon> m_beacon;
+    std::unique_ptr<engine::net::Advert> m_advert;
     SecretSource m_secrets;
     RoomState m_room;
     std::map<std::uint8_t, Device> m_devices;  // the host is device 1
@@ -152,6 +161,7 @@ private:
     double m_timer = 0;  // seconds the step the match stands at has waited
     std::uint32_t m_timed_step = 0;
     double m_presence_wait = 0;
+    double m_clock = 0;  // the game time ticked since the room opened
     std::vector<MatchEvent> m_events;
     std::vector<RoomNotice> m_notices;
     std::vector<Emoji> m_emoji;
@@ -160,5 +170,8 @@ private:
 
 // Colour names of the seats a device holds, for messages: "RED and GREEN".
 std::string seat_names(const std::vector<int>& seats);
+
+// Says in the log, once a run, that DNS-SD is not there and why: rooms then go by broadcast alone.
+void log_without_dns_sd(const std::string& why);
 
 }  // namespace game::friends

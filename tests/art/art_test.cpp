@@ -33,6 +33,7 @@ std::vector<std::string> picture_names() {
     for (int i = 11; i <= 30; ++i) names.push_back("Pics/" + std::to_string(i));
     for (int i = 0; i <= 5; ++i) names.push_back("emoji/" + std::to_string(i));
     names.push_back("emoji/bubble");
+    names.push_back("emoji/bubble/up");
     return names;
 }
 

@@ -32,6 +32,7 @@ find_port=$(free_port)
 setup="set FriendsSession.FriendsSession.Port $port
 set FriendsSession.FriendsSession.DiscoveryPort $find_port
 set FriendsSession.FriendsSession.DiscoveryTargets \"127.255.255.255\"
+set FriendsSession.FriendsSession.DnsSd false
 set FriendsSession.FriendsSession.TurnSeconds 60
 set FriendsSession.FriendsSession.AutoSeconds 60"
 # The seeds' dice are 4 5 4 4: no six, so every turn is one click. The clicks come well within the

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Matches with friends between real processes on the loopback address: a headless host and three
-# headless devices play whole seeded matches and end in the same state; a device killed mid-match
+# headless devices play whole seeded matches and end in the same state, and so do a host and a
+# device that hold two seats each (`host 4 2`, `join ADDRESS 2`); a device killed mid-match
 # starts again and takes its seat back; a host killed mid-match leaves every device with the
 # message. Every run is bounded by the scripts' `within` and by `timeout`.
 # Usage: friends_match.sh LUDO OUT_DIR
@@ -91,7 +92,44 @@ for seed in 1 2; do
   echo "ok: seed $seed, four devices end in one state"
 done
 
-# [2] A device killed mid-match starts again, takes its seat back and plays the match out.
+# [2] One device at each end holding two seats, played in turn there: a whole seeded match of four
+# seats on two devices, ending in one state.
+port=$(free_port)
+dir="$out/pairs"
+mkdir -p "$dir"
+cat > "$dir/host.ludo" <<S
+set FriendsSession.FriendsSession.AutoSeconds 0
+set FriendsSession.FriendsSession.Discoverable false
+set FriendsSession.FriendsSession.Port $port
+set FriendsSession.FriendsSession.SecretSeed 3
+host 4 2
+expect FriendsSession.FriendsSession.seats_here == "YELLOW GREEN"
+until FriendsSession.FriendsSession.devices == 2 within 60
+expect FriendsSession.FriendsSession.sitting == 4
+call FriendsSession.FriendsSession.StartMatch
+$play_to_the_end
+S
+cat > "$dir/dev.ludo" <<S
+set FriendsSession.FriendsSession.AutoSeconds 0
+set FriendsSession.FriendsSession.SecretSeed 31
+join 127.0.0.1:$port 2
+until FriendsSession.FriendsSession.stage == "playing" within 60
+expect FriendsSession.FriendsSession.seats_here == "RED BLUE"
+$play_to_the_end
+S
+run pairs-host "$dir/host.ludo" --fresh
+pids=($!)
+sleep 0.3
+run pairs-dev "$dir/dev.ludo" --fresh
+pids+=($!)
+wait_all "${pids[@]}" || fail "two seats a device: a run failed"
+host_state=$(state_of "$out/pairs-host.out")
+grep -q 'winner \(YELLOW\|RED\|GREEN\|BLUE\)' <<< "$host_state" || fail "two seats a device: no winner"
+[ "$(state_of "$out/pairs-dev.out")" == "$host_state" ] || fail "two seats a device: the device ends elsewhere than the host"
+grep -q 'device 2 (.*) sits as RED and BLUE' "$out/pairs-host.err" || fail "two seats a device: the device did not sit as RED and BLUE"
+echo "ok: two devices of two seats each end in one state"
+
+# [3] A device killed mid-match starts again, takes its seat back and plays the match out.
 pace=5
 port=$(free_port)
 dir="$out/drop"
@@ -129,7 +167,7 @@ for name in drop-dev1-again drop-dev2 drop-dev3; do
 done
 echo "ok: a killed device came back and the match finished in one state"
 
-# [3] A host killed mid-match: every device says the host left.
+# [4] A host killed mid-match: every device says the host left.
 port=$(free_port)
 dir="$out/hostkill"
 mkdir -p "$dir"
@@ -148,4 +186,4 @@ wait "$host_pid" 2>/dev/null || true
 wait_all "${pids[@]}" || fail "host killed: a device's script failed"
 for i in 1 2 3; do grep -q '1 passed, 0 failed' "$out/hostkill-dev$i.out" || fail "host killed: device $i did not say the host left"; done
 echo "ok: with the host killed every device says so"
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"

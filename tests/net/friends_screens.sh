@@ -2,8 +2,10 @@
 # The match with friends as two players reach it, each game headless in its own process on the
 # loopback address: the mode choice's "WITH FRIENDS", HOST A ROOM with two seats (START refused
 # while nobody else sits), the other device finding the room on the network and joining it by the
-# list, the match screen on both, a roll by a tap on the die, and the ways home: the host's HOME,
-# and on the other device the panel that says the host closed the room, with its own HOME.
+# list (asking for two seats there and getting the one that is free), the match screen on both,
+# an emoji sent each way through the emoji panel (it shows in the bubble of its sender's seat on
+# both), a roll by a tap on the die, and the ways home: the host's HOME, and on the other device
+# the panel that says the host closed the room, with its own HOME.
 # Usage: friends_screens.sh LUDO OUT_DIR
 set -euo pipefail
 ludo=$1
@@ -45,6 +47,14 @@ until scene == "FriendsPlay" within 5
 wait 0.5
 expect text Yellowplayer/SeatName == "Host One"
 expect text Redplayer/SeatName == "Friend Two"
+tap EmojiButton
+expect active Emojipanel
+tap Emojipanel/Frame/Emoji3
+expect active Emojipanel == false
+until active EmojiBubbleYellow within 2
+expect EmojiBubbleYellow/Emoji.Image.sprite == "emoji/3"
+until active EmojiBubbleRed within 20
+expect EmojiBubbleRed/Emoji.Image.sprite == "emoji/5"
 until Dice.FriendsDice.takes_roll within 5
 tap Dice
 until FriendsSession.FriendsSession.rolls >= 1 within 5
@@ -61,12 +71,23 @@ set FriendsSession.FriendsSession.AutoSeconds 1
 until active HomePanel within 5
 tap PlayPage
 tap SelectionPanel/WithFriends
+expect text FriendsRoomPanel/SeatsHere/Caption == "ON THIS DEVICE: 1 SEAT"
+tap FriendsRoomPanel/SeatsHere
+expect text FriendsRoomPanel/SeatsHere/Caption == "ON THIS DEVICE: 2 SEATS"
 until active FriendsRoomPanel/Choose/JoinCard/Found0 within 30
 expect text FriendsRoomPanel/Choose/JoinCard/Found0/Caption ~ "Host One  [A-Z0-9]{5}  1/2 seats"
 tap FriendsRoomPanel/Choose/JoinCard/Found0
 until active FriendsRoomPanel/Room within 10
 expect active FriendsRoomPanel/Room/StartButton == false
+expect active FriendsRoomPanel/SeatsHere == false
+expect FriendsSession.FriendsSession.SeatsWanted == 2
+until FriendsSession.FriendsSession.seats_here == "RED" within 5
 until scene == "FriendsPlay" within 60
+until active EmojiBubbleYellow within 20
+expect EmojiBubbleYellow/Emoji.Image.sprite == "emoji/3"
+tap EmojiButton
+tap Emojipanel/Frame/Emoji5
+until active EmojiBubbleRed within 2
 until active LeftPanel within 300
 expect text LeftPanel/PrizeText == "The host closed the room"
 tap LeftPanel/Home

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace game::friends {
@@ -138,6 +139,69 @@ TEST(FriendsProtocol, ForeignBytesAndUnknownTypesAreRefused) {
         EXPECT_FALSE(d.message);
         EXPECT_FALSE(d.error.empty());
     }
+}
+
+TEST(FriendsProtocol, ARoomOfferedByDnsSdReadsBackFromItsEntries) {
+    const RoomAd ad{"PQR34", 47800, "Émile", 7, 4, 3, true};
+    std::string why;
+    std::optional<RoomAd> back = room_ad_from_txt(room_ad_txt(ad), 47800, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(*back, ad);
+    // Entries of other names are another program's and stay out of the way; the order is free.
+    TxtEntries shuffled = room_ad_txt(ad);
+    std::reverse(shuffled.begin(), shuffled.end());
+    shuffled.insert(shuffled.begin() + 2, {"path", "/"});
+    back = room_ad_from_txt(shuffled, 47800, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(*back, ad);
+}
+
+TEST(FriendsProtocol, ARoomOfferedByDnsSdWithBadEntriesIsRefused) {
+    const RoomAd ad{"PQR34", 47800, "Ana", 1, 3, 2, false};
+    auto with = [&](const std::string& key, const std::string& value) {
+        TxtEntries txt = room_ad_txt(ad);
+        for (auto& [k, v] : txt)
+            if (k == key) v = value;
+        return txt;
+    };
+    auto without = [&](const std::string& key) {
+        TxtEntries txt = room_ad_txt(ad);
+        std::erase_if(txt, [&](const auto& e) { return e.first == key; });
+        return txt;
+    };
+    TxtEntries twice = room_ad_txt(ad);
+    twice.push_back({"code", "ACDEF"});
+    struct Case {
+        const char* what;
+        TxtEntries txt;
+        std::uint16_t port = 47800;
+    } cases[] = {
+        {"no code", without("code")},
+        {"no version", without("v")},
+        {"a code given twice", twice},
+        {"a code with an O", with("code", "AAAOA")},
+        {"a name with a newline", with("name", "An\na")},
+        {"an empty name", with("name", "")},
+        {"avatar 8", with("avatar", "8")},
+        {"a negative avatar", with("avatar", "-1")},
+        {"an avatar in hexadecimal", with("avatar", "0x1")},
+        {"one seat", with("seats", "1")},
+        {"five seats", with("seats", "5")},
+        {"more taken than seats", with("taken", "4")},
+        {"a number with a space", with("taken", " 1")},
+        {"a number too long for its field", with("seats", "0003")},
+        {"started 2", with("started", "2")},
+        {"started yes", with("started", "yes")},
+        {"port 0", room_ad_txt(ad), 0},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(room_ad_from_txt(c.txt, c.port, &why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+    std::string why;
+    EXPECT_FALSE(room_ad_from_txt(with("v", std::to_string(kProtocolVersion + 1)), 47800, &why));
+    EXPECT_NE(why.find("version " + std::to_string(kProtocolVersion + 1)), std::string::npos) << why;
 }
 
 }  // namespace

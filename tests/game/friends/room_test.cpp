@@ -108,6 +108,43 @@ TEST(FriendsRoom, FourDevicesPlayWholeMatchesAndEndInTheHostsState) {
     }
 }
 
+TEST(FriendsRoom, DevicesHoldingSeveralSeatsPlayThemAllAndTheMatchEndsInOneState) {
+    // Four seats in turn order YELLOW, GREEN, RED, BLUE. The host plays YELLOW and GREEN; a device
+    // asking for two seats gets RED and BLUE; a device asking for two more finds the room full.
+    for (std::uint64_t seed : {11u, 12u}) {
+        Table t(2, 0, seed);
+        HostOptions o = host_options(4, seed);
+        o.own_seats = 2;
+        std::string error;
+        t.host = RoomHost::open(o, &error);
+        ASSERT_TRUE(t.host) << error;
+        GuestOptions pair = guest_options(t.host->port(), seed * 100);
+        pair.seats_wanted = 2;
+        RoomGuest& two = t.add(pair);
+        ASSERT_TRUE(t.run_until([&] { return two.seats().size() == 2; }, 5));
+        EXPECT_TRUE(t.host->holds(0) && t.host->holds(2)) << "the host's YELLOW and GREEN";
+        EXPECT_EQ(two.seats(), (std::vector<int>{1, 3})) << "RED and BLUE";
+        GuestOptions more = guest_options(t.host->port(), seed * 100 + 1);
+        more.seats_wanted = 2;
+        RoomGuest& late = t.add(more);
+        ASSERT_TRUE(t.run_until([&] { return late.stage() == RoomGuest::Stage::Ended; }, 5));
+        EXPECT_EQ(late.message(), "The room is full");
+        t.guests.pop_back();
+        ASSERT_TRUE(t.start());
+        ASSERT_TRUE(t.run_until([&] { return t.all_over(); }, 120)) << t.host->match()->capture().describe();
+        const MatchSnapshot end = t.host->match()->capture();
+        EXPECT_EQ(two.match()->capture(), end) << two.message();
+        EXPECT_EQ(two.stage(), RoomGuest::Stage::Playing) << two.message();
+    }
+    // Asking for more seats than are free gives the ones there are.
+    Table t(3, 0, 13);
+    GuestOptions greedy = guest_options(t.host->port(), 1300);
+    greedy.seats_wanted = 3;
+    RoomGuest& g = t.add(greedy);
+    ASSERT_TRUE(t.run_until([&] { return !g.seats().empty(); }, 5));
+    EXPECT_EQ(g.seats(), (std::vector<int>{1, 2})) << "RED and GREEN, all the host left";
+}
+
 TEST(FriendsRoom, LossAndDelayOnTheLinkChangeNothingInTheMatch) {
     auto play = [](double loss, double delay, std::uint32_t steps) {
         Table t(2, 1, 5);
@@ -133,7 +170,8 @@ struct RawDevice {
     std::unique_ptr<engine::net::Transport> net;
     std::vector<Message> heard;
     std::vector<std::string> errors;
-    explicit RawDevice(std::uint16_t port) {
+    std::uint8_t seats_wanted = 1;
+    explicit RawDevice(std::uint16_t port, std::uint8_t seats = 1) : seats_wanted(seats) {
         std::string error;
         net = engine::net::Transport::connect({loopback_ipv4(), port}, &error, 2000);
     }
@@ -141,7 +179,7 @@ struct RawDevice {
     void say_bytes(const std::vector<std::uint8_t>& b) { net->send(net->server(), engine::net::Channel::Reliable, b); }
     void listen() {
         for (auto& e : net->poll(0)) {
-            if (e.kind == engine::net::Event::Kind::Connected) say(Hello{"Rogue", 0, 1, {}});
+            if (e.kind == engine::net::Event::Kind::Connected) say(Hello{"Rogue", 0, seats_wanted, {}});
             if (e.kind != engine::net::Event::Kind::Received) continue;
             Decoded d = decode(e.data);
             if (d.message) heard.push_back(*d.message);
@@ -206,6 +244,87 @@ TEST(FriendsRoom, ADeviceCannotActForAnotherSeatOrSayWhatOnlyTheHostSays) {
     EXPECT_TRUE(engine::Log::instance().contains("sent a message only the host sends: refused"));
     EXPECT_TRUE(engine::Log::instance().contains("sent an emoji for a seat it does not hold: refused"));
     EXPECT_TRUE(t.guests[0]->take_emoji().empty());
+}
+
+TEST(FriendsRoom, AnEmojiReachesEveryDeviceFromTheSeatOfItsSender) {
+    Table t(3, 2, 9);
+    ASSERT_TRUE(t.start());
+    const int red = 1, green = 2;  // the two devices' seats, in the order they sat
+    ASSERT_TRUE(t.guests[0]->holds(red));
+    ASSERT_TRUE(t.guests[1]->holds(green));
+    auto heard = [](std::vector<Emoji>& into, std::vector<Emoji> more) { into.insert(into.end(), more.begin(), more.end()); };
+    std::vector<Emoji> at_host, at_red, at_green;
+    auto gather = [&] {
+        heard(at_host, t.host->take_emoji());
+        heard(at_red, t.guests[0]->take_emoji());
+        heard(at_green, t.guests[1]->take_emoji());
+    };
+    t.host->send_emoji(0, 2);
+    t.guests[0]->send_emoji(red, 5);
+    t.guests[1]->send_emoji(red, 1);  // not its seat: never sent
+    t.guests[1]->send_emoji(green, kEmojiCount);  // not a face of the row: never sent
+    ASSERT_TRUE(t.run_until([&] {
+        gather();
+        return at_host.size() >= 2 && at_red.size() >= 2 && at_green.size() >= 2;
+    }, 5));
+    t.run_until([] { return false; }, 0.3);
+    gather();
+    const std::vector<Emoji> both = {{0, 2}, {static_cast<std::uint8_t>(red), 5}};
+    EXPECT_EQ(at_host, both);
+    EXPECT_EQ(at_red, both) << "the sender hears its own, passed on by the host";
+    EXPECT_EQ(at_green, both);
+}
+
+TEST(FriendsRoom, ADeviceFloodingEmojiHasTheRestDropped) {
+    Table t(2, 0, 10);
+    RawDevice chatty(t.host->port());
+    ASSERT_TRUE(t.run_until([&] {
+        chatty.listen();
+        return chatty.last<Welcome>() != nullptr && chatty.last<RoomState>() != nullptr;
+    }, 5));
+    ASSERT_TRUE(t.start());
+    for (int i = 0; i < 200; ++i) chatty.say(Emoji{1, static_cast<std::uint8_t>(i % kEmojiCount)});
+    std::size_t passed_on = 0;
+    for (int i = 0; i < 100; ++i) {
+        chatty.listen();
+        t.host->tick(0.001);
+        passed_on += t.host->take_emoji().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(passed_on, 0u);
+    EXPECT_LE(passed_on, 10u);
+    EXPECT_TRUE(engine::Log::instance().contains("sends emoji faster than they are passed on: dropped"));
+}
+
+TEST(FriendsRoom, ADeviceOfSeveralSeatsActsForThoseOnlyAndSendsFromEach) {
+    Table t(3, 0, 14);
+    RawDevice pair(t.host->port(), 2);
+    ASSERT_TRUE(t.run_until([&] {
+        pair.listen();
+        return pair.last<RoomState>() && pair.last<RoomState>()->seats[2].device != kNoDevice;
+    }, 5));
+    const std::uint8_t id = pair.last<Welcome>()->device;
+    EXPECT_EQ(pair.last<RoomState>()->seats[1].device, id);
+    EXPECT_EQ(pair.last<RoomState>()->seats[2].device, id);
+    ASSERT_TRUE(t.start());
+    engine::Log::instance().clear_history();
+    Hash share{};
+    pair.say(RollAsk{0, 0, share});
+    pair.say(MoveAsk{0, 0, 0});
+    pair.say(Emoji{0, 1});
+    pair.say(Emoji{2, 4});  // from its second seat: passed on
+    std::vector<Emoji> heard;
+    for (int i = 0; i < 100; ++i) {
+        pair.listen();
+        t.host->tick(0);
+        for (const Emoji& e : t.host->take_emoji()) heard.push_back(e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(engine::Log::instance().contains("asked to roll for YELLOW, a seat it does not hold: refused"));
+    EXPECT_TRUE(engine::Log::instance().contains("asked to move for YELLOW, a seat it does not hold: refused"));
+    EXPECT_TRUE(engine::Log::instance().contains("sent an emoji for a seat it does not hold: refused"));
+    EXPECT_EQ(heard, (std::vector<Emoji>{{2, 4}}));
+    EXPECT_EQ(t.host->match()->step(), 0u) << "nothing it asked for another seat was taken";
 }
 
 TEST(FriendsRoom, ADeviceOfAnotherVersionIsToldBothVersions) {
