@@ -160,5 +160,7 @@ private:
 
 // Colour names of the seats a device holds, for messages: "RED and GREEN".
 std::string seat_names(const std::vector<int>& seats);
+// The same in the player's language, for the screen.
+std::string shown_seat_names(const std::vector<int>& seats);
 
 }  // namespace game::friends
