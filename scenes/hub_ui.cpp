@@ -63,7 +63,7 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, cons
     // two lines.
     if (!caption.empty()) {
         const float width = size.x - 2 * (std::min(size.x, size.y) / 28 + 0.42f * font_size);
-        engine::Text& t = text(o, "Caption", caption, {0, 4}, {std::max(width, size.x / 2), size.y - 8}, font_size, kWhite, true);
+        engine::Text& t = text(o, "Caption", caption, {0, 2}, {std::max(width, size.x / 2), size.y - 8}, font_size, kWhite, true);
         t.ellipsis = true;
         t.min_font_size = font_size * 0.55f;
     }

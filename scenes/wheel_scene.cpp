@@ -176,7 +176,7 @@ void build_wheel(engine::Scene& s) {
     canvas.add<engine::Canvas>();
     canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
     ui::stretch(canvas, "Background").add<engine::Image>(engine::Sprite{"bg/wheel"});
-    ui::text(canvas, "Title", engine::msg("SPIN & WIN"), {-660, 400}, {480, 100}, 72, ui::kGold, true);
+    ui::text(canvas, "Title", engine::msg("SPIN & WIN"), {-650, 400}, {480, 100}, 72, ui::kGold, true);
 
     auto& tracker = ui::element(canvas, "ResourceTracker", {-690, -60}, {400, 720}).add<game::ResourceTracker>();
     counters(tracker);
