@@ -124,7 +124,8 @@ void build_daily_rewards(engine::Scene& s) {
     window.canvas = &canvas;
     GameObject& frame = ui::element(canvas, "Window", {0, 0}, kWindow);
     frame.add<engine::Image>(engine::Sprite{"panel/generic"});
-    ui::text(frame, "Title", engine::msg("DAILY REWARDS"), {0, 345}, {1000, 100}, 80, ui::kGold, true);
+    // Clear of the balance in the corner beside it: a longer translation is drawn smaller.
+    ui::text(frame, "Title", engine::msg("DAILY REWARDS"), {0, 345}, {800, 100}, 80, ui::kGold, true);
     ui::text(frame, "Line", engine::msg("Come back every day: each day in a row pays more!"), {0, 260}, {1300, 56}, 36, ui::kSoft, true);
     Window w{&window, &frame};
     tiles_row(w);

@@ -200,7 +200,7 @@ void room_part(GameObject& panel, FriendsRoomPanel& room) {
         GameObject& seat = ui::element(part, "Seat" + std::to_string(s), {-280.0f + 560 * (s % 2), 40.0f - 130 * (s / 2)}, {520, 110});
         ui::image(seat, "Token", kSeatTokens[s], {-200, 0}, {90, 90});
         room.SeatPictures[static_cast<std::size_t>(s)] = &ui::image(seat, "Avatar", "avatar/0", {-95, 0}, {90, 90});
-        auto& name = ui::text(seat, "Name", engine::msg("waiting..."), {90, 0}, {260, 60}, 34, ui::kWhite, true);
+        auto& name = ui::text(seat, "Name", engine::msg("waiting..."), {110, 0}, {300, 60}, 34, ui::kWhite, true);
         name.ellipsis = true;
         room.SeatNames[static_cast<std::size_t>(s)] = &name;
     }

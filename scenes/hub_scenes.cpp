@@ -116,9 +116,10 @@ void reward_button(GameObject& panel) {
     ui::text(b.object(), "Caption", reward, {0, -72}, {150, 40}, 30, ui::kGold, true);
 }
 
-// A title across the top of a full screen, with a back button at its left.
+// A title across the top of a full screen, with a back button at its left; it stays between the
+// player's badge and the coins, drawn smaller where a translation is longer.
 engine::Button& header(GameObject& panel, const engine::Message& title) {
-    ui::text(panel, "Title", title, {0, -80}, {760, 100}, 64, ui::kGold, true).object()
+    ui::text(panel, "Title", title, {0, -80}, {620, 100}, 64, ui::kGold, true).object()
         .require<engine::RectTransform>().set_anchors({0.5f, 1}, {0.5f, 1});
     auto& back = ui::icon_button(panel, "Back", "icon/back", {90, -80}, 110, "ui/button/red");
     back.object().require<engine::RectTransform>().set_anchors({0, 1}, {0, 1});

@@ -1,5 +1,7 @@
 #include "scenes/hub_ui.hpp"
 
+#include <algorithm>
+
 #include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/reflect.hpp"
@@ -56,7 +58,15 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, cons
     engine::GameObject& o = element(parent, name, pos, size);
     o.add<engine::Image>(engine::Sprite{sprite});
     auto& b = o.add<engine::Button>();
-    if (!caption.empty()) text(o, "Caption", caption, {0, 2}, {size.x - 24, size.y - 8}, font_size, kWhite, true);
+    // The caption keeps off the face's trim (a twenty-eighth of its shorter side) by two fifths of
+    // its letters' size, on one line: a longer translation is drawn smaller, not on the trim nor in
+    // two lines.
+    if (!caption.empty()) {
+        const float width = size.x - 2 * (std::min(size.x, size.y) / 28 + 0.42f * font_size);
+        engine::Text& t = text(o, "Caption", caption, {0, 2}, {std::max(width, size.x / 2), size.y - 8}, font_size, kWhite, true);
+        t.ellipsis = true;
+        t.min_font_size = font_size * 0.55f;
+    }
     return b;
 }
 

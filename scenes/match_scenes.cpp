@@ -41,9 +41,9 @@ void build_player_scene(engine::Scene& scene) {
     look.Controller = &dice;
     look.Face = &toggle.object().require<engine::Image>();
     look.Caption = &toggle.object().child("Caption")->require<engine::Text>();
-    look.Caption->object().require<engine::RectTransform>().set_size_delta({180, 60});
-    look.OnCaptionAt = {-40, 2};
-    look.OffCaptionAt = {40, 2};
+    look.Caption->object().require<engine::RectTransform>().set_size_delta({170, 60});
+    look.OnCaptionAt = {-35, 2};
+    look.OffCaptionAt = {35, 2};
 
     const PanelNames names{"offlineusername", "OflineProfilePic", "offlineusername1", "OflineProfilePic1", "RestartOfflineScene"};
     auto& panels = scene.create("Panels").add<game::PanelsScript>();

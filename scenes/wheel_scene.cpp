@@ -146,17 +146,17 @@ Controls controls(GameObject& canvas, WheelManager& manager) {
     c.spin = &ui::clicking(ui::button(canvas, "SpinButton", "ui/button/green", {690, 60}, {400, 150}, engine::msg("SPIN"), 72));
     ui::bind(*c.spin, manager, "SpinTheWheel");
     // Under the spin, and gone with it once the day's spin is spent.
-    ui::text(c.spin->object(), "SpinLine", engine::msg("One free spin every day"), {0, -110}, {460, 50}, 30, ui::kSoft, true);
+    ui::text(c.spin->object(), "SpinLine", engine::msg("One free spin every day"), {0, -110}, {420, 50}, 30, ui::kSoft, true);
     // The reward button: a rewarded video for 300 coins.
     GameObject& place = ui::element(canvas, "RewardLinkPlace", {690, -200}, {400, 130});
     auto& reward = ui::clicking(ui::button(place, "RewardButton", "ui/button", {0, 0}, {400, 130}));
     reward.object().add<game::RewardLink>();
     ui::image(reward.object(), "Icon", "icon/video", {-130, 0}, {90, 90});
     ui::text(reward.object(), "Caption", engine::msg("+{coins} COINS").arg("coins", std::to_string(game::advert_ids::kRewardCoins)), {45, 18}, {260, 56}, 36, ui::kWhite, true);
-    ui::text(reward.object(), "Line", engine::msg("watch a video"), {45, -30}, {260, 40}, 28, ui::kWhite);
+    ui::text(reward.object(), "Line", engine::msg("watch a video"), {45, -26}, {260, 40}, 28, ui::kWhite);
 
     c.claim_panel = &ui::stretch(canvas, "ClaimPanel");
-    ui::text(*c.claim_panel, "YouWon", engine::msg("YOU WON!"), {0, 360}, {900, 130}, 110, ui::kGold, true);
+    ui::text(*c.claim_panel, "YouWon", engine::msg("YOU WON!"), {0, 360}, {740, 130}, 110, ui::kGold, true);
     c.won_amount = &ui::text(*c.claim_panel, "WonAmount", "", {0, -340}, {400, 80}, 64, ui::kWhite, true);
     c.claim = &ui::clicking(ui::button(*c.claim_panel, "ClaimButton", "ui/button/green", {0, -456}, {420, 120}, engine::msg("CLAIM"), 64));
     c.claim_panel->set_active(false);
@@ -176,7 +176,7 @@ void build_wheel(engine::Scene& s) {
     canvas.add<engine::Canvas>();
     canvas.add<engine::RectTransform>(engine::RectTransform::Stretch{});
     ui::stretch(canvas, "Background").add<engine::Image>(engine::Sprite{"bg/wheel"});
-    ui::text(canvas, "Title", engine::msg("SPIN & WIN"), {-660, 400}, {480, 100}, 72, ui::kGold, true);
+    ui::text(canvas, "Title", engine::msg("SPIN & WIN"), {-650, 400}, {480, 100}, 72, ui::kGold, true);
 
     auto& tracker = ui::element(canvas, "ResourceTracker", {-690, -60}, {400, 720}).add<game::ResourceTracker>();
     counters(tracker);

@@ -232,9 +232,12 @@ void DesktopRewardedVideo::build_clip() {
         GameObject& more = element(clip, "LearnMore", {1, 0}, {-210, 110}, {340, 100});
         more.add<Image>(Sprite{m_config.click_through_face}, m_config.click_through_face.empty() ? kBadge : Color{});
         more.add<Button>().on_click.add([this] { click_through(); });
-        GameObject& caption = stretched(more, "Caption");
+        // On one line clear of the face's trim, drawn smaller when a translation is longer.
+        GameObject& caption = element(more, "Caption", {0.5f, 0.5f}, {0, 2}, {296, 92});
         auto& words = caption.add<Text>("", 40.0f);
         words.bold = true;
+        words.ellipsis = true;
+        words.min_font_size = 22;
         words.show(msg(m_config.click_through_caption.c_str()));
     }
 

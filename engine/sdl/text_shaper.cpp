@@ -331,8 +331,9 @@ SDL_Surface* TextShaper::render(std::string_view utf8, int px, bool bold, int wr
     }
 
     // Each line is set on a baseline as far down as the tallest font's ascent, then kept only as
-    // high as its ink reaches, and no lower than a Latin line: the fonts of some scripts leave room
-    // for marks stacked far above and below, which most texts never use.
+    // high as its ink reaches, and no lower than a Latin line, its ink in the middle: the fonts of
+    // some scripts leave room for marks stacked far above and below, which most texts never use,
+    // and their letters stand higher on the baseline than Latin capitals.
     int tall_ascent = 0, tall_descent = 0, latin_ascent = 0, latin_descent = 0;
     if (TTF_Font* latin = font(Script::Latin, px, bold)) {
         latin_ascent = TTF_FontAscent(latin);
@@ -355,7 +356,7 @@ SDL_Surface* TextShaper::render(std::string_view utf8, int px, bool bold, int wr
 
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> set(lines.size(), nullptr);
-    int widest = 0, ascent = latin_ascent, descent = latin_descent;
+    int widest = 0, ink_above = 0, ink_below = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         std::vector<SDL_Surface*> shots;
         int w = 0;
@@ -389,12 +390,18 @@ SDL_Surface* TextShaper::render(std::string_view utf8, int px, bool bold, int wr
             }
             SDL_UnlockSurface(line);
             if (bottom >= 0) {
-                ascent = std::max(ascent, tall_ascent - top);
-                descent = std::max(descent, bottom + 1 - tall_ascent);
+                ink_above = std::max(ink_above, tall_ascent - top);
+                ink_below = std::max(ink_below, bottom + 1 - tall_ascent);
             }
         }
         set[l] = line;
     }
+    if (ink_above + ink_below <= 0) {
+        ink_above = latin_ascent;
+        ink_below = latin_descent;
+    }
+    const int pad = std::max(0, (latin_ascent + latin_descent - ink_above - ink_below + 1) / 2);
+    const int ascent = ink_above + pad, descent = ink_below + pad;
     const int skip = ascent + descent;
     if (line_skip) *line_skip = skip;
     SDL_Surface* out = nullptr;

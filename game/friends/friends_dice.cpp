@@ -185,7 +185,8 @@ Routine FriendsDice::Show() {
                         if (auto* t = title->get<engine::Text>()) {
                             const RoomState* room = session().room();
                             const std::string name = room ? room->seats[static_cast<std::size_t>(e.seat)].name : "";
-                            t->text = (name.empty() ? std::string(colour_of_seat(e.seat)) : name) + " WINS";
+                            t->text = name.empty() ? match::wins_message(colour_of_seat(e.seat)).str()
+                                                   : engine::format(engine::tr("{name} WINS"), {{"name", name}});
                         }
                 }
                 break;
@@ -299,7 +300,7 @@ void FriendsDice::update() {
     if (!m_ended && (s.stage() == "ended" || s.stage() == "none")) {
         m_ended = true;
         LeftPanel->set_active(true);
-        LeftText->text = s.message().empty() ? "The match is over" : s.message();
+        LeftText->text = s.message().empty() ? engine::tr("The match is over") : s.message();
         TimerImage->object().set_active(false);
         return;
     }

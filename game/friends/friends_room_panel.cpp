@@ -104,12 +104,12 @@ void FriendsRoomPanel::show_seats_here() {
 void FriendsRoomPanel::JoinTyped() {
     FriendsSession& session = FriendsSession::of(engine());
     if (RoomField->text().empty()) {
-        StatusText->text = "Write a room code, or an address as host:port";
+        StatusText->text = engine::tr("Write a room code, or an address as host:port");
         return;
     }
     session.SeatsWanted = SeatsHere;
     if (!session.JoinRoom(RoomField->text())) StatusText->text = session.message();
-    else StatusText->text = "Joining...";
+    else StatusText->text = engine::tr("Joining...");
     show_room();
 }
 
@@ -119,12 +119,12 @@ void FriendsRoomPanel::JoinFound(int row) {
     if (row < 0 || row >= static_cast<int>(found.size())) return;
     const FoundRoom room = found[static_cast<std::size_t>(row)];
     if (room.ad.started) {
-        StatusText->text = "That room's match has already started";
+        StatusText->text = engine::tr("That room's match has already started");
         return;
     }
     session.SeatsWanted = SeatsHere;
     if (!session.JoinRoom(room.at.text())) StatusText->text = session.message();
-    else StatusText->text = "Joining " + room.ad.name + "'s room...";
+    else StatusText->text = engine::format(engine::tr("Joining {name}'s room..."), {{"name", room.ad.name}});
     show_room();
 }
 
@@ -161,17 +161,20 @@ void FriendsRoomPanel::show_room() {
         const bool in_play = std::find(seats.begin(), seats.end(), s) != seats.end();
         if (SeatNames[s]) {
             SeatNames[s]->object().parent()->set_active(in_play);
-            SeatNames[s]->text = seat.device == kNoDevice ? "waiting..." : seat.name + (seat.connected ? "" : " (away)");
+            SeatNames[s]->text = seat.device == kNoDevice ? engine::tr("waiting...")
+                                : seat.connected     ? seat.name
+                                                     : engine::format(engine::tr("{name} (away)"), {{"name", seat.name}});
         }
         if (SeatPictures[s] && seat.device != kNoDevice && seat.avatar < Avatars.size()) SeatPictures[s]->sprite = Avatars[seat.avatar];
         taken += in_play && seat.device != kNoDevice;
     }
-    std::string line = std::to_string(taken) + " of " + std::to_string(room->seat_count) + " seats taken";
+    std::string line = engine::format(engine::trn("{taken} of {seats} seat taken", "{taken} of {seats} seats taken", room->seat_count),
+                                      {{"taken", engine::i18n::integer(taken)}, {"seats", engine::i18n::integer(room->seat_count)}});
     if (session.online()) {
-        line += "  -  online, on " + OnlineAccount::of(engine()).server_name();
+        line += engine::format(engine::tr("  -  online, on {server}"), {{"server", OnlineAccount::of(engine()).server_name()}});
     } else if (RoomHost* host = session.host()) {
         std::vector<engine::net::Address> mine = engine::net::local_addresses(host->port());
-        if (!mine.empty()) line += "  -  or join at " + mine.front().text();
+        if (!mine.empty()) line += engine::format(engine::tr("  -  or join at {address}"), {{"address", mine.front().text()}});
     }
     RoomLine->text = line;
     StartButton->set_active(session.host() != nullptr);

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/net/discovery.hpp"
@@ -77,7 +78,7 @@ bool FriendsSession::any_room_open() { return g_rooms_open.load() > 0; }
 
 void FriendsSession::close_all() {
     if (m_host) {
-        m_host->close("The host closed the room");
+        m_host->close(N_("The host closed the room"));
         m_host.reset();
         --g_rooms_open;
     }
@@ -123,7 +124,7 @@ engine::net::xmpp::RoomLink* FriendsSession::online_room() {
 
 bool FriendsSession::host(int seats, HostLink link) {
     if (seats < 2 || seats > 4) {
-        m_message = "A room has 2, 3 or 4 seats";
+        m_message = engine::tr("A room has 2, 3 or 4 seats");
         return false;
     }
     close_all();
@@ -148,7 +149,7 @@ bool FriendsSession::host(int seats, HostLink link) {
     std::string error;
     m_host = RoomHost::open(o, &error);
     if (!m_host) {
-        m_message = "The room cannot open: " + error;
+        m_message = engine::format(engine::tr("The room cannot open: {why}"), {{"why", error}});
         engine::log_warning("friends", m_message);
         return false;
     }
@@ -166,7 +167,7 @@ bool FriendsSession::JoinRoom(const std::string& typed) {
     if (where.find(':') == std::string::npos) {
         const std::string code = upper(where);
         if (!valid_code(code)) {
-            m_message = "A room code has 5 letters and digits; or write an address as host:port";
+            m_message = engine::tr("A room code has 5 letters and digits; or write an address as host:port");
             return false;
         }
         m_wanted_code = code;
@@ -178,7 +179,7 @@ bool FriendsSession::JoinRoom(const std::string& typed) {
     std::string error;
     std::optional<engine::net::Address> at = engine::net::parse_address(where, &error);
     if (!at) {
-        m_message = "That address does not work: " + error;
+        m_message = engine::format(engine::tr("That address does not work: {why}"), {{"why", error}});
         return false;
     }
     GuestOptions o;
@@ -224,7 +225,7 @@ bool FriendsSession::join(GuestOptions o, const std::string& where) {
     std::string error;
     m_guest = RoomGuest::join(o, &error);
     if (!m_guest) {
-        m_message = "Cannot join: " + error;
+        m_message = engine::format(engine::tr("Cannot join: {why}"), {{"why", error}});
         return false;
     }
     ++g_rooms_open;
@@ -237,7 +238,7 @@ bool FriendsSession::StartMatch() {
     if (!m_host) return false;
     std::string why;
     if (!m_host->start(&why)) {
-        m_message = "The match cannot start yet: " + why;
+        m_message = engine::format(engine::tr("The match cannot start yet: {why}"), {{"why", engine::tr(why.c_str())}});
         return false;
     }
     return true;
@@ -372,7 +373,7 @@ void FriendsSession::update() {
             m_search_left -= dt;
             m_ask_wait -= dt;
             if (m_search_left <= 0) {
-                m_message = "No room " + m_wanted_code + " answers on this network; try its address (host:port)";
+                m_message = engine::format(engine::tr("No room {code} answers on this network; try its address (host:port)"), {{"code", m_wanted_code}});
                 m_wanted_code.clear();
             } else if (m_ask_wait <= 0 && m_finder) {
                 m_ask_wait = kAskEverySeconds;

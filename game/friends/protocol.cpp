@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/i18n.hpp"
 #include "engine/gfx/utf8.hpp"
 
 namespace game::friends {
@@ -396,8 +397,9 @@ Decoded decode(std::span<const std::uint8_t> bytes) {
 }
 
 std::string version_mismatch_text(std::uint8_t theirs) {
-    return "this device speaks version " + std::to_string(kProtocolVersion) + " of the friends' match, the other device version " +
-           std::to_string(theirs) + ": both need the same version of the game";
+    return engine::format(engine::tr("This device speaks version {ours} of the match with friends, the other device version "
+                                     "{theirs}: both need the same version of the game"),
+                          {{"ours", std::to_string(kProtocolVersion)}, {"theirs", std::to_string(theirs)}});
 }
 
 // [SECTION] a room offered by DNS-SD

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
+#include "game/match/match_common.hpp"
 
 namespace game::friends {
 
@@ -64,7 +66,7 @@ void RoomGuest::end(const std::string& why) {
 void RoomGuest::leave() {
     if (m_stage == Stage::Ended) return;
     send(Goodbye{});
-    end("You left the room");
+    end(engine::tr("You left the room"));
 }
 
 // [SECTION] the host's messages
@@ -73,9 +75,9 @@ void RoomGuest::note_room(const RoomState& before, const RoomState& now) {
     for (std::size_t s = 0; s < now.seats.size(); ++s) {
         const RoomSeat &a = before.seats[s], &b = now.seats[s];
         if (b.device == kNoDevice || b.device == m_device) continue;
-        if (a.device == kNoDevice) m_notices.push_back({RoomNotice::Kind::Joined, b.name + " sits as " + colour_of_seat(static_cast<int>(s))});
-        else if (a.connected && !b.connected) m_notices.push_back({RoomNotice::Kind::Dropped, b.name + " dropped: auto-play plays " + colour_of_seat(static_cast<int>(s))});
-        else if (!a.connected && b.connected) m_notices.push_back({RoomNotice::Kind::Back, b.name + " is back"});
+        if (a.device == kNoDevice) m_notices.push_back({RoomNotice::Kind::Joined, engine::format(engine::tr("{name} sits as {seats}"), {{"name", b.name}, {"seats", match::colour_message(colour_of_seat(static_cast<int>(s))).str()}})});
+        else if (a.connected && !b.connected) m_notices.push_back({RoomNotice::Kind::Dropped, engine::format(engine::tr("{name} dropped: auto-play plays {seats}"), {{"name", b.name}, {"seats", match::colour_message(colour_of_seat(static_cast<int>(s))).str()}})});
+        else if (!a.connected && b.connected) m_notices.push_back({RoomNotice::Kind::Back, engine::format(engine::tr("{name} is back"), {{"name", b.name}})});
     }
 }
 
@@ -89,7 +91,7 @@ void RoomGuest::on_message(const std::vector<std::uint8_t>& bytes, Channel chann
             return;
         }
         engine::log_warning("friends", "the host sent a message that does not read: " + d.error);
-        if (m_stage == Stage::Playing) end("The host sent something this device cannot read: the match ends");
+        if (m_stage == Stage::Playing) end(engine::tr("The host sent something this device cannot read: the match ends"));
         return;
     }
     const Message& m = *d.message;
@@ -101,7 +103,8 @@ void RoomGuest::on_message(const std::vector<std::uint8_t>& bytes, Channel chann
         return;
     }
     if (const auto* r = std::get_if<Refused>(&m)) {
-        end(r->reason.empty() ? "The host refused this device" : r->reason);
+        // The host's reasons are English texts of the catalogs: shown in this device's language.
+        end(r->reason.empty() ? engine::tr("The host refused this device") : engine::tr(r->reason.c_str()));
         return;
     }
     if (m_device == kNoDevice) {
@@ -143,7 +146,7 @@ void RoomGuest::on_message(const std::vector<std::uint8_t>& bytes, Channel chann
         return;
     }
     if (const auto* c = std::get_if<Closing>(&m)) {
-        end(c->text.empty() ? "The host closed the room" : c->text);
+        end(c->text.empty() ? engine::tr("The host closed the room") : engine::tr(c->text.c_str()));
         return;
     }
     engine::log_warning("friends", "the host sent a message only a device sends: ignored");
@@ -152,36 +155,40 @@ void RoomGuest::on_message(const std::vector<std::uint8_t>& bytes, Channel chann
 // [SECTION] the checks of a roll
 
 void RoomGuest::on_rolled(const Rolled& r) {
-    if (!m_match) return end("The host rolled before the match started: the match ends");
-    const std::string who = std::string("The roll of ") + colour_of_seat(r.seat);
-    if (r.step != m_match->step()) return end(who + " came out of order: the match ends");
+    if (!m_match) return end(engine::tr("The host rolled before the match started: the match ends"));
+    const std::string seat = match::colour_message(colour_of_seat(r.seat)).str();
+    auto ends = [&](const char* text) { return end(engine::format(engine::tr(text), {{"seat", seat}})); };
+    if (r.step != m_match->step()) return ends(N_("The roll of {seat} came out of order: the match ends"));
     if (!m_check.accept(r.roll, r.chain))
-        return end(who + " does not check against the dice the host committed to: the match ends");
+        return ends(N_("The roll of {seat} does not check against the dice the host committed to: the match ends"));
     if (draw_die(m_start.match_nonce, r.roll, r.chain, r.share) != r.value)
-        return end(who + " is not the die its values give: the match ends");
+        return ends(N_("The roll of {seat} is not the die its values give: the match ends"));
     if (r.share_from == m_device) {
         // A share given before this device came back is not known here any more; every later one is.
         auto mine = m_shares.find(r.roll);
         const bool replayed = m_match->step() < m_start.replayed;
         if (mine == m_shares.end() ? !replayed : mine->second != r.share)
-            return end(who + " was not made with this device's share: the match ends");
+            return ends(N_("The roll of {seat} was not made with this device's share: the match ends"));
     }
     // A share the host asked of this device must be the one the roll mixes: a host that asked and
     // then rolled with another could pick whichever die it liked better.
     if (m_witnessed.count(r.roll) && r.share_from != m_device)
-        return end(who + " was made without the share the host asked this device for: the match ends");
+        return ends(N_("The roll of {seat} was made without the share the host asked this device for: the match ends"));
     m_shares.erase(m_shares.begin(), m_shares.upper_bound(r.roll));
     m_witnessed.erase(m_witnessed.begin(), m_witnessed.upper_bound(r.roll));
     InputResult taken = m_match->roll(r.seat, r.value);
-    if (!taken.taken) return end(who + " is one the match does not allow (" + taken.refusal + "): the match ends");
+    if (!taken.taken)
+        return end(engine::format(engine::tr("The roll of {seat} is one the match does not allow ({why}): the match ends"),
+                                  {{"seat", seat}, {"why", taken.refusal}}));
     m_events.insert(m_events.end(), taken.events.begin(), taken.events.end());
 }
 
 void RoomGuest::on_moved(const Moved& mv) {
-    if (!m_match) return end("The host moved before the match started: the match ends");
-    if (mv.step != m_match->step()) return end("A move came out of order: the match ends");
+    if (!m_match) return end(engine::tr("The host moved before the match started: the match ends"));
+    if (mv.step != m_match->step()) return end(engine::tr("A move came out of order: the match ends"));
     InputResult taken = m_match->move(mv.seat, mv.token);
-    if (!taken.taken) return end("The host sent a move the match does not allow (" + taken.refusal + "): the match ends");
+    if (!taken.taken)
+        return end(engine::format(engine::tr("The host sent a move the match does not allow ({why}): the match ends"), {{"why", taken.refusal}}));
     m_events.insert(m_events.end(), taken.events.begin(), taken.events.end());
 }
 
@@ -249,18 +256,19 @@ void RoomGuest::tick(double dt) {
                 const bool was = m_connected;
                 m_connected = false;
                 if (e.code == kClosedByHost) {
-                    end("The host closed the room");
+                    end(engine::tr("The host closed the room"));
                 } else if (m_stage == Stage::Playing && m_match && !m_match->over()) {
                     if (was) {
                         engine::log_info("friends", "the link to the host broke: trying to come back");
-                        m_notices.push_back({RoomNotice::Kind::Dropped, "The link to the host broke: coming back..."});
+                        m_notices.push_back({RoomNotice::Kind::Dropped, engine::tr("The link to the host broke: coming back...")});
                     }
                     m_retry_wait = 0.5;
                 } else if (m_stage != Stage::Ended) {
                     const std::string refusal = m_net->refusal();
-                    if (m_stage != Stage::Joining) end("The host left the room");
-                    else if (!refusal.empty()) end(capitalised(refusal));
-                    else end("No room answers " + (m_options.where.empty() ? "at " + m_options.host.text() : m_options.where));
+                    if (m_stage != Stage::Joining) end(engine::tr("The host left the room"));
+                    else if (!refusal.empty()) end(capitalised(refusal));  // the link's own words, in the player's language
+                    else if (m_options.where.empty()) end(engine::format(engine::tr("No room answers at {address}"), {{"address", m_options.host.text()}}));
+                    else end(engine::format(engine::tr("No room answers {where}"), {{"where", m_options.where}}));
                 }
                 break;
             }
@@ -270,7 +278,7 @@ void RoomGuest::tick(double dt) {
     if (!m_connected && m_stage == Stage::Playing) {
         m_reconnect_for += dt;
         if (m_reconnect_for >= kReconnectSeconds) {
-            end("The host left the match");
+            end(engine::tr("The host left the match"));
             return;
         }
         if (m_retry_wait > 0) {

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
+#include "game/match/match_common.hpp"
 
 namespace game::friends {
 
@@ -32,6 +34,17 @@ void log_without_dns_sd(const std::string& why) {
     static std::atomic<bool> said{false};
     if (said.exchange(true)) return;
     engine::log_info("friends", "DNS-SD is not available here (" + why + "): rooms are offered and found by UDP broadcast alone");
+}
+
+std::string shown_seat_names(const std::vector<int>& seats) {
+    std::string s;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const std::string colour = match::colour_message(colour_of_seat(seats[i])).str();
+        if (i == 0) s = colour;
+        else if (i + 1 < seats.size()) s += engine::tr(", ") + colour;
+        else s = engine::format(engine::tr("{seats} and {last}"), {{"seats", s}, {"last", colour}});
+    }
+    return s;
 }
 
 std::string seat_names(const std::vector<int>& seats) {
@@ -93,7 +106,7 @@ std::unique_ptr<RoomHost> RoomHost::open(const HostOptions& options, std::string
 }
 
 RoomHost::~RoomHost() {
-    if (m_net) close("The host closed the room");
+    if (m_net) close(N_("The host closed the room"));
 }
 
 int RoomHost::devices_sitting() const {
@@ -104,15 +117,15 @@ int RoomHost::devices_sitting() const {
 
 bool RoomHost::start(std::string* why) {
     if (!m_net) {
-        if (why) *why = "the room is closed";
+        if (why) *why = N_("the room is closed");
         return false;
     }
     if (m_match) {
-        if (why) *why = "the match has started";
+        if (why) *why = N_("the match has started");
         return false;
     }
     if (devices_sitting() < 2) {
-        if (why) *why = "a friend's device must sit first";
+        if (why) *why = N_("a friend's device must sit first");
         return false;
     }
     // Seats nobody took are the host's: every seat of the match is someone's.
@@ -187,15 +200,15 @@ void RoomHost::on_hello(PeerId peer, const Hello& h) {
                 send(peer, again);
                 for (const Message& m : m_log) send(peer, m);
             }
-            m_notices.push_back({RoomNotice::Kind::Back, d.name + " is back"});
+            m_notices.push_back({RoomNotice::Kind::Back, engine::format(engine::tr("{name} is back"), {{"name", d.name}})});
             engine::log_info("friends", "device " + std::to_string(d.id) + " (" + d.name + ") is back for " + seat_names(d.seats));
             return;
         }
-        refuse(peer, "That seat is no longer held for this device");
+        refuse(peer, N_("That seat is no longer held for this device"));
         return;
     }
     if (m_match) {
-        refuse(peer, "The match has already started");
+        refuse(peer, N_("The match has already started"));
         return;
     }
     std::vector<int> free;
@@ -204,7 +217,7 @@ void RoomHost::on_hello(PeerId peer, const Hello& h) {
     std::uint8_t id = kHostDevice + 1;
     while (id <= kMaxDevice && m_devices.count(id)) ++id;
     if (free.empty() || id > kMaxDevice) {
-        refuse(peer, "The room is full");
+        refuse(peer, N_("The room is full"));
         return;
     }
     Device& d = m_devices[id];
@@ -217,7 +230,7 @@ void RoomHost::on_hello(PeerId peer, const Hello& h) {
     for (std::size_t i = 0; i < free.size() && i < h.seats_wanted; ++i) d.seats.push_back(free[i]);
     send(peer, Welcome{id, d.ticket, m_room.code});
     send_room();
-    m_notices.push_back({RoomNotice::Kind::Joined, d.name + " sits as " + seat_names(d.seats)});
+    m_notices.push_back({RoomNotice::Kind::Joined, engine::format(engine::tr("{name} sits as {seats}"), {{"name", d.name}, {"seats", shown_seat_names(d.seats)}})});
     engine::log_info("friends", "device " + std::to_string(id) + " (" + d.name + ") sits as " + seat_names(d.seats));
 }
 
@@ -228,11 +241,12 @@ void RoomHost::on_gone(PeerId peer) {
     d->dropped_for = 0;
     if (!m_match) {
         // Before the match a seat is simply given up.
-        m_notices.push_back({RoomNotice::Kind::Left, d->name + " left the room"});
+        m_notices.push_back({RoomNotice::Kind::Left, engine::format(engine::tr("{name} left the room"), {{"name", d->name}})});
         engine::log_info("friends", "device " + std::to_string(d->id) + " left the room");
         m_devices.erase(d->id);
     } else {
-        m_notices.push_back({RoomNotice::Kind::Dropped, d->name + " dropped: auto-play plays " + seat_names(d->seats)});
+        m_notices.push_back({RoomNotice::Kind::Dropped, engine::format(engine::tr("{name} dropped: auto-play plays {seats}"),
+                                                                      {{"name", d->name}, {"seats", shown_seat_names(d->seats)}})});
         engine::log_info("friends", "device " + std::to_string(d->id) + " (" + d->name + ") dropped; its seats are auto-played");
         if (m_pending && m_pending->witness == d->id) m_pending->waited = kShareWaitSeconds;
     }
@@ -245,7 +259,7 @@ void RoomHost::on_message(PeerId peer, const std::vector<std::uint8_t>& bytes) {
     const std::string who = from ? "device " + std::to_string(from->id) + " (" + from->name + ")" : "a device not seated";
     if (!decoded.message) {
         engine::log_warning("friends", who + " sent a message that does not read: " + decoded.error);
-        if (decoded.version || !from) refuse(peer, decoded.version ? decoded.error : "That is not a message of this game");
+        if (decoded.version || !from) refuse(peer, decoded.version ? decoded.error : N_("That is not a message of this game"));
         return;
     }
     const Message& m = *decoded.message;
@@ -255,7 +269,7 @@ void RoomHost::on_message(PeerId peer, const std::vector<std::uint8_t>& bytes) {
     }
     if (!from) {
         engine::log_warning("friends", who + " spoke before saying hello: refused");
-        refuse(peer, "Say hello first");
+        refuse(peer, N_("Say hello first"));
         return;
     }
     auto refused = [&](const std::string& what) { engine::log_warning("friends", who + " " + what + ": refused"); };
@@ -352,7 +366,7 @@ void RoomHost::finish_roll(int seat, const Hash& share, std::uint8_t from, bool 
     const std::uint32_t index = m_match->rolls();
     std::optional<Hash> value = m_chain->value_for(index);
     if (!value) {
-        close("The match ran out of checked dice");
+        close(N_("The match ran out of checked dice"));
         return;
     }
     const int die = draw_die(m_start.match_nonce, index, *value, share);

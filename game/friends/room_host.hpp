@@ -170,6 +170,8 @@ private:
 
 // Colour names of the seats a device holds, for messages: "RED and GREEN".
 std::string seat_names(const std::vector<int>& seats);
+// The same in the player's language, for the screen.
+std::string shown_seat_names(const std::vector<int>& seats);
 
 // Says in the log, once a run, that DNS-SD is not there and why: rooms then go by broadcast alone.
 void log_without_dns_sd(const std::string& why);

@@ -1,5 +1,5 @@
 // Every screen in each language the game ships, and in the pseudo-language: the hub and its
-// panels, the three matches with their panels, the wheel and the calendar, painted at 1280x720.
+// panels, the four matches with their panels, the wheel and the calendar, painted at 1280x720.
 // In a shipped language no text is drawn cut (lines below its box, letters past its sides, an
 // ellipsis); in the pseudo-language, where every translated text is in brackets, every text shown
 // is in them, but for data (names, numbers, each language's own name): a text without them was
@@ -79,6 +79,9 @@ const std::vector<View>& views() {
         {"SplashScreen", {"HomePanel", "QuitPanel"}},
         {"SplashScreen", {"HomePanel", "ThemeSelectionPanel"}},
         {"SplashScreen", {"HomePanel"}, [](HubFixture& f) { call(f, "Hub", "OnAndroidTextSharingClick"); }},
+        {"SplashScreen", {"FriendsRoomPanel"}},
+        {"SplashScreen", {"FriendsRoomPanel"},
+         [](HubFixture& f) { call(f, "FriendsRoomPanel", "JoinTyped"); }},  // with no code: it says what to write
         {"PlayerScene", {}},
         {"PlayerScene", {"QuitPanel"}},
         {"PlayerScene", {"ExtraTurn"}},
@@ -98,6 +101,9 @@ const std::vector<View>& views() {
         {"OnlinePlayer", {"ConnectingPanel"}},
         {"OnlinePlayer", {"ConnectionFailedPanel"}},
         {"OnlinePlayer", {}, [](HubFixture& f) { call(f, "Panels", "MiniprofilePanelActive"); }},
+        // With no room behind it, the match with friends shows at once that it is over.
+        {"FriendsPlay", {}},
+        {"FriendsPlay", {"LosePanel"}},
         {"SpinWheel", {}},
         {"SpinWheel", {"ClaimPanel"}},
         {"SpinWheel", {"ClaimedNote"}},
@@ -106,6 +112,12 @@ const std::vector<View>& views() {
          [](HubFixture& f) {
              call(f, "DailyRewardsInterface", "OnClaimClick");
              f.frames(2);
+         }},
+        // Last, as the room stays open: a room of two seats on this machine, waiting for a friend.
+        {"SplashScreen", {"FriendsRoomPanel"},
+         [](HubFixture& f) {
+             call(f, "FriendsRoomPanel", "HostRoom", engine::Value(2));
+             call(f, "FriendsRoomPanel", "StartRoom");  // too soon: it says why
          }},
     };
     return all;
@@ -141,6 +153,8 @@ public:
     std::vector<std::string> unmarked() {
         std::vector<std::string> data = {store.get_string("username"), store.get_string("oppname")};
         for (const i18n::Language& l : i18n::languages()) data.push_back(l.name);
+        // A room's code, drawn by the host.
+        if (engine::GameObject* code = find("FriendsRoomPanel/Room/RoomCode")) data.push_back(code->require<engine::Text>().text);
         auto marked = [](std::string s) {
             while (!s.empty() && s.front() == '\n') s.erase(s.begin());
             while (!s.empty() && s.back() == '\n') s.pop_back();

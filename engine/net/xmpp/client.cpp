@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/core/assert.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/xmpp/certificate.hpp"
 #include "engine/net/xmpp/room_link.hpp"
@@ -825,17 +826,18 @@ void Client::discover_rooms() {
 // [SECTION] texts
 
 std::string Client::failure_text() const {
-    std::string what;
+    const char* what = nullptr;
     switch (m_failure) {
         case Failure::None: return "";
-        case Failure::Unreachable: what = "the server " + m_server.domain + " cannot be reached"; break;
-        case Failure::NoEncryption: what = "the server " + m_server.domain + " offers no encryption"; break;
-        case Failure::Certificate: what = "the certificate of " + m_server.domain + " does not check"; break;
-        case Failure::SignInRefused: what = "the server " + m_server.domain + " refused the sign-in"; break;
-        case Failure::RegistrationRefused: what = "the server " + m_server.domain + " makes no account"; break;
-        case Failure::NameTaken: what = "the names tried are taken on " + m_server.domain; break;
+        case Failure::Unreachable: what = N_("the server {server} cannot be reached"); break;
+        case Failure::NoEncryption: what = N_("the server {server} offers no encryption"); break;
+        case Failure::Certificate: what = N_("the certificate of {server} does not check"); break;
+        case Failure::SignInRefused: what = N_("the server {server} refused the sign-in"); break;
+        case Failure::RegistrationRefused: what = N_("the server {server} makes no account"); break;
+        case Failure::NameTaken: what = N_("the names tried are taken on {server}"); break;
     }
-    return m_failure_detail.empty() ? what : what + " (" + m_failure_detail + ")";
+    const std::string text = format(tr(what), {{"server", m_server.domain}});
+    return m_failure_detail.empty() ? text : text + " (" + m_failure_detail + ")";
 }
 
 const char* status_name(Status status) {

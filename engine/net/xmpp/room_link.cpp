@@ -6,6 +6,7 @@
 
 #include <charconv>
 
+#include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/xmpp/base64.hpp"
 #include "engine/net/xmpp/stanza.hpp"
@@ -156,19 +157,19 @@ void RoomLink::tick() {
             lose_all();
             m_stage = Stage::Waiting;
         } else {
-            end_join(0, "the connection to the server was lost");
+            end_join(0, engine::tr("the connection to the server was lost"));
             return;
         }
     }
     if (!m_is_host && m_stage != Stage::Open && now >= m_deadline) {
-        if (m_stage == Stage::Asking) end_join(kNoRoom, "no room by that code is open on the server");
-        else end_join(kNoAnswer, m_stage == Stage::Waiting ? "the server was not reached" : "the room's host did not answer");
+        if (m_stage == Stage::Asking) end_join(kNoRoom, engine::tr("no room by that code is open on the server"));
+        else end_join(kNoAnswer, m_stage == Stage::Waiting ? engine::tr("the server was not reached") : engine::tr("the room's host did not answer"));
         return;
     }
     if (m_stage == Stage::Waiting) {
         if (m_client.no_rooms_service()) {
             m_failed = true;
-            m_error = "the server offers no rooms";
+            m_error = engine::tr("the server offers no rooms");
             if (!m_is_host) end_join(kNoRoom, m_error);
             else m_stage = Stage::Ended;
             return;
@@ -224,7 +225,8 @@ void RoomLink::configure() {
         if (alive.expired() || m_stage != Stage::Configuring) return;
         if (!reply || attr(reply, "type") != "result") {
             m_failed = true;
-            m_error = "the room " + m_room + " could not be made (" + (reply ? stanza_condition(reply) : "no answer") + ")";
+            m_error = engine::format(engine::tr("the room {room} could not be made ({why})"),
+                                     {{"room", m_room}, {"why", reply ? stanza_condition(reply) : engine::tr("no answer")}});
             log_warning("xmpp", m_error);
             leave_room();
             m_stage = Stage::Ended;
@@ -379,11 +381,11 @@ bool RoomLink::on_room_presence(xmpp_stanza_t* presence, const Jid& from) {
         const std::string condition = stanza_condition(presence);
         if (m_is_host) {
             m_failed = true;
-            m_error = "the room " + m_room + " is another's (" + condition + ")";
+            m_error = engine::format(engine::tr("the room {room} is another's ({why})"), {{"room", m_room}, {"why", condition}});
             log_warning("xmpp", m_error);
             m_stage = Stage::Ended;
         } else {
-            end_join(kNotAdmitted, "the room did not let this account in (" + condition + ")");
+            end_join(kNotAdmitted, engine::format(engine::tr("the room did not let this account in ({why})"), {{"why", condition}}));
         }
         return true;
     }
@@ -403,7 +405,7 @@ bool RoomLink::on_room_presence(xmpp_stanza_t* presence, const Jid& from) {
                 m_stage = Stage::Waiting;
                 m_session = 0;
             } else if (m_stage == Stage::Open || m_stage == Stage::Entering) {
-                end_join(child(x, "destroy", kNsMucUser) ? kRoomClosed : kNotAdmitted, "this account is out of the room");
+                end_join(child(x, "destroy", kNsMucUser) ? kRoomClosed : kNotAdmitted, engine::tr("this account is out of the room"));
             }
             return true;
         }
@@ -439,7 +441,7 @@ bool RoomLink::on_room_presence(xmpp_stanza_t* presence, const Jid& from) {
         // The host, as the room shows it: its own account, as owner.
         if (!real || real->bare() != m_host_account || attr(item, "affiliation") != "owner") return true;
         if (gone) {
-            if (real->full() == m_host_real && m_stage == Stage::Open) end_join(0, "the host left the room");
+            if (real->full() == m_host_real && m_stage == Stage::Open) end_join(0, engine::tr("the host left the room"));
             return true;
         }
         if (m_host_real.empty()) m_host_real = real->full();
@@ -509,7 +511,7 @@ bool RoomLink::on_message(xmpp_stanza_t* message, const Jid& from) {
     if (kind == "admit" || kind == "refuse") {
         if (from.bare() != m_host_account || m_stage != Stage::Knocking) return true;
         if (kind == "admit") enter();
-        else end_join(*code == kRoomFull ? kRoomFull : kNotAdmitted, *code == kRoomFull ? "the room is full" : "the host did not let this account in");
+        else end_join(*code == kRoomFull ? kRoomFull : kNotAdmitted, *code == kRoomFull ? engine::tr("the room is full") : engine::tr("the host did not let this account in"));
         return true;
     }
     if (m_stage != Stage::Open || from.full() != m_host_real) {
@@ -517,7 +519,7 @@ bool RoomLink::on_message(xmpp_stanza_t* message, const Jid& from) {
         return true;
     }
     if (kind == "bye") {
-        end_join(*code, "the host let this device go");
+        end_join(*code, engine::tr("the host let this device go"));
         return true;
     }
     if (kind != "data") return true;
@@ -585,7 +587,7 @@ void RoomLink::disconnect(PeerId peer, Leave, std::uint32_t code) {
     }
     if (peer != kHostPeer || m_stage == Stage::Ended) return;
     if (m_stage == Stage::Open) send_link(m_host_real, "bye", "", Channel::Reliable, code);
-    end_join(0, "this device left the room");
+    end_join(0, engine::tr("this device left the room"));
 }
 
 std::vector<Event> RoomLink::poll(std::uint32_t wait_ms) {
