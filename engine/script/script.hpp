@@ -91,12 +91,10 @@ struct ExtraCommand {
 };
 using ExtraCommands = std::function<const ExtraCommand*(const std::string& name)>;
 
+struct CommandDef;  // commands.hpp
+
 struct Command {
-    enum class Kind {
-        Load, Frames, Wait, Until, Tap, TapAt, Drag, Key, Pad, Hold, Type, Slide, Call, Set, Setting, Unset,
-        Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot, Extra
-    };
-    Kind kind = Kind::Frames;
+    const CommandDef* def = nullptr;  // which command the line is: its name, reading and action
     int line = 0;
     std::string source;  // the line without its comment
 
@@ -116,6 +114,9 @@ struct Command {
     std::shared_ptr<const Condition> condition;  // until, expect
     std::shared_ptr<const Expr> expr;            // print
     std::vector<std::string> words;  // an extra command's words after its name (in `name`)
+
+    // The name of the command ("tap"; an extra command's own name).
+    std::string_view verb() const;
 };
 
 struct Script {
