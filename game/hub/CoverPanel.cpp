@@ -34,9 +34,15 @@ void CoverPanel::update() {
     Progress->fill_amount = static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
-void CoverPanel::inspect(engine::Inspector& in) {
-    in.field("seconds", seconds);
-    in.read_only("tip", [this] { return engine::Value(Tip ? Tip->text : std::string()); });
+const engine::Members<CoverPanel>& CoverPanel::members() {
+    using M = engine::Members<CoverPanel>;
+    static const M list{
+        M::field("seconds", &CoverPanel::seconds),
+        M::read_only("tip", [](const CoverPanel& self) { return engine::Value(self.Tip ? self.Tip->text : std::string()); }),
+    };
+    return list;
 }
+
+void CoverPanel::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

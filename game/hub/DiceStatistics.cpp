@@ -93,15 +93,21 @@ void DiceStatistics::update() {
     engine().input().take_back();  // the profile under it stays open
 }
 
-void DiceStatistics::inspect(engine::Inspector& in) {
-    in.field("DiceStatisticsPanel", DiceStatisticsPanel);
-    in.field("ResetConfirmPanel", ResetConfirmPanel);
-    in.op("DiceStatisticsPanelActive", [this] { DiceStatisticsPanelActive(); });
-    in.op("DiceStatisticsPanelDeActive", [this] { DiceStatisticsPanelDeActive(); });
-    in.op("ResetDiceStatisticsAsk", [this] { ResetDiceStatisticsAsk(); });
-    in.op("ResetDiceStatistics", [this] { ResetDiceStatistics(); });
-    in.op("ResetDiceStatisticsCancel", [this] { ResetDiceStatisticsCancel(); });
-    in.op("Refresh", [this] { Refresh(); });
+const engine::Members<DiceStatistics>& DiceStatistics::members() {
+    using M = engine::Members<DiceStatistics>;
+    static const M list{
+        M::field("DiceStatisticsPanel", &DiceStatistics::DiceStatisticsPanel),
+        M::field("ResetConfirmPanel", &DiceStatistics::ResetConfirmPanel),
+        M::op("DiceStatisticsPanelActive", &DiceStatistics::DiceStatisticsPanelActive),
+        M::op("DiceStatisticsPanelDeActive", &DiceStatistics::DiceStatisticsPanelDeActive),
+        M::op("ResetDiceStatisticsAsk", &DiceStatistics::ResetDiceStatisticsAsk),
+        M::op("ResetDiceStatistics", &DiceStatistics::ResetDiceStatistics),
+        M::op("ResetDiceStatisticsCancel", &DiceStatistics::ResetDiceStatisticsCancel),
+        M::op("Refresh", &DiceStatistics::Refresh),
+    };
+    return list;
 }
+
+void DiceStatistics::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

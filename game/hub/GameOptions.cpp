@@ -68,12 +68,18 @@ void GameOptions::Refresh() {
     }
 }
 
-void GameOptions::inspect(engine::Inspector& in) {
-    in.op("ToggleQuickMoves", [this] { ToggleQuickMoves(); });
-    in.op("ComputerEasy", [this] { ComputerEasy(); });
-    in.op("ComputerHard", [this] { ComputerHard(); });
-    in.op("Refresh", [this] { Refresh(); });
-    in.op("SetServer", [this](const engine::Value& v) { SetServer(engine::as_string(v)); });
+const engine::Members<GameOptions>& GameOptions::members() {
+    using M = engine::Members<GameOptions>;
+    static const M list{
+        M::op("ToggleQuickMoves", &GameOptions::ToggleQuickMoves),
+        M::op("ComputerEasy", &GameOptions::ComputerEasy),
+        M::op("ComputerHard", &GameOptions::ComputerHard),
+        M::op("Refresh", &GameOptions::Refresh),
+        M::op("SetServer", &GameOptions::SetServer),
+    };
+    return list;
 }
+
+void GameOptions::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

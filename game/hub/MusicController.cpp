@@ -29,10 +29,16 @@ void MusicController::SliderValueAfterChange() {
     engine().store().set_float(keys::MusicValue, s->value());
 }
 
-void MusicController::inspect(engine::Inspector& in) {
-    in.field("MusicSlider", MusicSlider);
-    in.op("SliderStartingvalue", [this] { SliderStartingvalue(); });
-    in.op("SliderValueAfterChange", [this] { SliderValueAfterChange(); });
+const engine::Members<MusicController>& MusicController::members() {
+    using M = engine::Members<MusicController>;
+    static const M list{
+        M::field("MusicSlider", &MusicController::MusicSlider),
+        M::op("SliderStartingvalue", &MusicController::SliderStartingvalue),
+        M::op("SliderValueAfterChange", &MusicController::SliderValueAfterChange),
+    };
+    return list;
 }
+
+void MusicController::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

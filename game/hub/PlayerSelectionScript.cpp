@@ -76,30 +76,30 @@ void PlayerSelectionScript::loadScene() {
     }(engine()));
 }
 
-void PlayerSelectionScript::register_class() {
-    engine::ClassRegistry::instance().add(
-        "PlayerSelectionScript",
-        [](engine::Inspector& in) {
-            in.field("RedColorEnable", RedColorEnable);
-            in.field("GreenColorEnable", GreenColorEnable);
-            in.field("YellowColorEnable", YellowColorEnable);
-            in.field("BlueColorEnable", BlueColorEnable);
-        },
-        [] { YellowColorEnable = RedColorEnable = GreenColorEnable = BlueColorEnable = true; });
+void PlayerSelectionScript::register_class() { members().register_class("PlayerSelectionScript"); }
+
+const engine::Members<PlayerSelectionScript>& PlayerSelectionScript::members() {
+    using M = engine::Members<PlayerSelectionScript>;
+    static const M list{
+        M::class_field("RedColorEnable", &RedColorEnable, true),
+        M::class_field("GreenColorEnable", &GreenColorEnable, true),
+        M::class_field("YellowColorEnable", &YellowColorEnable, true),
+        M::class_field("BlueColorEnable", &BlueColorEnable, true),
+        M::field("YellowColorCircle", &PlayerSelectionScript::YellowColorCircle),
+        M::field("RedColorCircle", &PlayerSelectionScript::RedColorCircle),
+        M::field("GreenColorCircle", &PlayerSelectionScript::GreenColorCircle),
+        M::field("BlueColorCircle", &PlayerSelectionScript::BlueColorCircle),
+        M::op("TwoPlayer", &PlayerSelectionScript::TwoPlayer),
+        M::op("ThreePlayer", &PlayerSelectionScript::ThreePlayer),
+        M::op("FourPlayer", &PlayerSelectionScript::FourPlayer),
+        M::op("TwoPlayerOnline", &PlayerSelectionScript::TwoPlayerOnline),
+        M::op("PlayButton", &PlayerSelectionScript::PlayButton),
+        M::op("OfflineloadScene", &PlayerSelectionScript::OfflineloadScene),
+        M::op("loadScene", &PlayerSelectionScript::loadScene),
+    };
+    return list;
 }
 
-void PlayerSelectionScript::inspect(engine::Inspector& in) {
-    in.field("YellowColorCircle", YellowColorCircle);
-    in.field("RedColorCircle", RedColorCircle);
-    in.field("GreenColorCircle", GreenColorCircle);
-    in.field("BlueColorCircle", BlueColorCircle);
-    in.op("TwoPlayer", [this] { TwoPlayer(); });
-    in.op("ThreePlayer", [this] { ThreePlayer(); });
-    in.op("FourPlayer", [this] { FourPlayer(); });
-    in.op("TwoPlayerOnline", [this] { TwoPlayerOnline(); });
-    in.op("PlayButton", [this] { PlayButton(); });
-    in.op("OfflineloadScene", [this] { OfflineloadScene(); });
-    in.op("loadScene", [this] { loadScene(); });
-}
+void PlayerSelectionScript::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

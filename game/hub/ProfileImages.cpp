@@ -55,11 +55,17 @@ void ProfileImages::OnNameComplete() {
         if (t) t->text = name;
 }
 
-void ProfileImages::inspect(engine::Inspector& in) {
-    in.field("TickSelectedPic", TickSelectedPic);
-    in.field("content_all", content_all);
-    in.op("Avatar", [this](const engine::Value& v) { Avatar(engine::as_int(v)); });
-    in.op("OnNameComplete", [this] { OnNameComplete(); });
+const engine::Members<ProfileImages>& ProfileImages::members() {
+    using M = engine::Members<ProfileImages>;
+    static const M list{
+        M::field("TickSelectedPic", &ProfileImages::TickSelectedPic),
+        M::field("content_all", &ProfileImages::content_all),
+        M::op("Avatar", &ProfileImages::Avatar),
+        M::op("OnNameComplete", &ProfileImages::OnNameComplete),
+    };
+    return list;
 }
+
+void ProfileImages::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

@@ -34,9 +34,15 @@ engine::Routine RateUsStars::CloseSoon() {
     if (Hub) Hub->RateUsPanelDeActive();
 }
 
-void RateUsStars::inspect(engine::Inspector& in) {
-    in.read_only("rating", [this] { return engine::Value(m_rating); });
-    in.op("Rate", [this](const engine::Value& v) { Rate(static_cast<int>(engine::as_int(v))); });
+const engine::Members<RateUsStars>& RateUsStars::members() {
+    using M = engine::Members<RateUsStars>;
+    static const M list{
+        M::read_only("rating", [](const RateUsStars& self) { return engine::Value(self.m_rating); }),
+        M::op("Rate", &RateUsStars::Rate),
+    };
+    return list;
 }
+
+void RateUsStars::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

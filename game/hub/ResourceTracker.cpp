@@ -37,6 +37,14 @@ void ResourceTracker::AddResources(const WheelItem& winningItem) {
     }
 }
 
-void ResourceTracker::inspect(engine::Inspector& in) { in.field("SpinButton", SpinButton); }
+const engine::Members<ResourceTracker>& ResourceTracker::members() {
+    using M = engine::Members<ResourceTracker>;
+    static const M list{
+        M::field("SpinButton", &ResourceTracker::SpinButton),
+    };
+    return list;
+}
+
+void ResourceTracker::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

@@ -46,13 +46,19 @@ void ShareChooser::Close() {
     if (Panel) Panel->set_active(false);
 }
 
-void ShareChooser::inspect(engine::Inspector& in) {
-    in.field("subject", subject);
-    in.field("title", title);
-    in.field("body", body);
-    in.op("CopyToClipboard", [this] { CopyToClipboard(); });
-    in.op("EMail", [this] { EMail(); });
-    in.op("Close", [this] { Close(); });
+const engine::Members<ShareChooser>& ShareChooser::members() {
+    using M = engine::Members<ShareChooser>;
+    static const M list{
+        M::field("subject", &ShareChooser::subject),
+        M::field("title", &ShareChooser::title),
+        M::field("body", &ShareChooser::body),
+        M::op("CopyToClipboard", &ShareChooser::CopyToClipboard),
+        M::op("EMail", &ShareChooser::EMail),
+        M::op("Close", &ShareChooser::Close),
+    };
+    return list;
 }
+
+void ShareChooser::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

@@ -71,10 +71,16 @@ void SoundController::PlayClick(engine::Engine& engine) {
     }
 }
 
-void SoundController::inspect(engine::Inspector& in) {
-    in.field("Sound_Slider", Sound_Slider);
-    in.op("WhenValueChangedStart", [this] { WhenValueChangedStart(); });
-    in.op("WhenValueChanged", [this] { WhenValueChanged(); });
+const engine::Members<SoundController>& SoundController::members() {
+    using M = engine::Members<SoundController>;
+    static const M list{
+        M::field("Sound_Slider", &SoundController::Sound_Slider),
+        M::op("WhenValueChangedStart", &SoundController::WhenValueChangedStart),
+        M::op("WhenValueChanged", &SoundController::WhenValueChanged),
+    };
+    return list;
 }
+
+void SoundController::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

@@ -114,9 +114,15 @@ void CoinCounter::show(double t) {
     }
 }
 
-void CoinCounter::inspect(engine::Inspector& in) {
-    in.read_only("shown_balance", [this] { return engine::Value(m_shown); });
-    in.read_only("counting", [this] { return engine::Value(m_counting); });
+const engine::Members<CoinCounter>& CoinCounter::members() {
+    using M = engine::Members<CoinCounter>;
+    static const M list{
+        M::read_only("shown_balance", [](const CoinCounter& self) { return engine::Value(self.m_shown); }),
+        M::read_only("counting", [](const CoinCounter& self) { return engine::Value(self.m_counting); }),
+    };
+    return list;
 }
+
+void CoinCounter::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

@@ -338,79 +338,76 @@ engine::Routine loadingBarControl::ShareText() {
 
 // [SECTION] Inspection
 
-void loadingBarControl::register_class() {
-    engine::ClassRegistry::instance().add(
-        "loadingBarControl", [](engine::Inspector& in) { in.field("RestartString", RestartString); },
-        [] { RestartString = "null"; });
+const engine::Members<loadingBarControl>& loadingBarControl::members() {
+    using M = engine::Members<loadingBarControl>;
+    static const M list{
+        M::field("Splashpanel", &loadingBarControl::Splashpanel),
+        M::field("HomePanel", &loadingBarControl::HomePanel),
+        M::field("SelectionPanel", &loadingBarControl::SelectionPanel),
+        M::field("PlayerSelectionPanel", &loadingBarControl::PlayerSelectionPanel),
+        M::field("OfflineGameEnterPanel", &loadingBarControl::OfflineGameEnterPanel),
+        M::field("ComputerGameEnterPanel", &loadingBarControl::ComputerGameEnterPanel),
+        M::field("GameEnterPanel", &loadingBarControl::GameEnterPanel),
+        M::field("ConnectingPanel", &loadingBarControl::ConnectingPanel),
+        M::field("ProfilePanel", &loadingBarControl::ProfilePanel),
+        M::field("Countrypanel", &loadingBarControl::Countrypanel),
+        M::field("SettingPanel", &loadingBarControl::SettingPanel),
+        M::field("RateUsPanel", &loadingBarControl::RateUsPanel),
+        M::field("MoreGamesPanel", &loadingBarControl::MoreGamesPanel),
+        M::field("PrivacyPanel", &loadingBarControl::PrivacyPanel),
+        M::field("QuitPanel", &loadingBarControl::QuitPanel),
+        M::field("ThemeSelectionPanel", &loadingBarControl::ThemeSelectionPanel),
+        M::field("backgroundforinterstital", &loadingBarControl::backgroundforinterstital),
+        M::field("subject", &loadingBarControl::subject),
+        M::field("body", &loadingBarControl::body),
+        M::op("setcointext", &loadingBarControl::setcointext),
+        M::op("LevelUp", &loadingBarControl::LevelUp),
+        M::op("SelectTheme", &loadingBarControl::SelectTheme),
+        M::op("HomePanelActive", &loadingBarControl::HomePanelActive),
+        M::op("SelectionPanelActive", &loadingBarControl::SelectionPanelActive),
+        M::op("PlayerSelectionPanelActive", &loadingBarControl::PlayerSelectionPanelActive),
+        M::op("PlayerSelectionPanelDeActive", &loadingBarControl::PlayerSelectionPanelDeActive),
+        M::op("TwoPlayerLevelSelectionPanelActive", &loadingBarControl::TwoPlayerLevelSelectionPanelActive),
+        M::op("ThreePlayerLevelSelectionPanelActive", &loadingBarControl::ThreePlayerLevelSelectionPanelActive),
+        M::op("FourPlayerLevelSelectionPanelActive", &loadingBarControl::FourPlayerLevelSelectionPanelActive),
+        M::op("OfflineGameEnterPanelActive", &loadingBarControl::OfflineGameEnterPanelActive),
+        M::op("loadScene", &loadingBarControl::loadScene),
+        M::op("ComputerGameEnterPanelActive", &loadingBarControl::ComputerGameEnterPanelActive),
+        M::op("LoadComputerScene", &loadingBarControl::LoadComputerScene),
+        M::op("GameEnterPanelActive", &loadingBarControl::GameEnterPanelActive),
+        M::op("loadSceneOnline", &loadingBarControl::loadSceneOnline),
+        M::op("GameEnterPanelDeActive", &loadingBarControl::GameEnterPanelDeActive),
+        M::op("loadSceneSpinWheel", &loadingBarControl::loadSceneSpinWheel),
+        M::op("loadSceneDailyReward", &loadingBarControl::loadSceneDailyReward),
+        M::op("ProfilePanelActive", &loadingBarControl::ProfilePanelActive),
+        M::op("ProfilePanelDeActive", &loadingBarControl::ProfilePanelDeActive),
+        M::op("ProfilePanelDeActiveCross", &loadingBarControl::ProfilePanelDeActiveCross),
+        M::op("CountryPanelActive", &loadingBarControl::CountryPanelActive),
+        M::op("CountryPanelDeActiveCross", &loadingBarControl::CountryPanelDeActiveCross),
+        M::op("SettingPanelActive", &loadingBarControl::SettingPanelActive),
+        M::op("SettingPanelDeActive", &loadingBarControl::SettingPanelDeActive),
+        M::op("RateUsPanelActive", &loadingBarControl::RateUsPanelActive),
+        M::op("RateUsPanelDeActive", &loadingBarControl::RateUsPanelDeActive),
+        M::op("MoreGamesPanelActive", &loadingBarControl::MoreGamesPanelActive),
+        M::op("MoreGamesPanelDeActive", &loadingBarControl::MoreGamesPanelDeActive),
+        M::op("PrivacyPanelActive", &loadingBarControl::PrivacyPanelActive),
+        M::op("PrivacyPanelDeActive", &loadingBarControl::PrivacyPanelDeActive),
+        M::op("OnClickRateUs", &loadingBarControl::OnClickRateUs),
+        M::op("OnClickPrivacyPolicy", &loadingBarControl::OnClickPrivacyPolicy),
+        M::op("OnClickMoregames", &loadingBarControl::OnClickMoregames),
+        M::op("OnAndroidTextSharingClick", &loadingBarControl::OnAndroidTextSharingClick),
+        M::op("ThemeSelectionPanelActive", &loadingBarControl::ThemeSelectionPanelActive),
+        M::op("MyShowToastMethod", &loadingBarControl::MyShowToastMethod),
+        M::op("QuitPanelActive", &loadingBarControl::QuitPanelActive),
+        M::op("QuitPanelDeActive", &loadingBarControl::QuitPanelDeActive),
+        M::op("onQuitGame", &loadingBarControl::onQuitGame),
+        M::class_field("RestartString", &RestartString, "null"),
+    };
+    return list;
 }
 
-void loadingBarControl::inspect(engine::Inspector& in) {
-    for (auto [name, ref] : std::initializer_list<std::pair<const char*, engine::GameObject**>>{
-             {"Splashpanel", &Splashpanel},
-             {"HomePanel", &HomePanel},
-             {"SelectionPanel", &SelectionPanel},
-             {"PlayerSelectionPanel", &PlayerSelectionPanel},
-             {"OfflineGameEnterPanel", &OfflineGameEnterPanel},
-             {"ComputerGameEnterPanel", &ComputerGameEnterPanel},
-             {"GameEnterPanel", &GameEnterPanel},
-             {"ConnectingPanel", &ConnectingPanel},
-             {"ProfilePanel", &ProfilePanel},
-             {"Countrypanel", &Countrypanel},
-             {"SettingPanel", &SettingPanel},
-             {"RateUsPanel", &RateUsPanel},
-             {"MoreGamesPanel", &MoreGamesPanel},
-             {"PrivacyPanel", &PrivacyPanel},
-             {"QuitPanel", &QuitPanel},
-             {"ThemeSelectionPanel", &ThemeSelectionPanel},
-             {"backgroundforinterstital", &backgroundforinterstital},
-         })
-        in.field(name, *ref);
-    in.field("subject", subject);
-    in.field("body", body);
-    in.op("setcointext", [this] { setcointext(); });
-    in.op("LevelUp", [this] { LevelUp(); });
-    in.op("SelectTheme", [this](const engine::Value& v) { SelectTheme(engine::as_int(v)); });
-    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (loadingBarControl::*)()>>{
-             {"HomePanelActive", &loadingBarControl::HomePanelActive},
-             {"SelectionPanelActive", &loadingBarControl::SelectionPanelActive},
-             {"PlayerSelectionPanelActive", &loadingBarControl::PlayerSelectionPanelActive},
-             {"PlayerSelectionPanelDeActive", &loadingBarControl::PlayerSelectionPanelDeActive},
-             {"TwoPlayerLevelSelectionPanelActive", &loadingBarControl::TwoPlayerLevelSelectionPanelActive},
-             {"ThreePlayerLevelSelectionPanelActive", &loadingBarControl::ThreePlayerLevelSelectionPanelActive},
-             {"FourPlayerLevelSelectionPanelActive", &loadingBarControl::FourPlayerLevelSelectionPanelActive},
-             {"OfflineGameEnterPanelActive", &loadingBarControl::OfflineGameEnterPanelActive},
-             {"loadScene", &loadingBarControl::loadScene},
-             {"ComputerGameEnterPanelActive", &loadingBarControl::ComputerGameEnterPanelActive},
-             {"LoadComputerScene", &loadingBarControl::LoadComputerScene},
-             {"GameEnterPanelActive", &loadingBarControl::GameEnterPanelActive},
-             {"loadSceneOnline", &loadingBarControl::loadSceneOnline},
-             {"GameEnterPanelDeActive", &loadingBarControl::GameEnterPanelDeActive},
-             {"loadSceneSpinWheel", &loadingBarControl::loadSceneSpinWheel},
-             {"loadSceneDailyReward", &loadingBarControl::loadSceneDailyReward},
-             {"ProfilePanelActive", &loadingBarControl::ProfilePanelActive},
-             {"ProfilePanelDeActive", &loadingBarControl::ProfilePanelDeActive},
-             {"ProfilePanelDeActiveCross", &loadingBarControl::ProfilePanelDeActiveCross},
-             {"CountryPanelActive", &loadingBarControl::CountryPanelActive},
-             {"CountryPanelDeActiveCross", &loadingBarControl::CountryPanelDeActiveCross},
-             {"SettingPanelActive", &loadingBarControl::SettingPanelActive},
-             {"SettingPanelDeActive", &loadingBarControl::SettingPanelDeActive},
-             {"RateUsPanelActive", &loadingBarControl::RateUsPanelActive},
-             {"RateUsPanelDeActive", &loadingBarControl::RateUsPanelDeActive},
-             {"MoreGamesPanelActive", &loadingBarControl::MoreGamesPanelActive},
-             {"MoreGamesPanelDeActive", &loadingBarControl::MoreGamesPanelDeActive},
-             {"PrivacyPanelActive", &loadingBarControl::PrivacyPanelActive},
-             {"PrivacyPanelDeActive", &loadingBarControl::PrivacyPanelDeActive},
-             {"OnClickRateUs", &loadingBarControl::OnClickRateUs},
-             {"OnClickPrivacyPolicy", &loadingBarControl::OnClickPrivacyPolicy},
-             {"OnClickMoregames", &loadingBarControl::OnClickMoregames},
-             {"OnAndroidTextSharingClick", &loadingBarControl::OnAndroidTextSharingClick},
-             {"ThemeSelectionPanelActive", &loadingBarControl::ThemeSelectionPanelActive},
-             {"MyShowToastMethod", &loadingBarControl::MyShowToastMethod},
-             {"QuitPanelActive", &loadingBarControl::QuitPanelActive},
-             {"QuitPanelDeActive", &loadingBarControl::QuitPanelDeActive},
-             {"onQuitGame", &loadingBarControl::onQuitGame},
-         })
-        in.op(name, [this, fn] { (this->*fn)(); });
-}
+void loadingBarControl::register_class() { members().register_class("loadingBarControl"); }
+
+void loadingBarControl::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

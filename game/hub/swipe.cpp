@@ -175,11 +175,17 @@ void swipe::on_wheel(const engine::WheelEvent& e) {
     m_wheel = 0;
 }
 
-void swipe::inspect(engine::Inspector& in) {
-    in.field("scrollbar", scrollbar);
-    in.field("imageContent", imageContent);
-    in.read_only("scroll_pos", [this] { return engine::Value(static_cast<double>(scroll_pos)); });
-    in.read_only("runIt", [this] { return engine::Value(runIt); });
+const engine::Members<swipe>& swipe::members() {
+    using M = engine::Members<swipe>;
+    static const M list{
+        M::field("scrollbar", &swipe::scrollbar),
+        M::field("imageContent", &swipe::imageContent),
+        M::read_only("scroll_pos", [](const swipe& self) { return engine::Value(static_cast<double>(self.scroll_pos)); }),
+        M::read_only("runIt", [](const swipe& self) { return engine::Value(self.runIt); }),
+    };
+    return list;
 }
+
+void swipe::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

@@ -21,9 +21,15 @@ void DailyRewardUI::Refresh() {
     if (tick) tick->set_active(state == DailyRewardState::CLAIMED);
 }
 
-void DailyRewardUI::inspect(engine::Inspector& in) {
-    in.field("day", day);
-    in.read_only("state", [this] { return engine::Value(static_cast<int>(state)); });
+const engine::Members<DailyRewardUI>& DailyRewardUI::members() {
+    using M = engine::Members<DailyRewardUI>;
+    static const M list{
+        M::field("day", &DailyRewardUI::day),
+        M::read_only("state", [](const DailyRewardUI& self) { return engine::Value(static_cast<int>(self.state)); }),
+    };
+    return list;
 }
+
+void DailyRewardUI::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

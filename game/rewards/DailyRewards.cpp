@@ -167,16 +167,22 @@ void DailyRewards::ClaimPrize() {
 
 // [SECTION] Inspection
 
-void DailyRewards::inspect(engine::Inspector& in) {
-    in.field("availableReward", availableReward);
-    in.field("lastReward", lastReward);
-    in.field("keepOpen", keepOpen);
-    in.field("debugTime", debugTime);
-    in.field("isSingleton", isSingleton);
-    in.read_only("isInitialized", [this] { return engine::Value(isInitialized); });
-    in.read_only("now", [this] { return engine::Value(engine::format_round_trip(now)); });
-    in.op("CheckRewards", [this] { CheckRewards(); });
-    in.op("ClaimPrize", [this] { ClaimPrize(); });
+const engine::Members<DailyRewards>& DailyRewards::members() {
+    using M = engine::Members<DailyRewards>;
+    static const M list{
+        M::field("availableReward", &DailyRewards::availableReward),
+        M::field("lastReward", &DailyRewards::lastReward),
+        M::field("keepOpen", &DailyRewards::keepOpen),
+        M::field("debugTime", &DailyRewards::debugTime),
+        M::field("isSingleton", &DailyRewards::isSingleton),
+        M::read_only("isInitialized", [](const DailyRewards& self) { return engine::Value(self.isInitialized); }),
+        M::read_only("now", [](const DailyRewards& self) { return engine::Value(engine::format_round_trip(self.now)); }),
+        M::op("CheckRewards", &DailyRewards::CheckRewards),
+        M::op("ClaimPrize", &DailyRewards::ClaimPrize),
+    };
+    return list;
 }
+
+void DailyRewards::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

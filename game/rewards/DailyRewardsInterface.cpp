@@ -184,17 +184,23 @@ void DailyRewardsInterface::OnResetClick() {
 
 void DailyRewardsInterface::OnReloadClick() { engine().scenes().load(object().scene().name()); }
 
-void DailyRewardsInterface::inspect(engine::Inspector& in) {
-    in.field("readyToClaim", readyToClaim);
-    in.field("isDebug", isDebug);
-    in.op("UpdateUI", [this] { UpdateUI(); });
-    in.op("OnClaimClick", [this] { OnClaimClick(); });
-    in.op("OnCloseRewardClick", [this] { OnCloseRewardClick(); });
-    in.op("CrossCloseButton", [this] { CrossCloseButton(); });
-    in.op("OnAdvanceDayClick", [this] { OnAdvanceDayClick(); });
-    in.op("OnAdvanceHourClick", [this] { OnAdvanceHourClick(); });
-    in.op("OnResetClick", [this] { OnResetClick(); });
-    in.op("OnReloadClick", [this] { OnReloadClick(); });
+const engine::Members<DailyRewardsInterface>& DailyRewardsInterface::members() {
+    using M = engine::Members<DailyRewardsInterface>;
+    static const M list{
+        M::field("readyToClaim", &DailyRewardsInterface::readyToClaim),
+        M::field("isDebug", &DailyRewardsInterface::isDebug),
+        M::op("UpdateUI", &DailyRewardsInterface::UpdateUI),
+        M::op("OnClaimClick", &DailyRewardsInterface::OnClaimClick),
+        M::op("OnCloseRewardClick", &DailyRewardsInterface::OnCloseRewardClick),
+        M::op("CrossCloseButton", &DailyRewardsInterface::CrossCloseButton),
+        M::op("OnAdvanceDayClick", &DailyRewardsInterface::OnAdvanceDayClick),
+        M::op("OnAdvanceHourClick", &DailyRewardsInterface::OnAdvanceHourClick),
+        M::op("OnResetClick", &DailyRewardsInterface::OnResetClick),
+        M::op("OnReloadClick", &DailyRewardsInterface::OnReloadClick),
+    };
+    return list;
 }
+
+void DailyRewardsInterface::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

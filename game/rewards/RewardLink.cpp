@@ -26,6 +26,14 @@ void RewardLink::Reward() {
     Toast(engine(), engine::tr("Rewarded Video Not Ready!"));
 }
 
-void RewardLink::inspect(engine::Inspector& in) { in.op("Reward", [this] { Reward(); }); }
+const engine::Members<RewardLink>& RewardLink::members() {
+    using M = engine::Members<RewardLink>;
+    static const M list{
+        M::op("Reward", &RewardLink::Reward),
+    };
+    return list;
+}
+
+void RewardLink::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

@@ -40,6 +40,14 @@ std::string SpinButtonController::date_text(const engine::LocalTime& t) {
     return buf;
 }
 
-void SpinButtonController::inspect(engine::Inspector& in) { in.field("SpinButton", SpinButton); }
+const engine::Members<SpinButtonController>& SpinButtonController::members() {
+    using M = engine::Members<SpinButtonController>;
+    static const M list{
+        M::field("SpinButton", &SpinButtonController::SpinButton),
+    };
+    return list;
+}
+
+void SpinButtonController::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

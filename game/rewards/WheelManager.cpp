@@ -218,22 +218,30 @@ engine::Routine WheelManager::AnimateReward(WheelItem* item) {
 
 // [SECTION] Inspection
 
-void WheelManager::inspect(engine::Inspector& in) {
-    in.field("minSpinTime", minSpinTime);
-    in.field("maxSpinTime", maxSpinTime);
-    in.field("rewardScale", rewardScale);
-    in.read_only("winningItem", [this] {
-        return engine::Value(std::string(winningItem ? item_type_name(winningItem->itemType) : "none"));
-    });
-    in.read_only("winningValue", [this] { return engine::Value(winningItem ? winningItem->itemValue : 0); });
-    in.read_only("busy", [this] { return engine::Value(m_busy); });
-    in.op("PickWinningItem", [this] { PickWinningItem(); });
-    in.op("SpinTheWheel", [this] { SpinTheWheel(); });
-    in.op("StartReward", [this] { StartReward(); });
-    in.op("ClaimReward", [this] { ClaimReward(); });
-    in.op("ResetRotation", [this] { ResetRotation(); });
-    in.op("SimulateTheWheel", [this](const engine::Value& v) { SimulateTheWheel(engine::as_int(v)); });
-    in.op("loadSceneSplashScreen", [this] { loadSceneSplashScreen(); });
+const engine::Members<WheelManager>& WheelManager::members() {
+    using M = engine::Members<WheelManager>;
+    static const M list{
+        M::field("minSpinTime", &WheelManager::minSpinTime),
+        M::field("maxSpinTime", &WheelManager::maxSpinTime),
+        M::field("rewardScale", &WheelManager::rewardScale),
+        M::read_only("winningItem",
+                     [](const WheelManager& self) {
+                         return engine::Value(std::string(self.winningItem ? item_type_name(self.winningItem->itemType) : "none"));
+                     }),
+        M::read_only("winningValue",
+                     [](const WheelManager& self) { return engine::Value(self.winningItem ? self.winningItem->itemValue : 0); }),
+        M::read_only("busy", [](const WheelManager& self) { return engine::Value(self.m_busy); }),
+        M::op("PickWinningItem", [](WheelManager& self) { self.PickWinningItem(); }),
+        M::op("SpinTheWheel", &WheelManager::SpinTheWheel),
+        M::op("StartReward", &WheelManager::StartReward),
+        M::op("ClaimReward", &WheelManager::ClaimReward),
+        M::op("ResetRotation", &WheelManager::ResetRotation),
+        M::op("SimulateTheWheel", &WheelManager::SimulateTheWheel),
+        M::op("loadSceneSplashScreen", &WheelManager::loadSceneSplashScreen),
+    };
+    return list;
 }
+
+void WheelManager::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

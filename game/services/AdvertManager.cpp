@@ -204,12 +204,18 @@ void AdvertManager::HandleRewardBasedVideoLeftApplication(RewardedVideoClient&, 
 
 // [SECTION] Inspection
 
-void AdvertManager::inspect(engine::Inspector& in) {
-    in.field("TestIds", TestIds);
-    in.field("AppId", AppId);
-    in.field("RewardedUnitId", RewardedUnitId);
-    in.op("RequestRewardedVideo", [this] { RequestRewardedVideo(); });
-    in.op("ShowRewardBasedVideo", [this] { ShowRewardBasedVideo(); });
+const engine::Members<AdvertManager>& AdvertManager::members() {
+    using M = engine::Members<AdvertManager>;
+    static const M list{
+        M::field("TestIds", &AdvertManager::TestIds),
+        M::field("AppId", &AdvertManager::AppId),
+        M::field("RewardedUnitId", &AdvertManager::RewardedUnitId),
+        M::op("RequestRewardedVideo", &AdvertManager::RequestRewardedVideo),
+        M::op("ShowRewardBasedVideo", &AdvertManager::ShowRewardBasedVideo),
+    };
+    return list;
 }
+
+void AdvertManager::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game

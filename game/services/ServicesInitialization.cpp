@@ -25,6 +25,14 @@ void ServicesInitialization::OnInit() {
     });
 }
 
-void ServicesInitialization::inspect(engine::Inspector& in) { in.op("OnInit", [this] { OnInit(); }); }
+const engine::Members<ServicesInitialization>& ServicesInitialization::members() {
+    using M = engine::Members<ServicesInitialization>;
+    static const M list{
+        M::op("OnInit", &ServicesInitialization::OnInit),
+    };
+    return list;
+}
+
+void ServicesInitialization::inspect(engine::Inspector& in) { members().inspect(*this, in); }
 
 }  // namespace game
