@@ -34,15 +34,11 @@ void CoverPanel::update() {
     Progress->fill_amount = static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
-const engine::Members<CoverPanel>& CoverPanel::members() {
-    using M = engine::Members<CoverPanel>;
-    static const M list{
-        M::field("seconds", &CoverPanel::seconds),
-        M::read_only("tip", [](const CoverPanel& self) { return engine::Value(self.Tip ? self.Tip->text : std::string()); }),
-    };
-    return list;
-}
+const engine::Members<CoverPanel> CoverPanel::members{
+    engine::field("seconds", &CoverPanel::seconds),
+    engine::read_only<CoverPanel>("tip", [](const auto& self) { return engine::Value(self.Tip ? self.Tip->text : std::string()); }),
+};
 
-void CoverPanel::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void CoverPanel::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -93,21 +93,17 @@ void DiceStatistics::update() {
     engine().input().take_back();  // the profile under it stays open
 }
 
-const engine::Members<DiceStatistics>& DiceStatistics::members() {
-    using M = engine::Members<DiceStatistics>;
-    static const M list{
-        M::field("DiceStatisticsPanel", &DiceStatistics::DiceStatisticsPanel),
-        M::field("ResetConfirmPanel", &DiceStatistics::ResetConfirmPanel),
-        M::op("DiceStatisticsPanelActive", &DiceStatistics::DiceStatisticsPanelActive),
-        M::op("DiceStatisticsPanelDeActive", &DiceStatistics::DiceStatisticsPanelDeActive),
-        M::op("ResetDiceStatisticsAsk", &DiceStatistics::ResetDiceStatisticsAsk),
-        M::op("ResetDiceStatistics", &DiceStatistics::ResetDiceStatistics),
-        M::op("ResetDiceStatisticsCancel", &DiceStatistics::ResetDiceStatisticsCancel),
-        M::op("Refresh", &DiceStatistics::Refresh),
-    };
-    return list;
-}
+const engine::Members<DiceStatistics> DiceStatistics::members{
+    engine::field("DiceStatisticsPanel", &DiceStatistics::DiceStatisticsPanel),
+    engine::field("ResetConfirmPanel", &DiceStatistics::ResetConfirmPanel),
+    engine::op("DiceStatisticsPanelActive", &DiceStatistics::DiceStatisticsPanelActive),
+    engine::op("DiceStatisticsPanelDeActive", &DiceStatistics::DiceStatisticsPanelDeActive),
+    engine::op("ResetDiceStatisticsAsk", &DiceStatistics::ResetDiceStatisticsAsk),
+    engine::op("ResetDiceStatistics", &DiceStatistics::ResetDiceStatistics),
+    engine::op("ResetDiceStatisticsCancel", &DiceStatistics::ResetDiceStatisticsCancel),
+    engine::op("Refresh", &DiceStatistics::Refresh),
+};
 
-void DiceStatistics::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void DiceStatistics::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

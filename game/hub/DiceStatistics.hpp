@@ -45,7 +45,7 @@ public:
     // Its step only answers the back key, which comes as an event (and so with a frame).
     bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<DiceStatistics>& members();
+    static const engine::Members<DiceStatistics> members;
 };
 
 }  // namespace game

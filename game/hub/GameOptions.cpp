@@ -68,18 +68,14 @@ void GameOptions::Refresh() {
     }
 }
 
-const engine::Members<GameOptions>& GameOptions::members() {
-    using M = engine::Members<GameOptions>;
-    static const M list{
-        M::op("ToggleQuickMoves", &GameOptions::ToggleQuickMoves),
-        M::op("ComputerEasy", &GameOptions::ComputerEasy),
-        M::op("ComputerHard", &GameOptions::ComputerHard),
-        M::op("Refresh", &GameOptions::Refresh),
-        M::op("SetServer", &GameOptions::SetServer),
-    };
-    return list;
-}
+const engine::Members<GameOptions> GameOptions::members{
+    engine::op("ToggleQuickMoves", &GameOptions::ToggleQuickMoves),
+    engine::op("ComputerEasy", &GameOptions::ComputerEasy),
+    engine::op("ComputerHard", &GameOptions::ComputerHard),
+    engine::op("Refresh", &GameOptions::Refresh),
+    engine::op("SetServer", &GameOptions::SetServer),
+};
 
-void GameOptions::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void GameOptions::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

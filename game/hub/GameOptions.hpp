@@ -40,7 +40,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<GameOptions>& members();
+    static const engine::Members<GameOptions> members;
 };
 
 }  // namespace game

@@ -29,16 +29,12 @@ void MusicController::SliderValueAfterChange() {
     engine().store().set_float(keys::MusicValue, s->value());
 }
 
-const engine::Members<MusicController>& MusicController::members() {
-    using M = engine::Members<MusicController>;
-    static const M list{
-        M::field("MusicSlider", &MusicController::MusicSlider),
-        M::op("SliderStartingvalue", &MusicController::SliderStartingvalue),
-        M::op("SliderValueAfterChange", &MusicController::SliderValueAfterChange),
-    };
-    return list;
-}
+const engine::Members<MusicController> MusicController::members{
+    engine::field("MusicSlider", &MusicController::MusicSlider),
+    engine::op("SliderStartingvalue", &MusicController::SliderStartingvalue),
+    engine::op("SliderValueAfterChange", &MusicController::SliderValueAfterChange),
+};
 
-void MusicController::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void MusicController::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -20,7 +20,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<MusicController>& members();
+    static const engine::Members<MusicController> members;
 };
 
 }  // namespace game

@@ -76,30 +76,26 @@ void PlayerSelectionScript::loadScene() {
     }(engine()));
 }
 
-void PlayerSelectionScript::register_class() { members().register_class("PlayerSelectionScript"); }
+void PlayerSelectionScript::register_class() { members.register_class("PlayerSelectionScript"); }
 
-const engine::Members<PlayerSelectionScript>& PlayerSelectionScript::members() {
-    using M = engine::Members<PlayerSelectionScript>;
-    static const M list{
-        M::class_field("RedColorEnable", &RedColorEnable, true),
-        M::class_field("GreenColorEnable", &GreenColorEnable, true),
-        M::class_field("YellowColorEnable", &YellowColorEnable, true),
-        M::class_field("BlueColorEnable", &BlueColorEnable, true),
-        M::field("YellowColorCircle", &PlayerSelectionScript::YellowColorCircle),
-        M::field("RedColorCircle", &PlayerSelectionScript::RedColorCircle),
-        M::field("GreenColorCircle", &PlayerSelectionScript::GreenColorCircle),
-        M::field("BlueColorCircle", &PlayerSelectionScript::BlueColorCircle),
-        M::op("TwoPlayer", &PlayerSelectionScript::TwoPlayer),
-        M::op("ThreePlayer", &PlayerSelectionScript::ThreePlayer),
-        M::op("FourPlayer", &PlayerSelectionScript::FourPlayer),
-        M::op("TwoPlayerOnline", &PlayerSelectionScript::TwoPlayerOnline),
-        M::op("PlayButton", &PlayerSelectionScript::PlayButton),
-        M::op("OfflineloadScene", &PlayerSelectionScript::OfflineloadScene),
-        M::op("loadScene", &PlayerSelectionScript::loadScene),
-    };
-    return list;
-}
+const engine::Members<PlayerSelectionScript> PlayerSelectionScript::members{
+    engine::class_field("RedColorEnable", &RedColorEnable, true),
+    engine::class_field("GreenColorEnable", &GreenColorEnable, true),
+    engine::class_field("YellowColorEnable", &YellowColorEnable, true),
+    engine::class_field("BlueColorEnable", &BlueColorEnable, true),
+    engine::field("YellowColorCircle", &PlayerSelectionScript::YellowColorCircle),
+    engine::field("RedColorCircle", &PlayerSelectionScript::RedColorCircle),
+    engine::field("GreenColorCircle", &PlayerSelectionScript::GreenColorCircle),
+    engine::field("BlueColorCircle", &PlayerSelectionScript::BlueColorCircle),
+    engine::op("TwoPlayer", &PlayerSelectionScript::TwoPlayer),
+    engine::op("ThreePlayer", &PlayerSelectionScript::ThreePlayer),
+    engine::op("FourPlayer", &PlayerSelectionScript::FourPlayer),
+    engine::op("TwoPlayerOnline", &PlayerSelectionScript::TwoPlayerOnline),
+    engine::op("PlayButton", &PlayerSelectionScript::PlayButton),
+    engine::op("OfflineloadScene", &PlayerSelectionScript::OfflineloadScene),
+    engine::op("loadScene", &PlayerSelectionScript::loadScene),
+};
 
-void PlayerSelectionScript::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void PlayerSelectionScript::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -44,7 +44,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<PlayerSelectionScript>& members();
+    static const engine::Members<PlayerSelectionScript> members;
 
 private:
     void seat(bool yellow, bool red, bool green, bool blue);

@@ -55,17 +55,13 @@ void ProfileImages::OnNameComplete() {
         if (t) t->text = name;
 }
 
-const engine::Members<ProfileImages>& ProfileImages::members() {
-    using M = engine::Members<ProfileImages>;
-    static const M list{
-        M::field("TickSelectedPic", &ProfileImages::TickSelectedPic),
-        M::field("content_all", &ProfileImages::content_all),
-        M::op("Avatar", &ProfileImages::Avatar),
-        M::op("OnNameComplete", &ProfileImages::OnNameComplete),
-    };
-    return list;
-}
+const engine::Members<ProfileImages> ProfileImages::members{
+    engine::field("TickSelectedPic", &ProfileImages::TickSelectedPic),
+    engine::field("content_all", &ProfileImages::content_all),
+    engine::op("Avatar", &ProfileImages::Avatar),
+    engine::op("OnNameComplete", &ProfileImages::OnNameComplete),
+};
 
-void ProfileImages::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void ProfileImages::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -52,7 +52,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<ProfileImages>& members();
+    static const engine::Members<ProfileImages> members;
 };
 
 }  // namespace game

@@ -34,15 +34,11 @@ engine::Routine RateUsStars::CloseSoon() {
     if (Hub) Hub->RateUsPanelDeActive();
 }
 
-const engine::Members<RateUsStars>& RateUsStars::members() {
-    using M = engine::Members<RateUsStars>;
-    static const M list{
-        M::read_only("rating", [](const RateUsStars& self) { return engine::Value(self.m_rating); }),
-        M::op("Rate", &RateUsStars::Rate),
-    };
-    return list;
-}
+const engine::Members<RateUsStars> RateUsStars::members{
+    engine::read_only<RateUsStars>("rating", [](const auto& self) { return engine::Value(self.m_rating); }),
+    engine::op("Rate", &RateUsStars::Rate),
+};
 
-void RateUsStars::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void RateUsStars::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

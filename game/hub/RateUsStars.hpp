@@ -34,7 +34,7 @@ public:
 
     void on_enable() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<RateUsStars>& members();
+    static const engine::Members<RateUsStars> members;
 
 private:
     engine::Routine CloseSoon();

@@ -37,14 +37,10 @@ void ResourceTracker::AddResources(const WheelItem& winningItem) {
     }
 }
 
-const engine::Members<ResourceTracker>& ResourceTracker::members() {
-    using M = engine::Members<ResourceTracker>;
-    static const M list{
-        M::field("SpinButton", &ResourceTracker::SpinButton),
-    };
-    return list;
-}
+const engine::Members<ResourceTracker> ResourceTracker::members{
+    engine::field("SpinButton", &ResourceTracker::SpinButton),
+};
 
-void ResourceTracker::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void ResourceTracker::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -27,7 +27,7 @@ public:
     void AddResources(const WheelItem& winningItem);
 
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<ResourceTracker>& members();
+    static const engine::Members<ResourceTracker> members;
 };
 
 }  // namespace game

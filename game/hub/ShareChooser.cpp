@@ -46,19 +46,15 @@ void ShareChooser::Close() {
     if (Panel) Panel->set_active(false);
 }
 
-const engine::Members<ShareChooser>& ShareChooser::members() {
-    using M = engine::Members<ShareChooser>;
-    static const M list{
-        M::field("subject", &ShareChooser::subject),
-        M::field("title", &ShareChooser::title),
-        M::field("body", &ShareChooser::body),
-        M::op("CopyToClipboard", &ShareChooser::CopyToClipboard),
-        M::op("EMail", &ShareChooser::EMail),
-        M::op("Close", &ShareChooser::Close),
-    };
-    return list;
-}
+const engine::Members<ShareChooser> ShareChooser::members{
+    engine::field("subject", &ShareChooser::subject),
+    engine::field("title", &ShareChooser::title),
+    engine::field("body", &ShareChooser::body),
+    engine::op("CopyToClipboard", &ShareChooser::CopyToClipboard),
+    engine::op("EMail", &ShareChooser::EMail),
+    engine::op("Close", &ShareChooser::Close),
+};
 
-void ShareChooser::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void ShareChooser::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

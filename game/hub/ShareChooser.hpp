@@ -36,7 +36,7 @@ public:
     void Close();
 
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<ShareChooser>& members();
+    static const engine::Members<ShareChooser> members;
 };
 
 }  // namespace game

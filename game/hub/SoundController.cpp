@@ -71,16 +71,12 @@ void SoundController::PlayClick(engine::Engine& engine) {
     }
 }
 
-const engine::Members<SoundController>& SoundController::members() {
-    using M = engine::Members<SoundController>;
-    static const M list{
-        M::field("Sound_Slider", &SoundController::Sound_Slider),
-        M::op("WhenValueChangedStart", &SoundController::WhenValueChangedStart),
-        M::op("WhenValueChanged", &SoundController::WhenValueChanged),
-    };
-    return list;
-}
+const engine::Members<SoundController> SoundController::members{
+    engine::field("Sound_Slider", &SoundController::Sound_Slider),
+    engine::op("WhenValueChangedStart", &SoundController::WhenValueChangedStart),
+    engine::op("WhenValueChanged", &SoundController::WhenValueChanged),
+};
 
-void SoundController::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void SoundController::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -29,7 +29,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<SoundController>& members();
+    static const engine::Members<SoundController> members;
 
 private:
     void take_slider(engine::GameObject* slider);

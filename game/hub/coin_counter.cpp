@@ -114,15 +114,11 @@ void CoinCounter::show(double t) {
     }
 }
 
-const engine::Members<CoinCounter>& CoinCounter::members() {
-    using M = engine::Members<CoinCounter>;
-    static const M list{
-        M::read_only("shown_balance", [](const CoinCounter& self) { return engine::Value(self.m_shown); }),
-        M::read_only("counting", [](const CoinCounter& self) { return engine::Value(self.m_counting); }),
-    };
-    return list;
-}
+const engine::Members<CoinCounter> CoinCounter::members{
+    engine::read_only<CoinCounter>("shown_balance", [](const auto& self) { return engine::Value(self.m_shown); }),
+    engine::read_only<CoinCounter>("counting", [](const auto& self) { return engine::Value(self.m_counting); }),
+};
 
-void CoinCounter::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void CoinCounter::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

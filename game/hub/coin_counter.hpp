@@ -42,7 +42,7 @@ public:
     void start() override;
     void update() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<CoinCounter>& members();
+    static const engine::Members<CoinCounter> members;
 
 private:
     int stored() const;

@@ -140,7 +140,7 @@ public:
     // Its step only answers the back key, which comes as an event (and so with a frame).
     bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<loadingBarControl>& members();
+    static const engine::Members<loadingBarControl> members;
 
 private:
     // [SECTION] Routines.

@@ -175,17 +175,13 @@ void swipe::on_wheel(const engine::WheelEvent& e) {
     m_wheel = 0;
 }
 
-const engine::Members<swipe>& swipe::members() {
-    using M = engine::Members<swipe>;
-    static const M list{
-        M::field("scrollbar", &swipe::scrollbar),
-        M::field("imageContent", &swipe::imageContent),
-        M::read_only("scroll_pos", [](const swipe& self) { return engine::Value(static_cast<double>(self.scroll_pos)); }),
-        M::read_only("runIt", [](const swipe& self) { return engine::Value(self.runIt); }),
-    };
-    return list;
-}
+const engine::Members<swipe> swipe::members{
+    engine::field("scrollbar", &swipe::scrollbar),
+    engine::field("imageContent", &swipe::imageContent),
+    engine::read_only<swipe>("scroll_pos", [](const auto& self) { return engine::Value(static_cast<double>(self.scroll_pos)); }),
+    engine::read_only<swipe>("runIt", [](const auto& self) { return engine::Value(self.runIt); }),
+};
 
-void swipe::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void swipe::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -53,7 +53,7 @@ public:
     bool on_focus_key(const engine::KeyPress& key, engine::GameObject& focused) override;
     void on_wheel(const engine::WheelEvent& e) override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<swipe>& members();
+    static const engine::Members<swipe> members;
 
     float settling_on() const { return scroll_pos; }
 

@@ -21,15 +21,11 @@ void DailyRewardUI::Refresh() {
     if (tick) tick->set_active(state == DailyRewardState::CLAIMED);
 }
 
-const engine::Members<DailyRewardUI>& DailyRewardUI::members() {
-    using M = engine::Members<DailyRewardUI>;
-    static const M list{
-        M::field("day", &DailyRewardUI::day),
-        M::read_only("state", [](const DailyRewardUI& self) { return engine::Value(static_cast<int>(self.state)); }),
-    };
-    return list;
-}
+const engine::Members<DailyRewardUI> DailyRewardUI::members{
+    engine::field("day", &DailyRewardUI::day),
+    engine::read_only<DailyRewardUI>("state", [](const auto& self) { return engine::Value(static_cast<int>(self.state)); }),
+};
 
-void DailyRewardUI::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void DailyRewardUI::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

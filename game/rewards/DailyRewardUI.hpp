@@ -38,7 +38,7 @@ public:
     void Refresh();
 
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<DailyRewardUI>& members();
+    static const engine::Members<DailyRewardUI> members;
 };
 
 }  // namespace game

@@ -167,22 +167,18 @@ void DailyRewards::ClaimPrize() {
 
 // [SECTION] Inspection
 
-const engine::Members<DailyRewards>& DailyRewards::members() {
-    using M = engine::Members<DailyRewards>;
-    static const M list{
-        M::field("availableReward", &DailyRewards::availableReward),
-        M::field("lastReward", &DailyRewards::lastReward),
-        M::field("keepOpen", &DailyRewards::keepOpen),
-        M::field("debugTime", &DailyRewards::debugTime),
-        M::field("isSingleton", &DailyRewards::isSingleton),
-        M::read_only("isInitialized", [](const DailyRewards& self) { return engine::Value(self.isInitialized); }),
-        M::read_only("now", [](const DailyRewards& self) { return engine::Value(engine::format_round_trip(self.now)); }),
-        M::op("CheckRewards", &DailyRewards::CheckRewards),
-        M::op("ClaimPrize", &DailyRewards::ClaimPrize),
-    };
-    return list;
-}
+const engine::Members<DailyRewards> DailyRewards::members{
+    engine::field("availableReward", &DailyRewards::availableReward),
+    engine::field("lastReward", &DailyRewards::lastReward),
+    engine::field("keepOpen", &DailyRewards::keepOpen),
+    engine::field("debugTime", &DailyRewards::debugTime),
+    engine::field("isSingleton", &DailyRewards::isSingleton),
+    engine::read_only<DailyRewards>("isInitialized", [](const auto& self) { return engine::Value(self.isInitialized); }),
+    engine::read_only<DailyRewards>("now", [](const auto& self) { return engine::Value(engine::format_round_trip(self.now)); }),
+    engine::op("CheckRewards", &DailyRewards::CheckRewards),
+    engine::op("ClaimPrize", &DailyRewards::ClaimPrize),
+};
 
-void DailyRewards::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void DailyRewards::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

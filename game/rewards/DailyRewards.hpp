@@ -72,7 +72,7 @@ public:
     void on_pause(bool paused) override;
     void on_destroy() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<DailyRewards>& members();
+    static const engine::Members<DailyRewards> members;
 
 private:
     void start_clock();

@@ -184,23 +184,19 @@ void DailyRewardsInterface::OnResetClick() {
 
 void DailyRewardsInterface::OnReloadClick() { engine().scenes().load(object().scene().name()); }
 
-const engine::Members<DailyRewardsInterface>& DailyRewardsInterface::members() {
-    using M = engine::Members<DailyRewardsInterface>;
-    static const M list{
-        M::field("readyToClaim", &DailyRewardsInterface::readyToClaim),
-        M::field("isDebug", &DailyRewardsInterface::isDebug),
-        M::op("UpdateUI", &DailyRewardsInterface::UpdateUI),
-        M::op("OnClaimClick", &DailyRewardsInterface::OnClaimClick),
-        M::op("OnCloseRewardClick", &DailyRewardsInterface::OnCloseRewardClick),
-        M::op("CrossCloseButton", &DailyRewardsInterface::CrossCloseButton),
-        M::op("OnAdvanceDayClick", &DailyRewardsInterface::OnAdvanceDayClick),
-        M::op("OnAdvanceHourClick", &DailyRewardsInterface::OnAdvanceHourClick),
-        M::op("OnResetClick", &DailyRewardsInterface::OnResetClick),
-        M::op("OnReloadClick", &DailyRewardsInterface::OnReloadClick),
-    };
-    return list;
-}
+const engine::Members<DailyRewardsInterface> DailyRewardsInterface::members{
+    engine::field("readyToClaim", &DailyRewardsInterface::readyToClaim),
+    engine::field("isDebug", &DailyRewardsInterface::isDebug),
+    engine::op("UpdateUI", &DailyRewardsInterface::UpdateUI),
+    engine::op("OnClaimClick", &DailyRewardsInterface::OnClaimClick),
+    engine::op("OnCloseRewardClick", &DailyRewardsInterface::OnCloseRewardClick),
+    engine::op("CrossCloseButton", &DailyRewardsInterface::CrossCloseButton),
+    engine::op("OnAdvanceDayClick", &DailyRewardsInterface::OnAdvanceDayClick),
+    engine::op("OnAdvanceHourClick", &DailyRewardsInterface::OnAdvanceHourClick),
+    engine::op("OnResetClick", &DailyRewardsInterface::OnResetClick),
+    engine::op("OnReloadClick", &DailyRewardsInterface::OnReloadClick),
+};
 
-void DailyRewardsInterface::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void DailyRewardsInterface::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -68,7 +68,7 @@ public:
     void start() override;
     void update() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<DailyRewardsInterface>& members();
+    static const engine::Members<DailyRewardsInterface> members;
 
 private:
     void Initialize();

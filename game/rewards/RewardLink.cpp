@@ -26,14 +26,10 @@ void RewardLink::Reward() {
     Toast(engine(), engine::tr("Rewarded Video Not Ready!"));
 }
 
-const engine::Members<RewardLink>& RewardLink::members() {
-    using M = engine::Members<RewardLink>;
-    static const M list{
-        M::op("Reward", &RewardLink::Reward),
-    };
-    return list;
-}
+const engine::Members<RewardLink> RewardLink::members{
+    engine::op("Reward", &RewardLink::Reward),
+};
 
-void RewardLink::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void RewardLink::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -13,7 +13,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<RewardLink>& members();
+    static const engine::Members<RewardLink> members;
 };
 
 }  // namespace game

@@ -40,14 +40,10 @@ std::string SpinButtonController::date_text(const engine::LocalTime& t) {
     return buf;
 }
 
-const engine::Members<SpinButtonController>& SpinButtonController::members() {
-    using M = engine::Members<SpinButtonController>;
-    static const M list{
-        M::field("SpinButton", &SpinButtonController::SpinButton),
-    };
-    return list;
-}
+const engine::Members<SpinButtonController> SpinButtonController::members{
+    engine::field("SpinButton", &SpinButtonController::SpinButton),
+};
 
-void SpinButtonController::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void SpinButtonController::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -28,7 +28,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<SpinButtonController>& members();
+    static const engine::Members<SpinButtonController> members;
 };
 
 }  // namespace game

@@ -218,30 +218,27 @@ engine::Routine WheelManager::AnimateReward(WheelItem* item) {
 
 // [SECTION] Inspection
 
-const engine::Members<WheelManager>& WheelManager::members() {
-    using M = engine::Members<WheelManager>;
-    static const M list{
-        M::field("minSpinTime", &WheelManager::minSpinTime),
-        M::field("maxSpinTime", &WheelManager::maxSpinTime),
-        M::field("rewardScale", &WheelManager::rewardScale),
-        M::read_only("winningItem",
-                     [](const WheelManager& self) {
-                         return engine::Value(std::string(self.winningItem ? item_type_name(self.winningItem->itemType) : "none"));
-                     }),
-        M::read_only("winningValue",
-                     [](const WheelManager& self) { return engine::Value(self.winningItem ? self.winningItem->itemValue : 0); }),
-        M::read_only("busy", [](const WheelManager& self) { return engine::Value(self.m_busy); }),
-        M::op("PickWinningItem", [](WheelManager& self) { self.PickWinningItem(); }),
-        M::op("SpinTheWheel", &WheelManager::SpinTheWheel),
-        M::op("StartReward", &WheelManager::StartReward),
-        M::op("ClaimReward", &WheelManager::ClaimReward),
-        M::op("ResetRotation", &WheelManager::ResetRotation),
-        M::op("SimulateTheWheel", &WheelManager::SimulateTheWheel),
-        M::op("loadSceneSplashScreen", &WheelManager::loadSceneSplashScreen),
-    };
-    return list;
-}
+const engine::Members<WheelManager> WheelManager::members{
+    engine::field("minSpinTime", &WheelManager::minSpinTime),
+    engine::field("maxSpinTime", &WheelManager::maxSpinTime),
+    engine::field("rewardScale", &WheelManager::rewardScale),
+    engine::read_only<WheelManager>("winningItem",
+                                    [](const auto& self) {
+                                        return engine::Value(std::string(
+                                            self.winningItem ? item_type_name(self.winningItem->itemType) : "none"));
+                                    }),
+    engine::read_only<WheelManager>("winningValue",
+                                    [](const auto& self) { return engine::Value(self.winningItem ? self.winningItem->itemValue : 0); }),
+    engine::read_only<WheelManager>("busy", [](const auto& self) { return engine::Value(self.m_busy); }),
+    engine::op<WheelManager>("PickWinningItem", [](auto& self) { self.PickWinningItem(); }),
+    engine::op("SpinTheWheel", &WheelManager::SpinTheWheel),
+    engine::op("StartReward", &WheelManager::StartReward),
+    engine::op("ClaimReward", &WheelManager::ClaimReward),
+    engine::op("ResetRotation", &WheelManager::ResetRotation),
+    engine::op("SimulateTheWheel", &WheelManager::SimulateTheWheel),
+    engine::op("loadSceneSplashScreen", &WheelManager::loadSceneSplashScreen),
+};
 
-void WheelManager::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void WheelManager::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -93,7 +93,7 @@ public:
     int slice_angle() const;
 
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<WheelManager>& members();
+    static const engine::Members<WheelManager> members;
 
 private:
     // [SECTION] Routines

@@ -204,18 +204,14 @@ void AdvertManager::HandleRewardBasedVideoLeftApplication(RewardedVideoClient&, 
 
 // [SECTION] Inspection
 
-const engine::Members<AdvertManager>& AdvertManager::members() {
-    using M = engine::Members<AdvertManager>;
-    static const M list{
-        M::field("TestIds", &AdvertManager::TestIds),
-        M::field("AppId", &AdvertManager::AppId),
-        M::field("RewardedUnitId", &AdvertManager::RewardedUnitId),
-        M::op("RequestRewardedVideo", &AdvertManager::RequestRewardedVideo),
-        M::op("ShowRewardBasedVideo", &AdvertManager::ShowRewardBasedVideo),
-    };
-    return list;
-}
+const engine::Members<AdvertManager> AdvertManager::members{
+    engine::field("TestIds", &AdvertManager::TestIds),
+    engine::field("AppId", &AdvertManager::AppId),
+    engine::field("RewardedUnitId", &AdvertManager::RewardedUnitId),
+    engine::op("RequestRewardedVideo", &AdvertManager::RequestRewardedVideo),
+    engine::op("ShowRewardBasedVideo", &AdvertManager::ShowRewardBasedVideo),
+};
 
-void AdvertManager::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void AdvertManager::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -53,7 +53,7 @@ public:
     bool at_rest() const override;
     void on_destroy() override;
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<AdvertManager>& members();
+    static const engine::Members<AdvertManager> members;
 
 private:
     void register_instance();

@@ -25,14 +25,10 @@ void ServicesInitialization::OnInit() {
     });
 }
 
-const engine::Members<ServicesInitialization>& ServicesInitialization::members() {
-    using M = engine::Members<ServicesInitialization>;
-    static const M list{
-        M::op("OnInit", &ServicesInitialization::OnInit),
-    };
-    return list;
-}
+const engine::Members<ServicesInitialization> ServicesInitialization::members{
+    engine::op("OnInit", &ServicesInitialization::OnInit),
+};
 
-void ServicesInitialization::inspect(engine::Inspector& in) { members().inspect(*this, in); }
+void ServicesInitialization::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

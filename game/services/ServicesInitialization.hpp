@@ -17,7 +17,7 @@ public:
     void update() override {}
     bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
-    static const engine::Members<ServicesInitialization>& members();
+    static const engine::Members<ServicesInitialization> members;
 };
 
 }  // namespace game

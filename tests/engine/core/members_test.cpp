@@ -31,26 +31,23 @@ struct Probe : Base {
     void Name(const std::string& s) { calls.push_back("Name " + s); }
     void Scale(float f) { speed *= f; }
 
-    static const engine::Members<Probe>& members() {
-        using M = engine::Members<Probe>;
-        static const M list{
-            M::field("speed", &Probe::speed),
-            M::field("level", &Probe::level),
-            M::class_field("Restart", &Restart, "null"),
-            M::field("label", &Probe::label),
-            M::field("panel", &Probe::panel),
-            M::read_only("calls", [](const Probe& p) { return static_cast<int>(p.calls.size()); }),
-            M::op("LevelUp", &Probe::LevelUp),
-            M::op("Pick", [](Probe& p) { p.Pick(); }),
-            M::op("PickOne", &Probe::Pick),
-            M::op("Name", &Probe::Name),
-            M::op("Scale", &Probe::Scale),
-            M::class_field("Enabled", &Enabled, true),
-        };
-        return list;
-    }
+    static const engine::Members<Probe> members;
 };
 std::string Probe::Restart = "null";
+const engine::Members<Probe> Probe::members{
+    engine::field("speed", &Probe::speed),
+    engine::field("level", &Probe::level),
+    engine::class_field("Restart", &Restart, "null"),
+    engine::field("label", &Probe::label),
+    engine::field("panel", &Probe::panel),
+    engine::read_only<Probe>("calls", [](const Probe& p) { return static_cast<int>(p.calls.size()); }),
+    engine::op("LevelUp", &Probe::LevelUp),
+    engine::op<Probe>("Pick", [](Probe& p) { p.Pick(); }),
+    engine::op("PickOne", &Probe::Pick),
+    engine::op("Name", &Probe::Name),
+    engine::op("Scale", &Probe::Scale),
+    engine::class_field("Enabled", &Enabled, true),
+};
 bool Probe::Enabled = true;
 
 std::vector<std::string> field_names(const Inspector& in) {
@@ -62,7 +59,7 @@ std::vector<std::string> field_names(const Inspector& in) {
 TEST(Members, AnObjectShowsItsFieldsAndOperationsInTheirOrderAndNoClassWideOnes) {
     Probe p;
     Inspector in;
-    Probe::members().inspect(p, in);
+    Probe::members.inspect(p, in);
     EXPECT_EQ(field_names(in), (std::vector<std::string>{"speed", "level", "label", "panel", "calls"}));
     ASSERT_EQ(in.ops().size(), 5u);
     EXPECT_FALSE(in.find_op("LevelUp")->takes_argument);
@@ -90,7 +87,7 @@ TEST(Members, AnObjectShowsItsFieldsAndOperationsInTheirOrderAndNoClassWideOnes)
 }
 
 TEST(Members, TheClassWideFieldsAreRegisteredAndResetToTheirStartValues) {
-    Probe::members().register_class("MembersProbe");
+    Probe::members.register_class("MembersProbe");
     engine::ClassRegistry& classes = engine::ClassRegistry::instance();
     Inspector in;
     ASSERT_TRUE(classes.inspect("MembersProbe", in));
