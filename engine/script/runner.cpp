@@ -28,7 +28,6 @@ using script::Expr;
 using script::describe;
 
 namespace {
-
 // The texts of a script's `logged` are watched while it runs: the log keeps only its last lines,
 // and a watch still finds a line that many others followed.
 class LoggedTexts {
@@ -198,6 +197,7 @@ bool ScriptRunner::run_for(double seconds) {
 
 // [SECTION] commands
 
+// What the command's entry does (commands.cpp).
 void ScriptRunner::execute(const Command& c) {
     c.def->run(*this, c);
     // An operation may have drawn a queued value that did not fit.

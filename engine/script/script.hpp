@@ -10,6 +10,8 @@
 //   online yes|no | clock YYYY-MM-DDTHH:MM:SS | random int N... | random float X... | seed N
 //   expect CONDITION | print EXPR | screenshot FILE.png
 //
+// Each command is one entry of commands.cpp: its name, the reading of its words, its action.
+//
 // Words split on spaces and tabs. A double quote starts a text that runs to the next unescaped
 // double quote (\" and \\ are the escapes; a backslash before any other character stays as it is,
 // so regular expressions read naturally). Quoted and plain parts of one word join into one word,
@@ -105,7 +107,7 @@ struct Command {
     std::int64_t count = 0;      // frames
     double seconds = 0;          // wait, until's within
     Vec2 point{};                // tapat; drag's move
-    bool flag = false;           // hold on, online yes
+    bool flag = false;           // hold on, online yes, random int
     std::uint64_t seed = 0;
     LocalTime time;              // clock
     std::vector<double> values;  // random
