@@ -227,6 +227,8 @@ public:
         m_log.set_verbose(m_o.verbose);
         if (int refused = claim_data_folder()) return refused;
         open_log();
+        open_store();
+        choose_language(m_o, *m_store);
         put_engine_together();
         seed_random();
         add_the_game();
@@ -268,12 +270,14 @@ private:
         if (!m_instance->held()) engine::log_warning("app", m_instance->error());
     }
 
-    // The settings store, the engine, and the desktop's platform, rewarded video and start-up check
-    // wired into it.
-    void put_engine_together() {
+    void open_store() {
         m_store = engine::SqliteStore::open(m_settings_path);
         m_store->set_key_rules(game::keys::rule_of);
-        choose_language(m_o, *m_store);
+    }
+
+    // The engine, and the settings store and the desktop's platform, rewarded video and start-up
+    // check wired into it.
+    void put_engine_together() {
         engine::Engine& engine = m_engine.emplace();
         m_platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{.app_id = kAppId});
         m_video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config(m_platform->app_id()));
