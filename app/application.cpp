@@ -214,167 +214,216 @@ void end_runs_on_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
-}  // namespace
 
-int run(const Options& o, std::ostream& out, std::ostream& err) {
-    engine::Log& log = engine::Log::instance();
-    log.set_verbose(o.verbose);
+// One run of the game, put together in named steps. The members are declared in the order they
+// are made: the store, platform, video and services outlive the engine's scenes' teardown, and the
+// window outlives its loop.
+class GameRun {
+public:
+    GameRun(const Options& o, std::ostream& out, std::ostream& err) : m_o(o), m_out(out), m_err(err) {}
 
-    std::string dir = engine::resolve_data_dir(o.data_dir, {kDataOrganisation, kDataApplication});
-    std::string settings_path = dir + engine::kSettingsFileName;
+    // The process exit status (see run below).
+    int run() {
+        m_log.set_verbose(m_o.verbose);
+        if (int refused = claim_data_folder()) return refused;
+        open_log();
+        open_store();
+        choose_language(m_o, *m_store);
+        put_engine_together();
+        seed_random();
+        add_the_game();
+        if (int unknown = choose_first_scene()) return unknown;
+        if (int failed = open_window()) return failed;
+        start_frame_loops();
+        const int status = m_o.script.empty() ? play() : run_script();
+        close();
+        return status;
+    }
+
+private:
     // One game per data folder: a second copy would fight the first over the settings file. A
     // folder where not even the lock file can be made is left to the store's read-only opening.
-    engine::InstanceLock instance(dir);
-    if (instance.held_elsewhere()) {
-        // The running game's window comes to the front, where the player looks for it.
-        bool shown = instance.ask_holder_to_show();
-        err << "ludo: the game is already running with the data folder " << dir
-            << (shown ? "; its window is brought to the front" : "") << " (close it first, or give another --data-dir)\n";
-        return 1;
-    }
-    if (o.fresh) {
-        std::string error;
-        if (!remove_settings(settings_path, &error)) {
-            err << "ludo: " << error << "\n";
+    int claim_data_folder() {
+        m_dir = engine::resolve_data_dir(m_o.data_dir, {kDataOrganisation, kDataApplication});
+        m_settings_path = m_dir + engine::kSettingsFileName;
+        m_instance.emplace(m_dir);
+        if (m_instance->held_elsewhere()) {
+            // The running game's window comes to the front, where the player looks for it.
+            bool shown = m_instance->ask_holder_to_show();
+            m_err << "ludo: the game is already running with the data folder " << m_dir
+                  << (shown ? "; its window is brought to the front" : "") << " (close it first, or give another --data-dir)\n";
             return 1;
         }
+        if (m_o.fresh) {
+            std::string error;
+            if (!remove_settings(m_settings_path, &error)) {
+                m_err << "ludo: " << error << "\n";
+                return 1;
+            }
+        }
+        return 0;
     }
-    if (!log.attach_file(dir + kLogFileName)) engine::log_warning("app", "cannot write the log file in " + dir);
-    engine::log_info("app", version_text());
-    if (!instance.held()) engine::log_warning("app", instance.error());
 
-    // Declared before the engine, so that they outlive its scenes' teardown.
-    std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::open(settings_path);
-    store->set_key_rules(game::keys::rule_of);
-    choose_language(o, *store);
-    std::unique_ptr<engine::DesktopPlatform> platform;
-    std::unique_ptr<engine::DesktopRewardedVideo> video;
-    std::unique_ptr<engine::DesktopAppServices> services;
-    bool window_has_audio = false;
-    engine::Engine engine;
-    platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{.app_id = kAppId});
-    video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config(platform->app_id()));
-    video->set_clip_builder(scenes::build_advert_clip);
-    const bool headless = !o.script.empty() && !o.window;
-    services = std::make_unique<engine::DesktopAppServices>(dependency_probes(
-        dir, settings_path, [headless, &window_has_audio] { return headless || window_has_audio; }));
-    platform->set_rewarded_video(video.get());
-    platform->set_app_services(services.get());
-    engine.set_store(store.get());
-    store->set_trouble_reporter([&engine](const std::string& message) { engine.toasts().show(engine::tr(message.c_str())); });
-    engine.set_platform(platform.get());
-
-    std::uint64_t seed = o.seed ? *o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-    engine.random().seed(seed);
-    engine::log_info("app", "random seed " + std::to_string(seed) + " (repeat a run with --seed)");
-
-    art::register_all_pictures();
-    art::register_all_sounds();
-    scenes::register_all_scenes(engine.scenes());
-    // The room with friends outlives the screens: made once, on the persistent scene. A headless
-    // run (a test) offers and looks for rooms on this machine only (broadcast on the loopback, no
-    // DNS-SD), unless its script says otherwise.
-    auto& friends = game::friends::FriendsSession::of(engine);
-    if (headless) {
-        friends.DiscoveryTargets = "127.255.255.255";
-        friends.DnsSd = false;
+    void open_log() {
+        if (!m_log.attach_file(m_dir + kLogFileName)) engine::log_warning("app", "cannot write the log file in " + m_dir);
+        engine::log_info("app", version_text());
+        if (!m_instance->held()) engine::log_warning("app", m_instance->error());
     }
-    game::friends::OnlineAccount::of(engine).DataFolder = dir;
 
-    std::string first = o.scene.empty() ? std::string(scenes::kFirstScene) : o.scene;
-    if (!engine.scenes().has_scene(first)) {
-        err << "ludo: no scene named \"" << first << "\"\n";
+    void open_store() {
+        m_store = engine::SqliteStore::open(m_settings_path);
+        m_store->set_key_rules(game::keys::rule_of);
+    }
+
+    // The engine, and the settings store and the desktop's platform, rewarded video and start-up
+    // check wired into it.
+    void put_engine_together() {
+        engine::Engine& engine = m_engine.emplace();
+        m_platform = std::make_unique<engine::DesktopPlatform>(engine, engine::PlatformConfig{.app_id = kAppId});
+        m_video = std::make_unique<engine::DesktopRewardedVideo>(engine, video_config(m_platform->app_id()));
+        m_video->set_clip_builder(scenes::build_advert_clip);
+        m_headless = !m_o.script.empty() && !m_o.window;
+        m_services = std::make_unique<engine::DesktopAppServices>(
+            dependency_probes(m_dir, m_settings_path, [this] { return m_headless || m_window_has_audio; }));
+        m_platform->set_rewarded_video(m_video.get());
+        m_platform->set_app_services(m_services.get());
+        engine.set_store(m_store.get());
+        m_store->set_trouble_reporter(
+            [&engine](const std::string& message) { engine.toasts().show(engine::tr(message.c_str())); });
+        engine.set_platform(m_platform.get());
+    }
+
+    void seed_random() {
+        std::uint64_t seed =
+            m_o.seed ? *m_o.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+        m_engine->random().seed(seed);
+        engine::log_info("app", "random seed " + std::to_string(seed) + " (repeat a run with --seed)");
+    }
+
+    void add_the_game() {
+        art::register_all_pictures();
+        art::register_all_sounds();
+        scenes::register_all_scenes(m_engine->scenes());
+        // The room with friends outlives the screens: made once, on the persistent scene. A headless
+        // run (a test) offers and looks for rooms on this machine only (broadcast on the loopback, no
+        // DNS-SD), unless its script says otherwise.
+        auto& friends = game::friends::FriendsSession::of(*m_engine);
+        if (m_headless) {
+            friends.DiscoveryTargets = "127.255.255.255";
+            friends.DnsSd = false;
+        }
+        game::friends::OnlineAccount::of(*m_engine).DataFolder = m_dir;
+    }
+
+    int choose_first_scene() {
+        m_first = m_o.scene.empty() ? std::string(scenes::kFirstScene) : m_o.scene;
+        if (m_engine->scenes().has_scene(m_first)) return 0;
+        m_err << "ludo: no scene named \"" << m_first << "\"\n";
         return 2;
     }
 
-    std::unique_ptr<engine::Backend> window;
-    std::unique_ptr<WindowPlaceKeeper> place_keeper;
-    if (!headless) {
-        const std::optional<engine::WindowPlace> stored = read_window_place(*store);
+    int open_window() {
+        if (m_headless) return 0;
+        const std::optional<engine::WindowPlace> stored = read_window_place(*m_store);
         // Outside a script the game is played in its window: a driver that shows nothing is no
         // window, and the game says so and stops instead of running unseen.
-        window = engine::make_window_backend(
-            engine::BackendOptions{.place = stored, .needs_display = o.script.empty(), .title = engine::tr(kWindowTitle)});
-        if (!window || !window->open(engine)) {
-            std::string why = window ? window->open_error() : "SDL is not available";
-            err << "ludo: cannot open the game's window: " << why
-                << " (run it on a desktop, or give --script FILE to run a script without one)\n";
+        m_window = engine::make_window_backend(
+            engine::BackendOptions{.place = stored, .needs_display = m_o.script.empty(), .title = engine::tr(kWindowTitle)});
+        if (!m_window || !m_window->open(*m_engine)) {
+            std::string why = m_window ? m_window->open_error() : "SDL is not available";
+            m_err << "ludo: cannot open the game's window: " << why
+                  << " (run it on a desktop, or give --script FILE to run a script without one)\n";
             engine::log_error("app", "no window: " + why);
-            log.detach_file();
+            m_log.detach_file();
             return 1;
         }
-        engine.set_audio(window->audio());
-        window_has_audio = window->audio() != nullptr;
-        platform->set_sleep_control([&window](bool never) { window->keep_screen_awake(never); });
-        place_keeper = std::make_unique<WindowPlaceKeeper>(*store, stored);
-        instance.listen_for_show();
+        m_engine->set_audio(m_window->audio());
+        m_window_has_audio = m_window->audio() != nullptr;
+        m_platform->set_sleep_control([this](bool never) { m_window->keep_screen_awake(never); });
+        m_place_keeper = std::make_unique<WindowPlaceKeeper>(*m_store, stored);
+        m_instance->listen_for_show();
+        return 0;
     }
-    std::unique_ptr<WindowLoop> window_loop =
-        window ? std::make_unique<WindowLoop>(engine, *window, o.script.empty() ? WindowLoop::Idle::Sleep : WindowLoop::Idle::KeepRate)
-               : nullptr;
-    engine::HeadlessDriver headless_driver(engine, o.fps, [] { return engine::make_offscreen_backend(1920, 1080); });
 
-    std::int64_t frames_run = 0;
-    end_runs_on_stop_signals();
+    void start_frame_loops() {
+        if (m_window)
+            m_window_loop = std::make_unique<WindowLoop>(*m_engine, *m_window,
+                                                         m_o.script.empty() ? WindowLoop::Idle::Sleep : WindowLoop::Idle::KeepRate);
+        m_headless_driver.emplace(*m_engine, m_o.fps, [] { return engine::make_offscreen_backend(1920, 1080); });
+        end_runs_on_stop_signals();
+    }
+
     // While a room with friends is open a headless run keeps pace with the clock (`--pace` times
     // it): its peers are real and run at their own speed, and the room's timers are game time.
-    std::optional<std::chrono::steady_clock::time_point> paced_from;
-    double paced_sim_from = 0;
-    auto keep_pace = [&] {
+    void keep_pace() {
         if (!game::friends::FriendsSession::any_room_open()) {
-            paced_from.reset();
+            m_paced_from.reset();
             return;
         }
-        const double sim = engine.clock().real_time();
-        if (!paced_from) {
-            paced_from = std::chrono::steady_clock::now();
-            paced_sim_from = sim;
+        const double sim = m_engine->clock().real_time();
+        if (!m_paced_from) {
+            m_paced_from = std::chrono::steady_clock::now();
+            m_paced_sim_from = sim;
         }
-        const auto due = *paced_from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                           std::chrono::duration<double>((sim - paced_sim_from) / o.pace));
+        const auto due = *m_paced_from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>((sim - m_paced_sim_from) / m_o.pace));
         std::this_thread::sleep_until(due);
-    };
+    }
+
     // One frame of whichever loop this run has; false once no more frames may run.
-    auto frame = [&]() -> bool {
+    bool frame() {
         if (g_stop_signal) {
             engine::log_info("app", g_stop_signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
             return false;
         }
-        if (o.frames && frames_run >= *o.frames) return false;
+        if (m_o.frames && m_frames_run >= *m_o.frames) return false;
         bool go_on = true;
-        if (window_loop) {
-            go_on = window_loop->frame();
-            if (instance.show_asked()) window->raise();
-            place_keeper->seen(window->window_place(), engine.clock().real_time());
-        } else if (headless || o.frames) {
-            headless_driver.frame();
+        if (m_window_loop) {
+            go_on = m_window_loop->frame();
+            if (m_instance->show_asked()) m_window->raise();
+            m_place_keeper->seen(m_window->window_place(), m_engine->clock().real_time());
+        } else if (m_headless || m_o.frames) {
+            m_headless_driver->frame();
             keep_pace();
         } else {
-            headless_driver.frame();
+            m_headless_driver->frame();
         }
-        ++frames_run;
-        store->retry_unsaved();
-        return go_on && !(o.frames && frames_run >= *o.frames);
-    };
+        ++m_frames_run;
+        m_store->retry_unsaved();
+        return go_on && !(m_o.frames && m_frames_run >= *m_o.frames);
+    }
 
-    int status = 0;
-    if (!o.script.empty()) {
+    int play() {
+        m_engine->scenes().load_now(m_first);
+        while (!m_engine->quit_requested() && frame()) {
+        }
+        return 0;
+    }
+
+    int run_script() {
         engine::ScriptHost host;
-        host.first_scene = first;
-        host.frame = frame;
-        host.screenshot = [&](const std::string& path) {
-            return window ? window->screenshot(path) : headless_driver.screenshot(path);
+        host.first_scene = m_first;
+        host.frame = [this] { return frame(); };
+        host.screenshot = [this](const std::string& path) {
+            return m_window ? m_window->screenshot(path) : m_headless_driver->screenshot(path);
         };
         host.setting_type = setting_type;
-        host.set_online = [&](bool online) { platform->set_online_override(online); };
-        host.set_clock = [&](const engine::LocalTime& at) { platform->set_clock(at); };
-        // A room with friends, hosted or joined, as the room panel opens one.
-        // A second word: the seats this device plays itself, in turn on its one screen (1 to 3).
+        host.set_online = [this](bool online) { m_platform->set_online_override(online); };
+        host.set_clock = [this](const engine::LocalTime& at) { m_platform->set_clock(at); };
+        add_room_commands(host);
+        engine::ScriptRunner runner(*m_engine, std::move(host), m_out);
+        return runner.run_file(m_o.script).ok() ? 0 : 1;
+    }
+
+    // A room with friends, hosted or joined, as the room panel opens one. A second word: the seats
+    // this device plays itself, in turn on its one screen (1 to 3).
+    void add_room_commands(engine::ScriptHost& host) {
+        engine::Engine& engine = *m_engine;
         auto seats_here = [](const std::vector<std::string>& w) {
             return w.size() < 2 ? 1 : w[1] == "1" ? 1 : w[1] == "2" ? 2 : w[1] == "3" ? 3 : 0;
         };
         host.commands["host"] = {{"host SEATS (2, 3 or 4) [SEATS_HERE]", 1, 2},
-                                 [&, seats_here](const std::vector<std::string>& w) -> std::string {
+                                 [&engine, seats_here](const std::vector<std::string>& w) -> std::string {
             auto& session = game::friends::FriendsSession::of(engine);
             const int seats = w[0] == "2" ? 2 : w[0] == "3" ? 3 : w[0] == "4" ? 4 : 0;
             if (seats == 0) return "expected host 2, 3 or 4, found \"" + w[0] + "\"";
@@ -386,32 +435,52 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
             return session.HostRoom(seats) ? std::string() : session.message();
         }};
         host.commands["join"] = {{"join CODE or join HOST:PORT [SEATS_HERE]", 1, 2},
-                                 [&, seats_here](const std::vector<std::string>& w) -> std::string {
+                                 [&engine, seats_here](const std::vector<std::string>& w) -> std::string {
             auto& session = game::friends::FriendsSession::of(engine);
             const int here = seats_here(w);
             if (here == 0) return "a device joins with 1, 2 or 3 seats, not \"" + w[1] + "\"";
             session.SeatsWanted = here;
             return session.JoinRoom(w[0]) ? std::string() : session.message();
         }};
-        engine::ScriptRunner runner(engine, std::move(host), out);
-        status = runner.run_file(o.script).ok() ? 0 : 1;
-    } else {
-        engine.scenes().load_now(first);
-        while (!engine.quit_requested() && frame()) {
-        }
     }
 
-    // What the platform posted to the game in the last frame (a video's reward) still reaches it.
-    engine.deliver_posted();
-    if (place_keeper) place_keeper->close(window->window_place());
-    window_loop.reset();
-    platform->set_sleep_control(nullptr);
-    window.reset();
-    store->set_trouble_reporter(nullptr);
-    store->save_unsaved_now();
-    log.detach_file();
-    return status;
-}
+    void close() {
+        // What the platform posted to the game in the last frame (a video's reward) still reaches it.
+        m_engine->deliver_posted();
+        if (m_place_keeper) m_place_keeper->close(m_window->window_place());
+        m_window_loop.reset();
+        m_platform->set_sleep_control(nullptr);
+        m_window.reset();
+        m_store->set_trouble_reporter(nullptr);
+        m_store->save_unsaved_now();
+        m_log.detach_file();
+    }
+
+    const Options& m_o;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    engine::Log& m_log = engine::Log::instance();
+    std::string m_dir, m_settings_path;
+    std::optional<engine::InstanceLock> m_instance;
+    std::unique_ptr<engine::SqliteStore> m_store;
+    std::unique_ptr<engine::DesktopPlatform> m_platform;
+    std::unique_ptr<engine::DesktopRewardedVideo> m_video;
+    std::unique_ptr<engine::DesktopAppServices> m_services;
+    bool m_headless = false;
+    bool m_window_has_audio = false;
+    std::optional<engine::Engine> m_engine;
+    std::string m_first;
+    std::unique_ptr<engine::Backend> m_window;
+    std::unique_ptr<WindowPlaceKeeper> m_place_keeper;
+    std::unique_ptr<WindowLoop> m_window_loop;
+    std::optional<engine::HeadlessDriver> m_headless_driver;
+    std::int64_t m_frames_run = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_paced_from;
+    double m_paced_sim_from = 0;
+};
+}  // namespace
+
+int run(const Options& o, std::ostream& out, std::ostream& err) { return GameRun(o, out, err).run(); }
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

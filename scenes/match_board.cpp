@@ -228,14 +228,13 @@ struct World {
     engine::ParticleSystem *six = nullptr, *explosion = nullptr, *finish = nullptr;
 };
 
-World build_world(engine::Scene& scene, const MatchMode& mode) {
-    World w;
+// The camera, and the board over the hub's theme picture, dimmed, over the whole screen.
+void add_view(engine::Scene& scene) {
     GameObject& camera = scene.create("Main Camera");
     camera.add<engine::Camera>(kViewHalfHeight);
     camera.transform().set_position({board::kCentre.x, board::kCentre.y, -10});
     camera.transform().set_local_rotation(kViewTurn);
 
-    // Behind the board, the hub's theme picture, dimmed, over the whole screen.
     GameObject& backdrop = scene.create("Backdrop");
     backdrop.transform().set_position({board::kCentre.x, board::kCentre.y, 0});
     backdrop.transform().set_local_rotation(kViewTurn);
@@ -249,8 +248,13 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
     board_object.transform().set_position(board::kCentre);
     board_object.transform().set_local_rotation(kViewTurn);
     board_object.add<SpriteRenderer>(Sprite{"board/turned"}, Vec2{board::kBoardSize, board::kBoardSize}, kBoardOrder);
+}
 
-    // The die and its turn controller, where the first seat rolls; the tokens are wired to it.
+// The size of a die's decoration, in the die's own units.
+constexpr float kHalo = 1.0f / kDieScale;
+
+// The die and its turn controller, where the first seat rolls; the tokens are wired to it.
+game::DiceBase& add_die(engine::Scene& scene, const MatchMode& mode, World& w) {
     GameObject& die = scene.create("Dice");
     die.transform().set_position(mode.seats.front().die);
     die.transform().set_local_scale({kDieScale, kDieScale, kDieScale});
@@ -277,16 +281,18 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
     w.die = &die;
     w.controller = &dice;
 
-    const float halo = 1.0f / kDieScale;
     GameObject& real_deco = die.add_child("RealDice");
-    real_deco.add<SpriteRenderer>(Sprite{"dicedeco/real"}, Vec2{halo, halo}, kDecorationOrder);
+    real_deco.add<SpriteRenderer>(Sprite{"dicedeco/real"}, Vec2{kHalo, kHalo}, kDecorationOrder);
     dice.RealDice = &real_deco;
+    return dice;
+}
 
-    // The effects are turned as the camera is, so the capture's debris falls and the finish's
-    // sparkles rise on the screen.
+// The effects are turned as the camera is, so the capture's debris falls and the finish's
+// sparkles rise on the screen.
+void add_effects(engine::Scene& scene, game::DiceBase& dice, World& w) {
     GameObject& six = scene.create("explode_2");
     w.six = &six.add<engine::ParticleSystem>(engine::Effect::SixBurst);
-    six.transform().set_position(die.transform().position());
+    six.transform().set_position(w.die->transform().position());
     six.transform().set_local_rotation(kViewTurn);
     dice.particlesfor6 = w.six;
 
@@ -299,15 +305,17 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
     finish_object.transform().set_local_rotation(kViewTurn);
     w.finish = &finish_object.add<engine::ParticleSystem>(engine::Effect::Sparkle);
     finish_object.set_active(false);
+}
 
-    // Per seat: its path, its die decoration, its turn arrow, its four tokens.
+// Per seat: its path, its die decoration, its turn arrow, its four tokens.
+void add_seats(engine::Scene& scene, const MatchMode& mode, GameObject& die, game::DiceBase& dice) {
     GameObject& tokens = scene.create("Tokens");
     for (const game::match::SeatFields& seat : dice.seat_fields()) {
         const std::string colour = seat.place->colour;
         GameObject& path = board::add_path(scene, title_case(colour) + "Path", board::colour_of(colour));
 
         GameObject& deco = die.add_child(title_case(colour) + "Dice");
-        deco.add<SpriteRenderer>(Sprite{"dicedeco/" + colour}, Vec2{halo * 1.1f, halo * 1.1f}, kDecorationOrder);
+        deco.add<SpriteRenderer>(Sprite{"dicedeco/" + colour}, Vec2{kHalo * 1.1f, kHalo * 1.1f}, kDecorationOrder);
         deco.set_active(false);
         *seat.decoration = &deco;
 
@@ -321,6 +329,14 @@ World build_world(engine::Scene& scene, const MatchMode& mode) {
 
         for (int n = 1; n <= 4; ++n) *seat.pins[static_cast<std::size_t>(n - 1)] = &add_token(tokens, mode, colour, n, path, die);
     }
+}
+
+World build_world(engine::Scene& scene, const MatchMode& mode) {
+    World w;
+    add_view(scene);
+    game::DiceBase& dice = add_die(scene, mode, w);
+    add_effects(scene, dice, w);
+    add_seats(scene, mode, *w.die, dice);
     return w;
 }
 

@@ -105,62 +105,79 @@ void SceneDrawer::build(Engine& engine, const Viewport& vp, DrawList& out) {
 }
 
 // [SECTION] world
+namespace {
+// How the main camera shows the world on this viewport.
+struct WorldView {
+    const Camera& camera;
+    const Viewport& vp;
+    Vec2 screen;
+    float units;  // pixels per world unit
+    Vec2 centre_of(Vec3 at) const { return vp.to_pixels(camera.world_to_screen(at, screen)); }
+};
+
+void add_sprite(const WorldView& view, const SpriteRenderer& sr, DrawList& out) {
+    if (sr.sprite.empty() || sr.color.a <= 0) return;
+    const Transform& t = sr.transform();
+    Vec3 scale = t.lossy_scale();
+    Vec2 centre = view.centre_of(t.position());
+    float w = sr.size.x * std::fabs(scale.x) * view.units, h = sr.size.y * std::fabs(scale.y) * view.units;
+    DrawItem& item = out.add(DrawOp::Picture);
+    item.text = &sr.sprite.name;
+    item.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+    item.angle = view.camera.turn() - t.rotation();
+    item.flip_x = scale.x < 0;
+    item.flip_y = scale.y < 0;
+    item.color = sr.color;
+}
+
+// Particles move in their object's turn, so an effect turned as the camera is falls down the
+// screen.
+void add_particles(const WorldView& view, const ParticleSystem& ps, DrawList& out) {
+    const Transform& t = ps.transform();
+    Vec3 scale = t.lossy_scale(), origin = t.position();
+    const float turn = deg_to_rad(t.rotation()), c = std::cos(turn), s = std::sin(turn);
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
+        if (life <= 0) continue;
+        Vec2 at{origin.x + p.position.x * c - p.position.y * s, origin.y + p.position.x * s + p.position.y * c};
+        Vec2 centre = view.centre_of({at.x, at.y, 0});
+        float d = p.size * std::fabs(scale.x) * view.units * (0.5f + 0.5f * life);
+        DrawItem& item = out.add(DrawOp::Picture);
+        item.text = &kParticle;
+        item.dst = {centre.x - d / 2, centre.y - d / 2, d, d};
+        item.color = ps.colours.empty() ? ps.tint : p.color;
+        item.color.a *= life;
+    }
+}
+
+// A world label: its font_size is in logical screen units, scaled by the object's scale.
+void add_label(const WorldView& view, const Text& text, DrawList& out) {
+    if (text.text.empty()) return;
+    const Transform& t = text.transform();
+    Vec2 centre = view.centre_of(t.position());
+    DrawItem& item = out.add(DrawOp::Label);
+    item.text = &text.text;
+    item.dst = {centre.x, centre.y, 0, 0};
+    item.angle = view.camera.turn() - t.rotation();
+    item.color = text.color;
+    item.font_px = text.font_size * std::fabs(t.lossy_scale().x) * view.vp.scale;
+    item.bold = text.bold;
+}
+}  // namespace
+
 void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out) {
     const Camera& camera = *engine.main_camera();
-    const Vec2 screen = vp.logical;
-    const float units = camera.pixels_per_unit(screen) * vp.scale;  // pixels per world unit
+    const WorldView view{camera, vp, vp.logical, camera.pixels_per_unit(vp.logical) * vp.scale};
     std::sort(m_world.begin(), m_world.end(), [](const WorldEntry& a, const WorldEntry& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
-
     for (const WorldEntry& entry : m_world) {
-        const Transform& t = entry.component->transform();
-        Vec3 scale = t.lossy_scale();
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(entry.component)) {
-            if (sr->sprite.empty() || sr->color.a <= 0) continue;
-            Vec2 centre = vp.to_pixels(camera.world_to_screen(t.position(), screen));
-            float w = sr->size.x * std::fabs(scale.x) * units, h = sr->size.y * std::fabs(scale.y) * units;
-            DrawItem& item = out.add(DrawOp::Picture);
-            item.text = &sr->sprite.name;
-            item.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
-            item.angle = camera.turn() - t.rotation();
-            item.flip_x = scale.x < 0;
-            item.flip_y = scale.y < 0;
-            item.color = sr->color;
-            continue;
-        }
-        auto* ps = static_cast<ParticleSystem*>(entry.component);
-        Vec3 origin = t.position();
-        // Particles move in their object's turn, so an effect turned as the camera is falls down
-        // the screen.
-        const float turn = deg_to_rad(t.rotation()), c = std::cos(turn), s = std::sin(turn);
-        for (const ParticleSystem::Particle& p : ps->particles()) {
-            float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
-            if (life <= 0) continue;
-            Vec2 at{origin.x + p.position.x * c - p.position.y * s, origin.y + p.position.x * s + p.position.y * c};
-            Vec2 centre = vp.to_pixels(camera.world_to_screen({at.x, at.y, 0}, screen));
-            float d = p.size * std::fabs(scale.x) * units * (0.5f + 0.5f * life);
-            DrawItem& item = out.add(DrawOp::Picture);
-            item.text = &kParticle;
-            item.dst = {centre.x - d / 2, centre.y - d / 2, d, d};
-            item.color = ps->colours.empty() ? ps->tint : p.color;
-            item.color.a *= life;
-        }
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(entry.component))
+            add_sprite(view, *sr, out);
+        else
+            add_particles(view, *static_cast<ParticleSystem*>(entry.component), out);
     }
-
-    // World labels: font_size is in logical screen units, scaled by the object's scale.
-    for (Text* text : m_labels) {
-        if (text->text.empty()) continue;
-        const Transform& t = text->transform();
-        Vec2 centre = vp.to_pixels(camera.world_to_screen(t.position(), screen));
-        DrawItem& item = out.add(DrawOp::Label);
-        item.text = &text->text;
-        item.dst = {centre.x, centre.y, 0, 0};
-        item.angle = camera.turn() - t.rotation();
-        item.color = text->color;
-        item.font_px = text->font_size * std::fabs(t.lossy_scale().x) * vp.scale;
-        item.bold = text->bold;
-    }
+    for (Text* text : m_labels) add_label(view, *text, out);
 }
 
 // [SECTION] canvases
@@ -244,136 +261,152 @@ void SceneDrawer::build_canvas(Engine& engine, const Viewport& vp, GameObject& r
     visit(visit, root, Placement{}, true, out, false);
 }
 
+namespace {
+// Where one canvas element's parts go: its logical rectangle, its rectangle in pixels (before its
+// turn) and the pixels per unit of the element.
+struct ElementPlace {
+    const Viewport& vp;
+    const SceneDrawer::Placement& place;
+    Rect r, box;
+    float units;
+    bool mirrored;  // laid out right to left
+};
+
+DrawItem& add_placed(const ElementPlace& at, DrawOp op, const std::string* text, Rect dst, Color color, DrawList& out) {
+    DrawItem& item = out.add(op);
+    item.text = text;
+    item.dst = dst;
+    item.angle = at.place.degrees;
+    item.color = color;
+    return item;
+}
+
+// A control's picture over a part of the element (a slider's bar, a scrollbar's handle).
+void add_control_picture(const ElementPlace& at, const Sprite& sprite, Rect logical, Color color, DrawList& out) {
+    if (sprite.empty()) return;
+    add_placed(at, DrawOp::Picture, &sprite.name, placed(at.vp, at.place, logical), color, out);
+}
+
+// The image, shaded as its button is: pressed, or not interactable.
+void add_image(const ElementPlace& at, const Image& image, const Button* button, double now, DrawList& out) {
+    Color color = image.color;
+    if (button && !button->interactable)
+        color = times(color, kDisabledShade, kDisabledAlpha);
+    else if (button && now < button->pressed_until)
+        color = times(color, kPressedShade);
+    if (color.a <= 0) return;
+    DrawItem& item = add_placed(at, image.sprite.empty() ? DrawOp::Solid : DrawOp::Picture, &image.sprite.name,
+                                image.preserve_aspect ? fit_square(at.box) : at.box, color, out);
+    item.fill = image.fill_method;
+    item.fill_amount = std::clamp(image.fill_amount, 0.0f, 1.0f);
+    // A bar fills from the side a reader starts at.
+    item.flip_x = (image.turns_when_mirrored || image.fill_method == FillMethod::Horizontal) && at.mirrored;
+}
+
+void add_text(const ElementPlace& at, const Text& text, DrawList& out) {
+    if (text.text.empty() || text.color.a <= 0) return;
+    DrawItem& item = add_placed(at, DrawOp::Text, &text.text, at.box, text.color, out);
+    item.font_px = text.font_size * at.units;
+    item.align = text.align;
+    if (item.align != TextAlign::Center && at.mirrored)
+        item.align = item.align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+    item.bold = text.bold;
+    item.ellipsis = text.ellipsis;
+    item.min_font_px = text.min_font_size * at.units;
+}
+
+// Confetti: small rectangles that turn and flutter (their height swings with their turn).
+void add_confetti(const ElementPlace& at, const ParticleSystem& ps, float k, DrawList& out) {
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
+        if (life <= 0) continue;
+        float turn = p.spin * p.age;
+        Vec2 centre = at.vp.to_pixels(at.place.apply({at.r.center().x + p.position.x * k, at.r.center().y - p.position.y * k}));
+        float w = p.size * at.units, h = w * (0.3f + 0.35f * std::fabs(std::cos(deg_to_rad(turn * 0.7f))));
+        DrawItem& item = out.add(DrawOp::Solid);
+        item.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+        item.angle = at.place.degrees + turn;
+        item.color = p.color;
+        item.color.a *= std::min(1.0f, life * 4);
+    }
+}
+
+void add_slider(const ElementPlace& at, const Slider& slider, DrawList& out) {
+    const Rect& r = at.r;
+    float fade = slider.interactable ? 1 : kDisabledAlpha;
+    Slider::Track track = slider.track(r);
+    const bool rtl = slider.right_to_left();
+    float t = rtl ? 1 - slider.normalized_value() : slider.normalized_value();
+    float handle_x = track.start + t * track.length;
+    Rect bar{r.x, r.y + r.h * 0.325f, r.w, r.h * 0.35f};
+    Rect filled = rtl ? Rect{handle_x, bar.y, r.x + r.w - handle_x, bar.h} : Rect{r.x, bar.y, handle_x - r.x, bar.h};
+    Rect knob{handle_x - r.h / 2, r.y, r.h, r.h};
+    auto part = [&](const Sprite& sprite, Rect logical, Color color) {
+        if (logical.w > 0) add_control_picture(at, sprite, logical, times(color, 1, fade), out);
+    };
+    part(slider.track_sprite, bar, slider.track_color);
+    part(slider.fill_sprite, filled, slider.fill_color);
+    part(slider.handle_sprite, knob, slider.handle_color);
+}
+
+void add_scrollbar(const ElementPlace& at, const Scrollbar& bar, DrawList& out) {
+    add_control_picture(at, bar.track_sprite, at.r, bar.track_color, out);
+    add_control_picture(at, bar.handle_sprite, bar.handle_rect(at.r), bar.handle_color, out);
+}
+
+// The field's text, or its placeholder, over its box (a box of its own when the element shows no
+// image). The item, for the caret and selection of a focused field.
+DrawItem& add_input_field(const ElementPlace& at, const InputField& field, bool has_image, DrawList& out) {
+    if (!has_image) add_placed(at, DrawOp::Picture, &kInputBox, at.box, Color{}, out);
+    const std::string& value = field.shown_text();
+    bool show_placeholder = value.empty();
+    const std::string& shown = show_placeholder ? field.placeholder : value;
+    float font = field.font_size > 0 ? field.font_size * at.units : at.r.h * 0.5f * at.place.k * at.vp.scale;
+    float pad = std::min(at.box.h * 0.25f, font * 0.5f);
+    const Rect& box = at.box;
+    DrawItem& item = add_placed(at, DrawOp::EditText, &shown, {box.x + pad, box.y, std::max(0.0f, box.w - 2 * pad), box.h},
+                                show_placeholder ? field.placeholder_color : field.text_color, out);
+    item.font_px = font;
+    item.min_font_px = field.min_font_size * at.units;
+    item.align = TextAlign::Left;
+    return item;
+}
+
+// A focused field's caret, blinking (shown for the first 0.6 s of every second of real time), and
+// its composition or selection. The real time of the next blink.
+double add_caret(const InputField& field, double now, DrawItem& item) {
+    bool lit = std::fmod(now, 1.0) < 0.6;
+    const int caret = static_cast<int>(field.caret()), composing = static_cast<int>(field.composition().size());
+    if (lit) item.caret = field.shown_text().empty() ? 0 : caret + composing;
+    if (composing > 0) {
+        item.compose_from = caret;
+        item.compose_to = caret + composing;
+    } else if (auto [from, to] = field.selection(); from != to) {
+        item.select_from = static_cast<int>(from);
+        item.select_to = static_cast<int>(to);
+    }
+    return std::floor(now) + (lit ? 0.6 : 1.0);
+}
+}  // namespace
+
 void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& o, const Placement& place, DrawList& out) {
     auto& rt = *o.get<RectTransform>();
     const Rect r = rt.screen_rect();
-    const Rect box = placed(vp, place, r);
-    const float units = rt.canvas_scale() * place.k * vp.scale;  // pixels per unit of the element
+    const ElementPlace at{vp, place, r, placed(vp, place, r), rt.canvas_scale() * place.k * vp.scale, rt.mirrored()};
+    const double now = engine.clock().real_time();
 
-    Button* button = enabled_component<Button>(o);
     Image* image = enabled_component<Image>(o);
-    if (image) {
-        Color color = image->color;
-        if (button && !button->interactable)
-            color = times(color, kDisabledShade, kDisabledAlpha);
-        else if (button && engine.clock().real_time() < button->pressed_until)
-            color = times(color, kPressedShade);
-        if (color.a > 0) {
-            DrawItem& item = out.add(image->sprite.empty() ? DrawOp::Solid : DrawOp::Picture);
-            item.text = &image->sprite.name;
-            item.dst = image->preserve_aspect ? fit_square(box) : box;
-            item.angle = place.degrees;
-            item.color = color;
-            item.fill = image->fill_method;
-            item.fill_amount = std::clamp(image->fill_amount, 0.0f, 1.0f);
-            // A bar fills from the side a reader starts at.
-            item.flip_x = (image->turns_when_mirrored || image->fill_method == FillMethod::Horizontal) && rt.mirrored();
-        }
-    }
-
-    if (Text* text = enabled_component<Text>(o); text && !text->text.empty() && text->color.a > 0) {
-        DrawItem& item = out.add(DrawOp::Text);
-        item.text = &text->text;
-        item.dst = box;
-        item.angle = place.degrees;
-        item.color = text->color;
-        item.font_px = text->font_size * units;
-        item.align = text->align;
-        if (item.align != TextAlign::Center && rt.mirrored())
-            item.align = item.align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
-        item.bold = text->bold;
-        item.ellipsis = text->ellipsis;
-        item.min_font_px = text->min_font_size * units;
-    }
-
-    if (auto* ps = enabled_component<ParticleSystem>(o)) {
-        // Confetti: small rectangles that turn and flutter (their height swings with their turn).
-        const float k = rt.canvas_scale();
-        for (const ParticleSystem::Particle& p : ps->particles()) {
-            float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
-            if (life <= 0) continue;
-            float turn = p.spin * p.age;
-            Vec2 centre = vp.to_pixels(place.apply({r.center().x + p.position.x * k, r.center().y - p.position.y * k}));
-            float w = p.size * units, h = w * (0.3f + 0.35f * std::fabs(std::cos(deg_to_rad(turn * 0.7f))));
-            DrawItem& item = out.add(DrawOp::Solid);
-            item.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
-            item.angle = place.degrees + turn;
-            item.color = p.color;
-            item.color.a *= std::min(1.0f, life * 4);
-        }
-    }
-
-    if (Slider* slider = enabled_component<Slider>(o)) {
-        float fade = slider->interactable ? 1 : kDisabledAlpha;
-        Slider::Track track = slider->track(r);
-        const bool rtl = slider->right_to_left();
-        float t = rtl ? 1 - slider->normalized_value() : slider->normalized_value();
-        float handle_x = track.start + t * track.length;
-        Rect bar{r.x, r.y + r.h * 0.325f, r.w, r.h * 0.35f};
-        Rect filled = rtl ? Rect{handle_x, bar.y, r.x + r.w - handle_x, bar.h} : Rect{r.x, bar.y, handle_x - r.x, bar.h};
-        Rect knob{handle_x - r.h / 2, r.y, r.h, r.h};
-        auto add = [&](const Sprite& sprite, Rect logical, Color color) {
-            if (sprite.empty() || logical.w <= 0) return;
-            DrawItem& item = out.add(DrawOp::Picture);
-            item.text = &sprite.name;
-            item.dst = placed(vp, place, logical);
-            item.angle = place.degrees;
-            item.color = times(color, 1, fade);
-        };
-        add(slider->track_sprite, bar, slider->track_color);
-        add(slider->fill_sprite, filled, slider->fill_color);
-        add(slider->handle_sprite, knob, slider->handle_color);
-    }
-
-    if (Scrollbar* bar = enabled_component<Scrollbar>(o)) {
-        auto add = [&](const Sprite& sprite, Rect logical, Color color) {
-            if (sprite.empty()) return;
-            DrawItem& item = out.add(DrawOp::Picture);
-            item.text = &sprite.name;
-            item.dst = placed(vp, place, logical);
-            item.angle = place.degrees;
-            item.color = color;
-        };
-        add(bar->track_sprite, r, bar->track_color);
-        add(bar->handle_sprite, bar->handle_rect(r), bar->handle_color);
-    }
-
+    if (image) add_image(at, *image, enabled_component<Button>(o), now, out);
+    if (Text* text = enabled_component<Text>(o)) add_text(at, *text, out);
+    if (auto* ps = enabled_component<ParticleSystem>(o)) add_confetti(at, *ps, rt.canvas_scale(), out);
+    if (Slider* slider = enabled_component<Slider>(o)) add_slider(at, *slider, out);
+    if (Scrollbar* bar = enabled_component<Scrollbar>(o)) add_scrollbar(at, *bar, out);
     if (InputField* field = enabled_component<InputField>(o)) {
-        if (!image) {
-            DrawItem& item = out.add(DrawOp::Picture);
-            item.text = &kInputBox;
-            item.dst = box;
-            item.angle = place.degrees;
-        }
-        const std::string& value = field->shown_text();
-        bool show_placeholder = value.empty();
-        const std::string& shown = show_placeholder ? field->placeholder : value;
-        float font = field->font_size > 0 ? field->font_size * units : r.h * 0.5f * place.k * vp.scale;
-        float pad = std::min(box.h * 0.25f, font * 0.5f);
-        DrawItem& item = out.add(DrawOp::EditText);
-        item.text = &shown;
-        item.dst = {box.x + pad, box.y, std::max(0.0f, box.w - 2 * pad), box.h};
-        item.angle = place.degrees;
-        item.color = show_placeholder ? field->placeholder_color : field->text_color;
-        item.font_px = font;
-        item.min_font_px = field->min_font_size * units;
-        item.align = TextAlign::Left;
+        DrawItem& item = add_input_field(at, *field, image != nullptr, out);
         if (field->focused()) {
             m_text_input = true;
-            m_text_box = box;
-            // The caret blinks: shown for the first 0.6 s of every second of real time.
-            double now = engine.clock().real_time();
-            bool lit = std::fmod(now, 1.0) < 0.6;
-            m_changes_at = std::min(m_changes_at, std::floor(now) + (lit ? 0.6 : 1.0));
-            const int caret = static_cast<int>(field->caret()), composing = static_cast<int>(field->composition().size());
-            if (lit) item.caret = show_placeholder ? 0 : caret + composing;
-            if (composing > 0) {
-                item.compose_from = caret;
-                item.compose_to = caret + composing;
-            } else if (auto [from, to] = field->selection(); from != to) {
-                item.select_from = static_cast<int>(from);
-                item.select_to = static_cast<int>(to);
-            }
+            m_text_box = at.box;
+            m_changes_at = std::min(m_changes_at, add_caret(*field, now, item));
         }
     }
 }

@@ -15,7 +15,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/replace_file.hpp"
+#include "engine/script/commands.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/toast.hpp"
@@ -27,15 +27,7 @@ using script::CompareOp;
 using script::Expr;
 using script::describe;
 
-// An error at the line being run: it ends the script.
-struct ScriptRunner::Failure {
-    std::string message;
-};
-
 namespace {
-// A scripted drag moves over this many frames between its press and its release.
-constexpr int kDragFrames = 8;
-
 // The texts of a script's `logged` are watched while it runs: the log keeps only its last lines,
 // and a watch still finds a line that many others followed.
 class LoggedTexts {
@@ -205,139 +197,9 @@ bool ScriptRunner::run_for(double seconds) {
 
 // [SECTION] commands
 
+// What the command's entry does (commands.cpp).
 void ScriptRunner::execute(const Command& c) {
-    using K = Command::Kind;
-    switch (c.kind) {
-        case K::Load:
-            if (!m_engine.scenes().has_scene(c.name)) throw Failure{"no scene named " + describe(Value(c.name))};
-            if (!m_started) {
-                m_first_scene = c.name;
-            } else {
-                m_engine.scenes().load(c.name);
-                step();
-            }
-            break;
-        case K::Frames: run_frames(c.count); break;
-        case K::Wait: run_for(c.seconds); break;
-        case K::Until: {
-            ensure_started();
-            double start = m_engine.clock().real_time();
-            for (;;) {
-                std::string why_not;
-                try {
-                    if (holds(*c.condition, &why_not)) break;
-                } catch (const Failure& f) {
-                    why_not = f.message;  // an object that is not there yet: keep waiting
-                }
-                if (m_engine.clock().real_time() - start >= c.seconds - Clock::kEpsilon)
-                    throw Failure{"not within " + script::plain_text(Value(c.seconds)) + " s: " + why_not};
-                if (!step()) break;
-            }
-            break;
-        }
-        case K::Tap:
-        case K::TapAt: {
-            Vec2 point = c.kind == K::Tap ? drawn_point_of(c.name, "tapped") : c.point;
-            ensure_started();
-            m_pointer = point;
-            m_engine.input().push_tap(point);
-            step();
-            break;
-        }
-        case K::Drag: {
-            // A press where the object is drawn, a steady move, a release: the way a finger drags.
-            Vec2 from = drawn_point_of(c.name, "dragged");
-            ensure_started();
-            m_engine.input().push_press(from);
-            if (!step()) break;
-            bool open = true;
-            for (int i = 1; i <= kDragFrames && open; ++i) {
-                float t = static_cast<float>(i) / kDragFrames;
-                m_engine.input().push_move({from.x + c.point.x * t, from.y + c.point.y * t});
-                open = step();
-            }
-            m_pointer = {from.x + c.point.x, from.y + c.point.y};
-            m_engine.input().push_release(m_pointer);
-            if (open) step();
-            break;
-        }
-        case K::Key:
-            ensure_started();
-            m_engine.input().push_key(*key_named(c.name));
-            step();
-            break;
-        case K::Pad:
-            ensure_started();
-            m_engine.input().push_pad(*pad_button_named(c.name));
-            step();
-            break;
-        case K::Hold:
-            if (c.flag)
-                m_engine.input().push_press(m_pointer);
-            else
-                m_engine.input().push_release(m_pointer);
-            break;
-        case K::Type: call_object_op(c.name, "type", *c.argument, "an input field"); break;
-        case K::Slide: call_object_op(c.name, "slide", *c.argument, "a slider"); break;
-        case K::Call: call_member(c.ref, c.argument); break;
-        case K::Set: write_member(c.ref, *c.argument); break;
-        case K::Setting:
-        case K::Unset: {
-            if (!m_engine.has_store()) throw Failure{"this run has no settings store"};
-            SettingsStore& store = m_engine.store();
-            if (c.kind == K::Unset)
-                store.remove(c.name);
-            else if (c.setting_type == script::SettingType::Int)
-                store.set_int(c.name, as_int(*c.argument));
-            else if (c.setting_type == script::SettingType::Float)
-                store.set_float(c.name, static_cast<float>(as_double(*c.argument)));
-            else
-                store.set_string(c.name, as_string(*c.argument));
-            break;
-        }
-        case K::Online:
-            if (!m_host.set_online) throw Failure{"this run cannot change the network state"};
-            m_host.set_online(c.flag);
-            break;
-        case K::Clock:
-            if (!m_host.set_clock) throw Failure{"this run cannot set the clock"};
-            m_host.set_clock(c.time);
-            break;
-        case K::RandomInt:
-            for (double v : c.values) m_engine.random().queue_int(static_cast<int>(v));
-            break;
-        case K::RandomFloat:
-            for (double v : c.values) m_engine.random().queue_float(static_cast<float>(v));
-            break;
-        case K::Seed: m_engine.random().seed(c.seed); break;
-        case K::Expect: {
-            std::string why_not;
-            if (holds(*c.condition, &why_not)) {
-                ++m_result.passed;
-            } else {
-                fail_line(c, why_not);
-            }
-            break;
-        }
-        case K::Print: {
-            Value v = evaluate(*c.expr);
-            m_out << m_file << ":" << c.line << ": " << c.expr->source << " = " << describe(v) << "\n";
-            break;
-        }
-        case K::Extra: {
-            ensure_started();
-            const std::string failure = m_host.commands.at(c.name).run(c.words);
-            if (!failure.empty()) throw Failure{failure};
-            break;
-        }
-        case K::Screenshot:
-            ensure_started();
-            if (!m_host.screenshot) throw Failure{"this run cannot take screenshots"};
-            if (std::string refusal = refusal_to_replace(c.name); !refusal.empty())
-                throw Failure{"the screenshot is not taken: " + refusal};
-            if (!m_host.screenshot(c.name)) throw Failure{"cannot write the screenshot " + describe(Value(c.name))};
-            break;
-    }
+    c.def->run(*this, c);
     // An operation may have drawn a queued value that did not fit.
     std::string draw_error;
     if (m_engine.random().take_error(&draw_error)) throw Failure{draw_error};

@@ -28,6 +28,9 @@ namespace engine {
 class Engine;
 class GameObject;
 class Inspector;
+namespace script {
+struct Language;
+}
 
 struct ScriptHost {
     // The scene a script starts with when it has no `load` before its first frame.
@@ -65,7 +68,12 @@ public:
     ScriptResult run_text(std::string_view text, const std::string& file);
 
 private:
-    struct Failure;
+    // The commands' actions (commands.cpp) run through the runner's own steps below.
+    friend struct script::Language;
+    // An error at the line being run: it ends the script.
+    struct Failure {
+        std::string message;
+    };
 
     // Runs one command; false when the script ends there (a failure that stops it, or a quit).
     bool run_one(const script::Command& c);

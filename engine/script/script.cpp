@@ -15,8 +15,8 @@
 
 #include <re2/re2.h>
 
-#include "engine/core/input.hpp"
 #include "engine/platform/local_time.hpp"
+#include "engine/script/commands.hpp"
 
 namespace engine::script {
 
@@ -424,215 +424,88 @@ struct Parser {
 
 // [SECTION] commands
 
-namespace {
+bool LineReader::fail(std::string message) {
+    *m_error = std::move(message);
+    return false;
+}
 
-const char* const kCommands =
-    "load, frames, wait, until, tap, tapat, drag, key, pad, hold, type, slide, call, set, setting, unset, online, clock, "
-    "random, seed, expect, print, screenshot";
+bool LineReader::count(std::size_t n, const char* form) {
+    if (m_args.size() == n) return true;
+    return fail(std::string("expected ") + form + (m_args.size() < n ? "" : ", found more after it"));
+}
 
-bool read_clock(const std::string& s, LocalTime* out) {
+bool LineReader::number(const Token& t, double* out, const char* what) {
+    Value v;
+    if (t.quoted || !read_number(t.text, &v)) return fail(std::string("expected ") + what + ", found " + shown(t));
+    *out = as_double(v);
+    return true;
+}
+
+bool LineReader::whole(const Token& t, std::int64_t* out) { return !t.quoted && read_int64(t.text, out); }
+
+bool LineReader::whole(const Token& t, std::uint64_t* out) { return !t.quoted && read_uint64(t.text, out); }
+
+bool LineReader::number_value(const Token& t, Value* out) { return !t.quoted && read_number(t.text, out); }
+
+bool LineReader::ref(const Token& t, MemberRef* out) {
+    if (!parse_member_ref(t.text, out)) return fail("expected OBJECT.Component.member or Component.member, found " + shown(t));
+    return true;
+}
+
+bool LineReader::clock(const Token& t, LocalTime* out) {
+    const std::string& s = t.text;
     int y, mo, d, h, mi, se;
     char tail;
     if (s.size() != 19 || std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &tail) != 6)
         return false;
     if (s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':') return false;
     if (mo < 1 || mo > 12 || d < 1 || d > days_in_month(y, mo) || h > 23 || mi > 59 || se > 59) return false;
-    LocalTime t;
-    t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = se;
-    *out = with_weekday(t);
+    LocalTime at;
+    at.year = y, at.month = mo, at.day = d, at.hour = h, at.minute = mi, at.second = se;
+    *out = with_weekday(at);
     return true;
 }
 
-// Parses the words of one line into a command; false with a message.
+bool LineReader::condition(const std::vector<Token>& tokens, Condition* out) {
+    if (tokens.empty()) return fail("expected a condition after " + m_head.text);
+    Parser p{tokens, 0, m_type_of, {}};
+    if (!p.condition(out)) return fail(p.error);
+    return true;
+}
+
+bool LineReader::expression(Expr* out) {
+    Parser p{m_args, 0, m_type_of, {}};
+    if (!p.expression(out)) return fail(p.error);
+    if (!p.at_end()) return fail("unexpected " + shown(m_args[p.pos]) + " after the expression");
+    return true;
+}
+
+Value LineReader::value(const Token& t) { return word_value(t); }
+
+std::string LineReader::shown(const Token& t) { return script::shown(t); }
+
+std::string_view Command::verb() const { return def == &extra_command() ? std::string_view(name) : def->name; }
+
+namespace {
+
+// Reads the words of one line into a command; false with a message.
 bool parse_command(const std::vector<Token>& words, const SettingTypeOf& type_of, const ExtraCommands& extra, Command* c,
                    std::string* error) {
     const Token& head = words[0];
-    std::vector<Token> args(words.begin() + 1, words.end());
-    auto fail = [&](std::string message) {
-        *error = std::move(message);
-        return false;
-    };
-    auto count = [&](std::size_t n, const char* form) {
-        if (args.size() == n) return true;
-        *error = std::string("expected ") + form + (args.size() < n ? "" : ", found more after it");
-        return false;
-    };
-    auto number = [&](const Token& t, double* out, const char* what) {
-        Value v;
-        if (t.quoted || !read_number(t.text, &v)) return fail(std::string("expected ") + what + ", found " + shown(t));
-        *out = as_double(v);
-        return true;
-    };
-    auto condition = [&](const std::vector<Token>& tokens, Condition* out) {
-        if (tokens.empty()) return fail("expected a condition after " + head.text);
-        Parser p{tokens, 0, type_of, {}};
-        if (!p.condition(out)) return fail(p.error);
-        return true;
-    };
-    auto ref = [&](const Token& t) {
-        if (!parse_member_ref(t.text, &c->ref))
-            return fail("expected OBJECT.Component.member or Component.member, found " + shown(t));
-        return true;
-    };
-
-    if (head.quoted) return fail("expected a command, found " + shown(head));
-    const std::string& cmd = head.text;
-    using K = Command::Kind;
-    if (cmd == "load") {
-        c->kind = K::Load;
-        if (!count(1, "load SCENE")) return false;
-        c->name = args[0].text;
-    } else if (cmd == "frames") {
-        c->kind = K::Frames;
-        if (!count(1, "frames N")) return false;
-        if (args[0].quoted || !read_int64(args[0].text, &c->count) || c->count < 0)
-            return fail("expected a whole number of frames, found " + shown(args[0]));
-    } else if (cmd == "wait") {
-        c->kind = K::Wait;
-        if (!count(1, "wait SECONDS") || !number(args[0], &c->seconds, "seconds")) return false;
-        if (c->seconds < 0) return fail("expected seconds of 0 or more, found " + shown(args[0]));
-    } else if (cmd == "until") {
-        c->kind = K::Until;
-        c->seconds = kDefaultUntilSeconds;
-        std::vector<Token> cond = args;
-        if (cond.size() >= 2 && !cond[cond.size() - 2].quoted && cond[cond.size() - 2].text == "within") {
-            if (!number(cond.back(), &c->seconds, "seconds after within")) return false;
-            if (c->seconds < 0) return fail("expected seconds of 0 or more after within, found " + shown(cond.back()));
-            cond.resize(cond.size() - 2);
-        }
-        Condition parsed;
-        if (!condition(cond, &parsed)) return false;
-        c->condition = std::make_shared<const Condition>(std::move(parsed));
-    } else if (cmd == "tap") {
-        c->kind = K::Tap;
-        if (!count(1, "tap OBJECT")) return false;
-        c->name = args[0].text;
-    } else if (cmd == "tapat") {
-        c->kind = K::TapAt;
-        if (!count(2, "tapat X Y")) return false;
-        double x, y;
-        if (!number(args[0], &x, "a screen x") || !number(args[1], &y, "a screen y")) return false;
-        c->point = {static_cast<float>(x), static_cast<float>(y)};
-    } else if (cmd == "drag") {
-        c->kind = K::Drag;
-        if (!count(3, "drag OBJECT DX DY")) return false;
-        double dx, dy;
-        if (!number(args[1], &dx, "a move along x") || !number(args[2], &dy, "a move along y")) return false;
-        c->name = args[0].text;
-        c->point = {static_cast<float>(dx), static_cast<float>(dy)};
-    } else if (cmd == "key") {
-        c->kind = K::Key;
-        if (!count(1, "key NAME")) return false;
-        if (args[0].quoted || !key_named(args[0].text))
-            return fail(std::string("expected a key (") + key_names() + "), found " + shown(args[0]));
-        c->name = args[0].text;
-    } else if (cmd == "pad") {
-        c->kind = K::Pad;
-        if (!count(1, "pad BUTTON")) return false;
-        if (args[0].quoted || !pad_button_named(args[0].text))
-            return fail(std::string("expected a gamepad button (") + pad_button_names() + "), found " + shown(args[0]));
-        c->name = args[0].text;
-    } else if (cmd == "hold") {
-        c->kind = K::Hold;
-        if (!count(1, "hold on or hold off")) return false;
-        if (args[0].text != "on" && args[0].text != "off") return fail("expected on or off, found " + shown(args[0]));
-        c->flag = args[0].text == "on";
-    } else if (cmd == "type") {
-        c->kind = K::Type;
-        if (!count(2, "type OBJECT \"TEXT\"")) return false;
-        c->name = args[0].text;
-        c->argument = Value(args[1].text);
-    } else if (cmd == "slide") {
-        c->kind = K::Slide;
-        if (!count(2, "slide OBJECT VALUE")) return false;
-        double v;
-        if (!number(args[1], &v, "a slider value")) return false;
-        c->name = args[0].text;
-        c->argument = Value(v);
-    } else if (cmd == "call") {
-        c->kind = K::Call;
-        if (args.empty() || args.size() > 2) return fail("expected call OBJECT.Component.Operation [ARG]");
-        if (!ref(args[0])) return false;
-        if (args.size() == 2) c->argument = word_value(args[1]);
-    } else if (cmd == "set") {
-        c->kind = K::Set;
-        if (!count(2, "set OBJECT.Component.field VALUE") || !ref(args[0])) return false;
-        c->argument = word_value(args[1]);
-    } else if (cmd == "setting" || cmd == "unset") {
-        c->kind = cmd == "setting" ? K::Setting : K::Unset;
-        if (!count(cmd == "setting" ? 2 : 1, cmd == "setting" ? "setting KEY VALUE" : "unset KEY")) return false;
-        c->name = args[0].text;
-        auto type = type_of ? type_of(c->name) : std::nullopt;
-        if (!type) return fail("unknown settings key \"" + c->name + "\"");
-        c->setting_type = *type;
-        if (c->kind == K::Setting) {
-            Value v = word_value(args[1]);
-            if (*type == SettingType::String) {
-                v = args[1].text;
-            } else if (*type == SettingType::Int && !std::holds_alternative<int>(v)) {
-                return fail("\"" + c->name + "\" holds a whole number, found " + shown(args[1]));
-            } else if (*type == SettingType::Float && !std::holds_alternative<int>(v) && !std::holds_alternative<double>(v)) {
-                return fail("\"" + c->name + "\" holds a number, found " + shown(args[1]));
-            }
-            c->argument = v;
-        }
-    } else if (cmd == "online") {
-        c->kind = K::Online;
-        if (!count(1, "online yes or online no")) return false;
-        if (args[0].text != "yes" && args[0].text != "no") return fail("expected yes or no, found " + shown(args[0]));
-        c->flag = args[0].text == "yes";
-    } else if (cmd == "clock") {
-        c->kind = K::Clock;
-        if (!count(1, "clock YYYY-MM-DDTHH:MM:SS")) return false;
-        if (!read_clock(args[0].text, &c->time))
-            return fail("expected a local time YYYY-MM-DDTHH:MM:SS, found " + shown(args[0]));
-    } else if (cmd == "random") {
-        if (args.empty() || (args[0].text != "int" && args[0].text != "float"))
-            return fail("expected random int N... or random float X...");
-        bool ints = args[0].text == "int";
-        c->kind = ints ? K::RandomInt : K::RandomFloat;
-        if (args.size() < 2) return fail(std::string("expected at least one value after random ") + args[0].text);
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            Value v;
-            bool ok = !args[i].quoted && read_number(args[i].text, &v);
-            if (!ok || (ints && !std::holds_alternative<int>(v)))
-                return fail(std::string("expected ") + (ints ? "a whole number" : "a number") + ", found " + shown(args[i]));
-            c->values.push_back(as_double(v));
-        }
-    } else if (cmd == "seed") {
-        c->kind = K::Seed;
-        if (!count(1, "seed N")) return false;
-        if (args[0].quoted || !read_uint64(args[0].text, &c->seed))
-            return fail("expected a whole number of 0 or more, found " + shown(args[0]));
-    } else if (cmd == "expect") {
-        c->kind = K::Expect;
-        Condition parsed;
-        if (!condition(args, &parsed)) return false;
-        c->condition = std::make_shared<const Condition>(std::move(parsed));
-    } else if (cmd == "print") {
-        c->kind = K::Print;
-        if (args.empty()) return fail("expected an expression after print");
-        Parser p{args, 0, type_of, {}};
-        Expr parsed;
-        if (!p.expression(&parsed)) return fail(p.error);
-        if (!p.at_end()) return fail("unexpected " + shown(args[p.pos]) + " after the expression");
-        c->expr = std::make_shared<const Expr>(std::move(parsed));
-    } else if (cmd == "screenshot") {
-        c->kind = K::Screenshot;
-        if (!count(1, "screenshot FILE.png")) return false;
-        c->name = args[0].text;
-        std::string ext = c->name.size() >= 4 ? c->name.substr(c->name.size() - 4) : "";
-        for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (ext != ".png" || c->name.size() == 4) return fail("expected a file name ending in .png, found " + shown(args[0]));
-    } else if (const ExtraCommand* x = extra ? extra(cmd) : nullptr) {
-        c->kind = K::Extra;
-        c->name = cmd;
-        if (args.size() < x->min_words || args.size() > x->max_words) return fail("expected " + x->form);
-        for (const Token& t : args) c->words.push_back(t.text);
-    } else {
-        return fail("unknown command " + shown(head) + " (the commands are " + kCommands + ")");
+    LineReader line(head, std::vector<Token>(words.begin() + 1, words.end()), type_of, error);
+    if (head.quoted) return line.fail("expected a command, found " + shown(head));
+    if (const CommandDef* def = find_command(head.text)) {
+        c->def = def;
+        return def->parse(line, c);
     }
-    return true;
+    if (const ExtraCommand* x = extra ? extra(head.text) : nullptr) {
+        c->def = &extra_command();
+        c->name = head.text;
+        if (line.size() < x->min_words || line.size() > x->max_words) return line.fail("expected " + x->form);
+        for (const Token& t : line.args()) c->words.push_back(t.text);
+        return true;
+    }
+    return line.fail("unknown command " + shown(head) + " (the commands are " + command_names() + ")");
 }
 
 }  // namespace

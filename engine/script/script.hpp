@@ -10,6 +10,8 @@
 //   online yes|no | clock YYYY-MM-DDTHH:MM:SS | random int N... | random float X... | seed N
 //   expect CONDITION | print EXPR | screenshot FILE.png
 //
+// Each command is one entry of commands.cpp: its name, the reading of its words, its action.
+//
 // Words split on spaces and tabs. A double quote starts a text that runs to the next unescaped
 // double quote (\" and \\ are the escapes; a backslash before any other character stays as it is,
 // so regular expressions read naturally). Quoted and plain parts of one word join into one word,
@@ -91,12 +93,10 @@ struct ExtraCommand {
 };
 using ExtraCommands = std::function<const ExtraCommand*(const std::string& name)>;
 
+struct CommandDef;  // commands.hpp
+
 struct Command {
-    enum class Kind {
-        Load, Frames, Wait, Until, Tap, TapAt, Drag, Key, Pad, Hold, Type, Slide, Call, Set, Setting, Unset,
-        Online, Clock, RandomInt, RandomFloat, Seed, Expect, Print, Screenshot, Extra
-    };
-    Kind kind = Kind::Frames;
+    const CommandDef* def = nullptr;  // which command the line is: its name, reading and action
     int line = 0;
     std::string source;  // the line without its comment
 
@@ -107,7 +107,7 @@ struct Command {
     std::int64_t count = 0;      // frames
     double seconds = 0;          // wait, until's within
     Vec2 point{};                // tapat; drag's move
-    bool flag = false;           // hold on, online yes
+    bool flag = false;           // hold on, online yes, random int
     std::uint64_t seed = 0;
     LocalTime time;              // clock
     std::vector<double> values;  // random
@@ -116,6 +116,9 @@ struct Command {
     std::shared_ptr<const Condition> condition;  // until, expect
     std::shared_ptr<const Expr> expr;            // print
     std::vector<std::string> words;  // an extra command's words after its name (in `name`)
+
+    // The name of the command ("tap"; an extra command's own name).
+    std::string_view verb() const;
 };
 
 struct Script {

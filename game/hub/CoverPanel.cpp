@@ -34,9 +34,11 @@ void CoverPanel::update() {
     Progress->fill_amount = static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
-void CoverPanel::inspect(engine::Inspector& in) {
-    in.field("seconds", seconds);
-    in.read_only("tip", [this] { return engine::Value(Tip ? Tip->text : std::string()); });
-}
+const engine::Members<CoverPanel> CoverPanel::members{
+    engine::field("seconds", &CoverPanel::seconds),
+    engine::read_only<CoverPanel>("tip", [](const auto& self) { return engine::Value(self.Tip ? self.Tip->text : std::string()); }),
+};
+
+void CoverPanel::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

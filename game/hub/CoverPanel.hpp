@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class Image;
@@ -28,6 +29,7 @@ public:
     void on_enable() override;
     void update() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<CoverPanel> members;
 
 private:
     // Which tip the next showing takes: the tips go round across showings and scenes.

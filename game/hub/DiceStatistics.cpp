@@ -93,15 +93,17 @@ void DiceStatistics::update() {
     engine().input().take_back();  // the profile under it stays open
 }
 
-void DiceStatistics::inspect(engine::Inspector& in) {
-    in.field("DiceStatisticsPanel", DiceStatisticsPanel);
-    in.field("ResetConfirmPanel", ResetConfirmPanel);
-    in.op("DiceStatisticsPanelActive", [this] { DiceStatisticsPanelActive(); });
-    in.op("DiceStatisticsPanelDeActive", [this] { DiceStatisticsPanelDeActive(); });
-    in.op("ResetDiceStatisticsAsk", [this] { ResetDiceStatisticsAsk(); });
-    in.op("ResetDiceStatistics", [this] { ResetDiceStatistics(); });
-    in.op("ResetDiceStatisticsCancel", [this] { ResetDiceStatisticsCancel(); });
-    in.op("Refresh", [this] { Refresh(); });
-}
+const engine::Members<DiceStatistics> DiceStatistics::members{
+    engine::field("DiceStatisticsPanel", &DiceStatistics::DiceStatisticsPanel),
+    engine::field("ResetConfirmPanel", &DiceStatistics::ResetConfirmPanel),
+    engine::op("DiceStatisticsPanelActive", &DiceStatistics::DiceStatisticsPanelActive),
+    engine::op("DiceStatisticsPanelDeActive", &DiceStatistics::DiceStatisticsPanelDeActive),
+    engine::op("ResetDiceStatisticsAsk", &DiceStatistics::ResetDiceStatisticsAsk),
+    engine::op("ResetDiceStatistics", &DiceStatistics::ResetDiceStatistics),
+    engine::op("ResetDiceStatisticsCancel", &DiceStatistics::ResetDiceStatisticsCancel),
+    engine::op("Refresh", &DiceStatistics::Refresh),
+};
+
+void DiceStatistics::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -44,6 +45,7 @@ public:
     // Its step only answers the back key, which comes as an event (and so with a frame).
     bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<DiceStatistics> members;
 };
 
 }  // namespace game

@@ -68,12 +68,14 @@ void GameOptions::Refresh() {
     }
 }
 
-void GameOptions::inspect(engine::Inspector& in) {
-    in.op("ToggleQuickMoves", [this] { ToggleQuickMoves(); });
-    in.op("ComputerEasy", [this] { ComputerEasy(); });
-    in.op("ComputerHard", [this] { ComputerHard(); });
-    in.op("Refresh", [this] { Refresh(); });
-    in.op("SetServer", [this](const engine::Value& v) { SetServer(engine::as_string(v)); });
-}
+const engine::Members<GameOptions> GameOptions::members{
+    engine::op("ToggleQuickMoves", &GameOptions::ToggleQuickMoves),
+    engine::op("ComputerEasy", &GameOptions::ComputerEasy),
+    engine::op("ComputerHard", &GameOptions::ComputerHard),
+    engine::op("Refresh", &GameOptions::Refresh),
+    engine::op("SetServer", &GameOptions::SetServer),
+};
+
+void GameOptions::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

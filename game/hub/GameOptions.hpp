@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -39,6 +40,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<GameOptions> members;
 };
 
 }  // namespace game

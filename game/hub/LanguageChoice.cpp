@@ -80,12 +80,14 @@ void LanguageChoice::update() {
     if (LanguagePanel && LanguagePanel->active_self() && engine().input().back_pressed()) LanguagePanelDeActive();
 }
 
-void LanguageChoice::inspect(engine::Inspector& in) {
-    in.field("LanguagePanel", LanguagePanel);
-    in.op("LanguagePanelActive", [this] { LanguagePanelActive(); });
-    in.op("LanguagePanelDeActive", [this] { LanguagePanelDeActive(); });
-    in.op("ChooseLanguage", [this](const engine::Value& v) { ChooseLanguage(engine::as_string(v)); });
-    in.op("Refresh", [this] { Refresh(); });
-}
+const engine::Members<LanguageChoice> LanguageChoice::members{
+    engine::field("LanguagePanel", &LanguageChoice::LanguagePanel),
+    engine::op("LanguagePanelActive", &LanguageChoice::LanguagePanelActive),
+    engine::op("LanguagePanelDeActive", &LanguageChoice::LanguagePanelDeActive),
+    engine::op("ChooseLanguage", &LanguageChoice::ChooseLanguage),
+    engine::op("Refresh", &LanguageChoice::Refresh),
+};
+
+void LanguageChoice::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

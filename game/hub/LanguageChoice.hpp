@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -37,6 +38,7 @@ public:
     void start() override;
     void update() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<LanguageChoice> members;
 };
 
 }  // namespace game

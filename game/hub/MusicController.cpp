@@ -29,10 +29,12 @@ void MusicController::SliderValueAfterChange() {
     engine().store().set_float(keys::MusicValue, s->value());
 }
 
-void MusicController::inspect(engine::Inspector& in) {
-    in.field("MusicSlider", MusicSlider);
-    in.op("SliderStartingvalue", [this] { SliderStartingvalue(); });
-    in.op("SliderValueAfterChange", [this] { SliderValueAfterChange(); });
-}
+const engine::Members<MusicController> MusicController::members{
+    engine::field("MusicSlider", &MusicController::MusicSlider),
+    engine::op("SliderStartingvalue", &MusicController::SliderStartingvalue),
+    engine::op("SliderValueAfterChange", &MusicController::SliderValueAfterChange),
+};
+
+void MusicController::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

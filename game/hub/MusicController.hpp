@@ -3,6 +3,7 @@
 // 1), set with the settings panel's music slider. It ends with the hub scene.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -19,6 +20,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<MusicController> members;
 };
 
 }  // namespace game

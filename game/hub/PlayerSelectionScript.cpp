@@ -76,30 +76,26 @@ void PlayerSelectionScript::loadScene() {
     }(engine()));
 }
 
-void PlayerSelectionScript::register_class() {
-    engine::ClassRegistry::instance().add(
-        "PlayerSelectionScript",
-        [](engine::Inspector& in) {
-            in.field("RedColorEnable", RedColorEnable);
-            in.field("GreenColorEnable", GreenColorEnable);
-            in.field("YellowColorEnable", YellowColorEnable);
-            in.field("BlueColorEnable", BlueColorEnable);
-        },
-        [] { YellowColorEnable = RedColorEnable = GreenColorEnable = BlueColorEnable = true; });
-}
+void PlayerSelectionScript::register_class() { members.register_class("PlayerSelectionScript"); }
 
-void PlayerSelectionScript::inspect(engine::Inspector& in) {
-    in.field("YellowColorCircle", YellowColorCircle);
-    in.field("RedColorCircle", RedColorCircle);
-    in.field("GreenColorCircle", GreenColorCircle);
-    in.field("BlueColorCircle", BlueColorCircle);
-    in.op("TwoPlayer", [this] { TwoPlayer(); });
-    in.op("ThreePlayer", [this] { ThreePlayer(); });
-    in.op("FourPlayer", [this] { FourPlayer(); });
-    in.op("TwoPlayerOnline", [this] { TwoPlayerOnline(); });
-    in.op("PlayButton", [this] { PlayButton(); });
-    in.op("OfflineloadScene", [this] { OfflineloadScene(); });
-    in.op("loadScene", [this] { loadScene(); });
-}
+const engine::Members<PlayerSelectionScript> PlayerSelectionScript::members{
+    engine::class_field("RedColorEnable", &RedColorEnable, true),
+    engine::class_field("GreenColorEnable", &GreenColorEnable, true),
+    engine::class_field("YellowColorEnable", &YellowColorEnable, true),
+    engine::class_field("BlueColorEnable", &BlueColorEnable, true),
+    engine::field("YellowColorCircle", &PlayerSelectionScript::YellowColorCircle),
+    engine::field("RedColorCircle", &PlayerSelectionScript::RedColorCircle),
+    engine::field("GreenColorCircle", &PlayerSelectionScript::GreenColorCircle),
+    engine::field("BlueColorCircle", &PlayerSelectionScript::BlueColorCircle),
+    engine::op("TwoPlayer", &PlayerSelectionScript::TwoPlayer),
+    engine::op("ThreePlayer", &PlayerSelectionScript::ThreePlayer),
+    engine::op("FourPlayer", &PlayerSelectionScript::FourPlayer),
+    engine::op("TwoPlayerOnline", &PlayerSelectionScript::TwoPlayerOnline),
+    engine::op("PlayButton", &PlayerSelectionScript::PlayButton),
+    engine::op("OfflineloadScene", &PlayerSelectionScript::OfflineloadScene),
+    engine::op("loadScene", &PlayerSelectionScript::loadScene),
+};
+
+void PlayerSelectionScript::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 // pass-and-play match for its entry fee.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -43,6 +44,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<PlayerSelectionScript> members;
 
 private:
     void seat(bool yellow, bool red, bool green, bool blue);

@@ -55,11 +55,13 @@ void ProfileImages::OnNameComplete() {
         if (t) t->text = name;
 }
 
-void ProfileImages::inspect(engine::Inspector& in) {
-    in.field("TickSelectedPic", TickSelectedPic);
-    in.field("content_all", content_all);
-    in.op("Avatar", [this](const engine::Value& v) { Avatar(engine::as_int(v)); });
-    in.op("OnNameComplete", [this] { OnNameComplete(); });
-}
+const engine::Members<ProfileImages> ProfileImages::members{
+    engine::field("TickSelectedPic", &ProfileImages::TickSelectedPic),
+    engine::field("content_all", &ProfileImages::content_all),
+    engine::op("Avatar", &ProfileImages::Avatar),
+    engine::op("OnNameComplete", &ProfileImages::OnNameComplete),
+};
+
+void ProfileImages::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

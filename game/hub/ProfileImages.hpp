@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/i18n.hpp"
+#include "engine/core/members.hpp"
 #include "engine/gfx/resources.hpp"
 
 namespace engine {
@@ -51,6 +52,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<ProfileImages> members;
 };
 
 }  // namespace game

@@ -34,9 +34,11 @@ engine::Routine RateUsStars::CloseSoon() {
     if (Hub) Hub->RateUsPanelDeActive();
 }
 
-void RateUsStars::inspect(engine::Inspector& in) {
-    in.read_only("rating", [this] { return engine::Value(m_rating); });
-    in.op("Rate", [this](const engine::Value& v) { Rate(static_cast<int>(engine::as_int(v))); });
-}
+const engine::Members<RateUsStars> RateUsStars::members{
+    engine::read_only<RateUsStars>("rating", [](const auto& self) { return engine::Value(self.m_rating); }),
+    engine::op("Rate", &RateUsStars::Rate),
+};
+
+void RateUsStars::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

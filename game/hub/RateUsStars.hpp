@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class Image;
@@ -33,6 +34,7 @@ public:
 
     void on_enable() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<RateUsStars> members;
 
 private:
     engine::Routine CloseSoon();

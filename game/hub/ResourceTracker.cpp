@@ -37,6 +37,10 @@ void ResourceTracker::AddResources(const WheelItem& winningItem) {
     }
 }
 
-void ResourceTracker::inspect(engine::Inspector& in) { in.field("SpinButton", SpinButton); }
+const engine::Members<ResourceTracker> ResourceTracker::members{
+    engine::field("SpinButton", &ResourceTracker::SpinButton),
+};
+
+void ResourceTracker::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

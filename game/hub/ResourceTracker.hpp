@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -26,6 +27,7 @@ public:
     void AddResources(const WheelItem& winningItem);
 
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<ResourceTracker> members;
 };
 
 }  // namespace game

@@ -46,13 +46,15 @@ void ShareChooser::Close() {
     if (Panel) Panel->set_active(false);
 }
 
-void ShareChooser::inspect(engine::Inspector& in) {
-    in.field("subject", subject);
-    in.field("title", title);
-    in.field("body", body);
-    in.op("CopyToClipboard", [this] { CopyToClipboard(); });
-    in.op("EMail", [this] { EMail(); });
-    in.op("Close", [this] { Close(); });
-}
+const engine::Members<ShareChooser> ShareChooser::members{
+    engine::field("subject", &ShareChooser::subject),
+    engine::field("title", &ShareChooser::title),
+    engine::field("body", &ShareChooser::body),
+    engine::op("CopyToClipboard", &ShareChooser::CopyToClipboard),
+    engine::op("EMail", &ShareChooser::EMail),
+    engine::op("Close", &ShareChooser::Close),
+};
+
+void ShareChooser::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/i18n.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -35,6 +36,7 @@ public:
     void Close();
 
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<ShareChooser> members;
 };
 
 }  // namespace game

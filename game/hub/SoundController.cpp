@@ -71,10 +71,12 @@ void SoundController::PlayClick(engine::Engine& engine) {
     }
 }
 
-void SoundController::inspect(engine::Inspector& in) {
-    in.field("Sound_Slider", Sound_Slider);
-    in.op("WhenValueChangedStart", [this] { WhenValueChangedStart(); });
-    in.op("WhenValueChanged", [this] { WhenValueChanged(); });
-}
+const engine::Members<SoundController> SoundController::members{
+    engine::field("Sound_Slider", &SoundController::Sound_Slider),
+    engine::op("WhenValueChangedStart", &SoundController::WhenValueChangedStart),
+    engine::op("WhenValueChanged", &SoundController::WhenValueChanged),
+};
+
+void SoundController::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 // itself, because it outlives the hub scene that holds the slider.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class AudioSource;
@@ -28,6 +29,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<SoundController> members;
 
 private:
     void take_slider(engine::GameObject* slider);

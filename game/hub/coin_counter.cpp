@@ -114,9 +114,11 @@ void CoinCounter::show(double t) {
     }
 }
 
-void CoinCounter::inspect(engine::Inspector& in) {
-    in.read_only("shown_balance", [this] { return engine::Value(m_shown); });
-    in.read_only("counting", [this] { return engine::Value(m_counting); });
-}
+const engine::Members<CoinCounter> CoinCounter::members{
+    engine::read_only<CoinCounter>("shown_balance", [](const auto& self) { return engine::Value(self.m_shown); }),
+    engine::read_only<CoinCounter>("counting", [](const auto& self) { return engine::Value(self.m_counting); }),
+};
+
+void CoinCounter::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

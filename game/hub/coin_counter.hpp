@@ -13,6 +13,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/members.hpp"
 
 namespace engine {
 class GameObject;
@@ -41,6 +42,7 @@ public:
     void start() override;
     void update() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<CoinCounter> members;
 
 private:
     int stored() const;

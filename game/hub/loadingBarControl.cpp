@@ -338,79 +338,72 @@ engine::Routine loadingBarControl::ShareText() {
 
 // [SECTION] Inspection
 
-void loadingBarControl::register_class() {
-    engine::ClassRegistry::instance().add(
-        "loadingBarControl", [](engine::Inspector& in) { in.field("RestartString", RestartString); },
-        [] { RestartString = "null"; });
-}
+const engine::Members<loadingBarControl> loadingBarControl::members{
+    engine::field("Splashpanel", &loadingBarControl::Splashpanel),
+    engine::field("HomePanel", &loadingBarControl::HomePanel),
+    engine::field("SelectionPanel", &loadingBarControl::SelectionPanel),
+    engine::field("PlayerSelectionPanel", &loadingBarControl::PlayerSelectionPanel),
+    engine::field("OfflineGameEnterPanel", &loadingBarControl::OfflineGameEnterPanel),
+    engine::field("ComputerGameEnterPanel", &loadingBarControl::ComputerGameEnterPanel),
+    engine::field("GameEnterPanel", &loadingBarControl::GameEnterPanel),
+    engine::field("ConnectingPanel", &loadingBarControl::ConnectingPanel),
+    engine::field("ProfilePanel", &loadingBarControl::ProfilePanel),
+    engine::field("Countrypanel", &loadingBarControl::Countrypanel),
+    engine::field("SettingPanel", &loadingBarControl::SettingPanel),
+    engine::field("RateUsPanel", &loadingBarControl::RateUsPanel),
+    engine::field("MoreGamesPanel", &loadingBarControl::MoreGamesPanel),
+    engine::field("PrivacyPanel", &loadingBarControl::PrivacyPanel),
+    engine::field("QuitPanel", &loadingBarControl::QuitPanel),
+    engine::field("ThemeSelectionPanel", &loadingBarControl::ThemeSelectionPanel),
+    engine::field("backgroundforinterstital", &loadingBarControl::backgroundforinterstital),
+    engine::field("subject", &loadingBarControl::subject),
+    engine::field("body", &loadingBarControl::body),
+    engine::op("setcointext", &loadingBarControl::setcointext),
+    engine::op("LevelUp", &loadingBarControl::LevelUp),
+    engine::op("SelectTheme", &loadingBarControl::SelectTheme),
+    engine::op("HomePanelActive", &loadingBarControl::HomePanelActive),
+    engine::op("SelectionPanelActive", &loadingBarControl::SelectionPanelActive),
+    engine::op("PlayerSelectionPanelActive", &loadingBarControl::PlayerSelectionPanelActive),
+    engine::op("PlayerSelectionPanelDeActive", &loadingBarControl::PlayerSelectionPanelDeActive),
+    engine::op("TwoPlayerLevelSelectionPanelActive", &loadingBarControl::TwoPlayerLevelSelectionPanelActive),
+    engine::op("ThreePlayerLevelSelectionPanelActive", &loadingBarControl::ThreePlayerLevelSelectionPanelActive),
+    engine::op("FourPlayerLevelSelectionPanelActive", &loadingBarControl::FourPlayerLevelSelectionPanelActive),
+    engine::op("OfflineGameEnterPanelActive", &loadingBarControl::OfflineGameEnterPanelActive),
+    engine::op("loadScene", &loadingBarControl::loadScene),
+    engine::op("ComputerGameEnterPanelActive", &loadingBarControl::ComputerGameEnterPanelActive),
+    engine::op("LoadComputerScene", &loadingBarControl::LoadComputerScene),
+    engine::op("GameEnterPanelActive", &loadingBarControl::GameEnterPanelActive),
+    engine::op("loadSceneOnline", &loadingBarControl::loadSceneOnline),
+    engine::op("GameEnterPanelDeActive", &loadingBarControl::GameEnterPanelDeActive),
+    engine::op("loadSceneSpinWheel", &loadingBarControl::loadSceneSpinWheel),
+    engine::op("loadSceneDailyReward", &loadingBarControl::loadSceneDailyReward),
+    engine::op("ProfilePanelActive", &loadingBarControl::ProfilePanelActive),
+    engine::op("ProfilePanelDeActive", &loadingBarControl::ProfilePanelDeActive),
+    engine::op("ProfilePanelDeActiveCross", &loadingBarControl::ProfilePanelDeActiveCross),
+    engine::op("CountryPanelActive", &loadingBarControl::CountryPanelActive),
+    engine::op("CountryPanelDeActiveCross", &loadingBarControl::CountryPanelDeActiveCross),
+    engine::op("SettingPanelActive", &loadingBarControl::SettingPanelActive),
+    engine::op("SettingPanelDeActive", &loadingBarControl::SettingPanelDeActive),
+    engine::op("RateUsPanelActive", &loadingBarControl::RateUsPanelActive),
+    engine::op("RateUsPanelDeActive", &loadingBarControl::RateUsPanelDeActive),
+    engine::op("MoreGamesPanelActive", &loadingBarControl::MoreGamesPanelActive),
+    engine::op("MoreGamesPanelDeActive", &loadingBarControl::MoreGamesPanelDeActive),
+    engine::op("PrivacyPanelActive", &loadingBarControl::PrivacyPanelActive),
+    engine::op("PrivacyPanelDeActive", &loadingBarControl::PrivacyPanelDeActive),
+    engine::op("OnClickRateUs", &loadingBarControl::OnClickRateUs),
+    engine::op("OnClickPrivacyPolicy", &loadingBarControl::OnClickPrivacyPolicy),
+    engine::op("OnClickMoregames", &loadingBarControl::OnClickMoregames),
+    engine::op("OnAndroidTextSharingClick", &loadingBarControl::OnAndroidTextSharingClick),
+    engine::op("ThemeSelectionPanelActive", &loadingBarControl::ThemeSelectionPanelActive),
+    engine::op("MyShowToastMethod", &loadingBarControl::MyShowToastMethod),
+    engine::op("QuitPanelActive", &loadingBarControl::QuitPanelActive),
+    engine::op("QuitPanelDeActive", &loadingBarControl::QuitPanelDeActive),
+    engine::op("onQuitGame", &loadingBarControl::onQuitGame),
+    engine::class_field("RestartString", &RestartString, "null"),
+};
 
-void loadingBarControl::inspect(engine::Inspector& in) {
-    for (auto [name, ref] : std::initializer_list<std::pair<const char*, engine::GameObject**>>{
-             {"Splashpanel", &Splashpanel},
-             {"HomePanel", &HomePanel},
-             {"SelectionPanel", &SelectionPanel},
-             {"PlayerSelectionPanel", &PlayerSelectionPanel},
-             {"OfflineGameEnterPanel", &OfflineGameEnterPanel},
-             {"ComputerGameEnterPanel", &ComputerGameEnterPanel},
-             {"GameEnterPanel", &GameEnterPanel},
-             {"ConnectingPanel", &ConnectingPanel},
-             {"ProfilePanel", &ProfilePanel},
-             {"Countrypanel", &Countrypanel},
-             {"SettingPanel", &SettingPanel},
-             {"RateUsPanel", &RateUsPanel},
-             {"MoreGamesPanel", &MoreGamesPanel},
-             {"PrivacyPanel", &PrivacyPanel},
-             {"QuitPanel", &QuitPanel},
-             {"ThemeSelectionPanel", &ThemeSelectionPanel},
-             {"backgroundforinterstital", &backgroundforinterstital},
-         })
-        in.field(name, *ref);
-    in.field("subject", subject);
-    in.field("body", body);
-    in.op("setcointext", [this] { setcointext(); });
-    in.op("LevelUp", [this] { LevelUp(); });
-    in.op("SelectTheme", [this](const engine::Value& v) { SelectTheme(engine::as_int(v)); });
-    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (loadingBarControl::*)()>>{
-             {"HomePanelActive", &loadingBarControl::HomePanelActive},
-             {"SelectionPanelActive", &loadingBarControl::SelectionPanelActive},
-             {"PlayerSelectionPanelActive", &loadingBarControl::PlayerSelectionPanelActive},
-             {"PlayerSelectionPanelDeActive", &loadingBarControl::PlayerSelectionPanelDeActive},
-             {"TwoPlayerLevelSelectionPanelActive", &loadingBarControl::TwoPlayerLevelSelectionPanelActive},
-             {"ThreePlayerLevelSelectionPanelActive", &loadingBarControl::ThreePlayerLevelSelectionPanelActive},
-             {"FourPlayerLevelSelectionPanelActive", &loadingBarControl::FourPlayerLevelSelectionPanelActive},
-             {"OfflineGameEnterPanelActive", &loadingBarControl::OfflineGameEnterPanelActive},
-             {"loadScene", &loadingBarControl::loadScene},
-             {"ComputerGameEnterPanelActive", &loadingBarControl::ComputerGameEnterPanelActive},
-             {"LoadComputerScene", &loadingBarControl::LoadComputerScene},
-             {"GameEnterPanelActive", &loadingBarControl::GameEnterPanelActive},
-             {"loadSceneOnline", &loadingBarControl::loadSceneOnline},
-             {"GameEnterPanelDeActive", &loadingBarControl::GameEnterPanelDeActive},
-             {"loadSceneSpinWheel", &loadingBarControl::loadSceneSpinWheel},
-             {"loadSceneDailyReward", &loadingBarControl::loadSceneDailyReward},
-             {"ProfilePanelActive", &loadingBarControl::ProfilePanelActive},
-             {"ProfilePanelDeActive", &loadingBarControl::ProfilePanelDeActive},
-             {"ProfilePanelDeActiveCross", &loadingBarControl::ProfilePanelDeActiveCross},
-             {"CountryPanelActive", &loadingBarControl::CountryPanelActive},
-             {"CountryPanelDeActiveCross", &loadingBarControl::CountryPanelDeActiveCross},
-             {"SettingPanelActive", &loadingBarControl::SettingPanelActive},
-             {"SettingPanelDeActive", &loadingBarControl::SettingPanelDeActive},
-             {"RateUsPanelActive", &loadingBarControl::RateUsPanelActive},
-             {"RateUsPanelDeActive", &loadingBarControl::RateUsPanelDeActive},
-             {"MoreGamesPanelActive", &loadingBarControl::MoreGamesPanelActive},
-             {"MoreGamesPanelDeActive", &loadingBarControl::MoreGamesPanelDeActive},
-             {"PrivacyPanelActive", &loadingBarControl::PrivacyPanelActive},
-             {"PrivacyPanelDeActive", &loadingBarControl::PrivacyPanelDeActive},
-             {"OnClickRateUs", &loadingBarControl::OnClickRateUs},
-             {"OnClickPrivacyPolicy", &loadingBarControl::OnClickPrivacyPolicy},
-             {"OnClickMoregames", &loadingBarControl::OnClickMoregames},
-             {"OnAndroidTextSharingClick", &loadingBarControl::OnAndroidTextSharingClick},
-             {"ThemeSelectionPanelActive", &loadingBarControl::ThemeSelectionPanelActive},
-             {"MyShowToastMethod", &loadingBarControl::MyShowToastMethod},
-             {"QuitPanelActive", &loadingBarControl::QuitPanelActive},
-             {"QuitPanelDeActive", &loadingBarControl::QuitPanelDeActive},
-             {"onQuitGame", &loadingBarControl::onQuitGame},
-         })
-        in.op(name, [this, fn] { (this->*fn)(); });
-}
+void loadingBarControl::register_class() { members.register_class("loadingBarControl"); }
+
+void loadingBarControl::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

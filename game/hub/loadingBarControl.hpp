@@ -13,6 +13,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/i18n.hpp"
+#include "engine/core/members.hpp"
 #include "engine/gfx/resources.hpp"
 
 namespace engine {
@@ -139,6 +140,7 @@ public:
     // Its step only answers the back key, which comes as an event (and so with a frame).
     bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<loadingBarControl> members;
 
 private:
     // [SECTION] Routines.

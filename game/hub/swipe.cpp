@@ -175,11 +175,13 @@ void swipe::on_wheel(const engine::WheelEvent& e) {
     m_wheel = 0;
 }
 
-void swipe::inspect(engine::Inspector& in) {
-    in.field("scrollbar", scrollbar);
-    in.field("imageContent", imageContent);
-    in.read_only("scroll_pos", [this] { return engine::Value(static_cast<double>(scroll_pos)); });
-    in.read_only("runIt", [this] { return engine::Value(runIt); });
-}
+const engine::Members<swipe> swipe::members{
+    engine::field("scrollbar", &swipe::scrollbar),
+    engine::field("imageContent", &swipe::imageContent),
+    engine::read_only<swipe>("scroll_pos", [](const auto& self) { return engine::Value(static_cast<double>(self.scroll_pos)); }),
+    engine::read_only<swipe>("runIt", [](const auto& self) { return engine::Value(self.runIt); }),
+};
+
+void swipe::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/members.hpp"
 #include "engine/ui/focus.hpp"
 
 namespace engine {
@@ -52,6 +53,7 @@ public:
     bool on_focus_key(const engine::KeyPress& key, engine::GameObject& focused) override;
     void on_wheel(const engine::WheelEvent& e) override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<swipe> members;
 
     float settling_on() const { return scroll_pos; }
 

@@ -21,9 +21,11 @@ void DailyRewardUI::Refresh() {
     if (tick) tick->set_active(state == DailyRewardState::CLAIMED);
 }
 
-void DailyRewardUI::inspect(engine::Inspector& in) {
-    in.field("day", day);
-    in.read_only("state", [this] { return engine::Value(static_cast<int>(state)); });
-}
+const engine::Members<DailyRewardUI> DailyRewardUI::members{
+    engine::field("day", &DailyRewardUI::day),
+    engine::read_only<DailyRewardUI>("state", [](const auto& self) { return engine::Value(static_cast<int>(self.state)); }),
+};
+
+void DailyRewardUI::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/members.hpp"
 #include "game/rewards/DailyRewards.hpp"
 
 namespace engine {
@@ -37,6 +38,7 @@ public:
     void Refresh();
 
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<DailyRewardUI> members;
 };
 
 }  // namespace game

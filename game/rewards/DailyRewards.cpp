@@ -167,16 +167,18 @@ void DailyRewards::ClaimPrize() {
 
 // [SECTION] Inspection
 
-void DailyRewards::inspect(engine::Inspector& in) {
-    in.field("availableReward", availableReward);
-    in.field("lastReward", lastReward);
-    in.field("keepOpen", keepOpen);
-    in.field("debugTime", debugTime);
-    in.field("isSingleton", isSingleton);
-    in.read_only("isInitialized", [this] { return engine::Value(isInitialized); });
-    in.read_only("now", [this] { return engine::Value(engine::format_round_trip(now)); });
-    in.op("CheckRewards", [this] { CheckRewards(); });
-    in.op("ClaimPrize", [this] { ClaimPrize(); });
-}
+const engine::Members<DailyRewards> DailyRewards::members{
+    engine::field("availableReward", &DailyRewards::availableReward),
+    engine::field("lastReward", &DailyRewards::lastReward),
+    engine::field("keepOpen", &DailyRewards::keepOpen),
+    engine::field("debugTime", &DailyRewards::debugTime),
+    engine::field("isSingleton", &DailyRewards::isSingleton),
+    engine::read_only<DailyRewards>("isInitialized", [](const auto& self) { return engine::Value(self.isInitialized); }),
+    engine::read_only<DailyRewards>("now", [](const auto& self) { return engine::Value(engine::format_round_trip(self.now)); }),
+    engine::op("CheckRewards", &DailyRewards::CheckRewards),
+    engine::op("ClaimPrize", &DailyRewards::ClaimPrize),
+};
+
+void DailyRewards::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

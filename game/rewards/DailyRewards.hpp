@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 #include "engine/gfx/resources.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/controls.hpp"
@@ -71,6 +72,7 @@ public:
     void on_pause(bool paused) override;
     void on_destroy() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<DailyRewards> members;
 
 private:
     void start_clock();

@@ -184,17 +184,19 @@ void DailyRewardsInterface::OnResetClick() {
 
 void DailyRewardsInterface::OnReloadClick() { engine().scenes().load(object().scene().name()); }
 
-void DailyRewardsInterface::inspect(engine::Inspector& in) {
-    in.field("readyToClaim", readyToClaim);
-    in.field("isDebug", isDebug);
-    in.op("UpdateUI", [this] { UpdateUI(); });
-    in.op("OnClaimClick", [this] { OnClaimClick(); });
-    in.op("OnCloseRewardClick", [this] { OnCloseRewardClick(); });
-    in.op("CrossCloseButton", [this] { CrossCloseButton(); });
-    in.op("OnAdvanceDayClick", [this] { OnAdvanceDayClick(); });
-    in.op("OnAdvanceHourClick", [this] { OnAdvanceHourClick(); });
-    in.op("OnResetClick", [this] { OnResetClick(); });
-    in.op("OnReloadClick", [this] { OnReloadClick(); });
-}
+const engine::Members<DailyRewardsInterface> DailyRewardsInterface::members{
+    engine::field("readyToClaim", &DailyRewardsInterface::readyToClaim),
+    engine::field("isDebug", &DailyRewardsInterface::isDebug),
+    engine::op("UpdateUI", &DailyRewardsInterface::UpdateUI),
+    engine::op("OnClaimClick", &DailyRewardsInterface::OnClaimClick),
+    engine::op("OnCloseRewardClick", &DailyRewardsInterface::OnCloseRewardClick),
+    engine::op("CrossCloseButton", &DailyRewardsInterface::CrossCloseButton),
+    engine::op("OnAdvanceDayClick", &DailyRewardsInterface::OnAdvanceDayClick),
+    engine::op("OnAdvanceHourClick", &DailyRewardsInterface::OnAdvanceHourClick),
+    engine::op("OnResetClick", &DailyRewardsInterface::OnResetClick),
+    engine::op("OnReloadClick", &DailyRewardsInterface::OnReloadClick),
+};
+
+void DailyRewardsInterface::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

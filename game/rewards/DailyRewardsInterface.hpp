@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -67,6 +68,7 @@ public:
     void start() override;
     void update() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<DailyRewardsInterface> members;
 
 private:
     void Initialize();

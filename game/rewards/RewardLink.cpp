@@ -26,6 +26,10 @@ void RewardLink::Reward() {
     Toast(engine(), engine::tr("Rewarded Video Not Ready!"));
 }
 
-void RewardLink::inspect(engine::Inspector& in) { in.op("Reward", [this] { Reward(); }); }
+const engine::Members<RewardLink> RewardLink::members{
+    engine::op("Reward", &RewardLink::Reward),
+};
+
+void RewardLink::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

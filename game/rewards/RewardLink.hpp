@@ -3,6 +3,7 @@
 // rewarded video (or to say why it cannot).
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace game {
 
@@ -12,6 +13,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<RewardLink> members;
 };
 
 }  // namespace game

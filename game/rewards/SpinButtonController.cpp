@@ -40,6 +40,10 @@ std::string SpinButtonController::date_text(const engine::LocalTime& t) {
     return buf;
 }
 
-void SpinButtonController::inspect(engine::Inspector& in) { in.field("SpinButton", SpinButton); }
+const engine::Members<SpinButtonController> SpinButtonController::members{
+    engine::field("SpinButton", &SpinButtonController::SpinButton),
+};
+
+void SpinButtonController::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace engine {
@@ -27,6 +28,7 @@ public:
 
     void start() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<SpinButtonController> members;
 };
 
 }  // namespace game

@@ -218,22 +218,27 @@ engine::Routine WheelManager::AnimateReward(WheelItem* item) {
 
 // [SECTION] Inspection
 
-void WheelManager::inspect(engine::Inspector& in) {
-    in.field("minSpinTime", minSpinTime);
-    in.field("maxSpinTime", maxSpinTime);
-    in.field("rewardScale", rewardScale);
-    in.read_only("winningItem", [this] {
-        return engine::Value(std::string(winningItem ? item_type_name(winningItem->itemType) : "none"));
-    });
-    in.read_only("winningValue", [this] { return engine::Value(winningItem ? winningItem->itemValue : 0); });
-    in.read_only("busy", [this] { return engine::Value(m_busy); });
-    in.op("PickWinningItem", [this] { PickWinningItem(); });
-    in.op("SpinTheWheel", [this] { SpinTheWheel(); });
-    in.op("StartReward", [this] { StartReward(); });
-    in.op("ClaimReward", [this] { ClaimReward(); });
-    in.op("ResetRotation", [this] { ResetRotation(); });
-    in.op("SimulateTheWheel", [this](const engine::Value& v) { SimulateTheWheel(engine::as_int(v)); });
-    in.op("loadSceneSplashScreen", [this] { loadSceneSplashScreen(); });
-}
+const engine::Members<WheelManager> WheelManager::members{
+    engine::field("minSpinTime", &WheelManager::minSpinTime),
+    engine::field("maxSpinTime", &WheelManager::maxSpinTime),
+    engine::field("rewardScale", &WheelManager::rewardScale),
+    engine::read_only<WheelManager>("winningItem",
+                                    [](const auto& self) {
+                                        return engine::Value(std::string(
+                                            self.winningItem ? item_type_name(self.winningItem->itemType) : "none"));
+                                    }),
+    engine::read_only<WheelManager>("winningValue",
+                                    [](const auto& self) { return engine::Value(self.winningItem ? self.winningItem->itemValue : 0); }),
+    engine::read_only<WheelManager>("busy", [](const auto& self) { return engine::Value(self.m_busy); }),
+    engine::op<WheelManager>("PickWinningItem", [](auto& self) { self.PickWinningItem(); }),
+    engine::op("SpinTheWheel", &WheelManager::SpinTheWheel),
+    engine::op("StartReward", &WheelManager::StartReward),
+    engine::op("ClaimReward", &WheelManager::ClaimReward),
+    engine::op("ResetRotation", &WheelManager::ResetRotation),
+    engine::op("SimulateTheWheel", &WheelManager::SimulateTheWheel),
+    engine::op("loadSceneSplashScreen", &WheelManager::loadSceneSplashScreen),
+};
+
+void WheelManager::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

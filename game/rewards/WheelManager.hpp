@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/gfx/curve.hpp"
 #include "engine/ui/controls.hpp"
@@ -92,6 +93,7 @@ public:
     int slice_angle() const;
 
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<WheelManager> members;
 
 private:
     // [SECTION] Routines

@@ -204,12 +204,14 @@ void AdvertManager::HandleRewardBasedVideoLeftApplication(RewardedVideoClient&, 
 
 // [SECTION] Inspection
 
-void AdvertManager::inspect(engine::Inspector& in) {
-    in.field("TestIds", TestIds);
-    in.field("AppId", AppId);
-    in.field("RewardedUnitId", RewardedUnitId);
-    in.op("RequestRewardedVideo", [this] { RequestRewardedVideo(); });
-    in.op("ShowRewardBasedVideo", [this] { ShowRewardBasedVideo(); });
-}
+const engine::Members<AdvertManager> AdvertManager::members{
+    engine::field("TestIds", &AdvertManager::TestIds),
+    engine::field("AppId", &AdvertManager::AppId),
+    engine::field("RewardedUnitId", &AdvertManager::RewardedUnitId),
+    engine::op("RequestRewardedVideo", &AdvertManager::RequestRewardedVideo),
+    engine::op("ShowRewardBasedVideo", &AdvertManager::ShowRewardBasedVideo),
+};
+
+void AdvertManager::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 #include "engine/platform/rewarded_video.hpp"
 #include "game/services/advert_ids.hpp"
 
@@ -52,6 +53,7 @@ public:
     bool at_rest() const override;
     void on_destroy() override;
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<AdvertManager> members;
 
 private:
     void register_instance();

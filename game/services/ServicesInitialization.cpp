@@ -25,6 +25,10 @@ void ServicesInitialization::OnInit() {
     });
 }
 
-void ServicesInitialization::inspect(engine::Inspector& in) { in.op("OnInit", [this] { OnInit(); }); }
+const engine::Members<ServicesInitialization> ServicesInitialization::members{
+    engine::op("OnInit", &ServicesInitialization::OnInit),
+};
+
+void ServicesInitialization::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 
 }  // namespace game

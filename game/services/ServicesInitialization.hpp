@@ -5,6 +5,7 @@
 // answer may come on the client's own thread, so its continuation only writes to the log.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/members.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ public:
     void update() override {}
     bool at_rest() const override { return true; }
     void inspect(engine::Inspector& in) override;
+    static const engine::Members<ServicesInitialization> members;
 };
 
 }  // namespace game

@@ -112,9 +112,8 @@ TEST(ScriptParse, WellFormedLinesGiveTheirCommands) {
         "t.ludo", keys, &errors);
     ASSERT_TRUE(errors.empty()) << errors[0].message;
     ASSERT_EQ(s.commands.size(), 11u);
-    using K = Command::Kind;
     const Command& load = s.commands[0];
-    EXPECT_EQ(load.kind, K::Load);
+    EXPECT_EQ(load.verb(), "load");
     EXPECT_EQ(load.name, "Daily Rewards Landscape");
     EXPECT_EQ(s.commands[1].line, 3);
     EXPECT_EQ(s.commands[1].source, "frames 3");
