@@ -19,10 +19,10 @@
 #include "app/game_names.hpp"
 #include "app/window_settings.hpp"
 #include "art/art.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/gfx/frame_pacing.hpp"
 #include "engine/headless/headless_driver.hpp"
 #include "engine/platform/app_services.hpp"
@@ -268,8 +268,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     engine.random().seed(seed);
     engine::log_info("app", "random seed " + std::to_string(seed) + " (repeat a run with --seed)");
 
-    art::register_all_pictures();
-    art::register_all_sounds();
+    art::register_all_pictures(engine.pictures());
+    art::register_all_sounds(engine.sounds());
+    engine.default_art() = art::default_art();
     scenes::register_all_scenes(engine.scenes());
     // The room with friends outlives the screens: made once, on the persistent scene. A headless
     // run (a test) looks for rooms on this machine only, unless its script says otherwise.

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene_manager.hpp"

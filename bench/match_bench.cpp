@@ -21,7 +21,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"

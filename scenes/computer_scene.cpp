@@ -10,7 +10,7 @@
 #include "game/computer/DiceComputer.hpp"
 #include "game/computer/PanelsScriptComputer.hpp"
 #include "game/computer/PinsComputer.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/match/seat_plate.hpp"

@@ -12,7 +12,7 @@
 
 #include <re2/re2.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/replace_file.hpp"

@@ -1,6 +1,6 @@
 #include "game/computer/DiceComputer.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/computer/PinsComputer.hpp"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/graphic.hpp"

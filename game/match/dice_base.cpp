@@ -1,10 +1,10 @@
 #include "game/match/dice_base.hpp"
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/store/settings_store.hpp"

@@ -1,6 +1,6 @@
 #include "game/online/DiceOnline.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "game/online/PinsOnline.hpp"

@@ -530,8 +530,6 @@ layout_check::Raster& raster(Size s) {
 class ScreenLayout : public testing::TestWithParam<Screen> {};
 
 TEST_P(ScreenLayout, HasNoFindingOutsideTheAllowList) {
-    static const bool pictures = (art::register_all_pictures(), true);
-    (void)pictures;
     const Screen& screen = GetParam();
     Game g;
     screen.setup(g);

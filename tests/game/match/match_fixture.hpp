@@ -17,7 +17,7 @@
 #include "engine/audio/audio_out.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/computer/DiceComputer.hpp"
 #include "game/computer/PinsComputer.hpp"

@@ -1,5 +1,5 @@
 // What the scene drawer lists for a frame: order, placement in window pixels and looks.
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -459,7 +459,13 @@ TEST_F(SceneDrawerTest, WorldLabelsFollowTheirObjectOverTheSprites) {
     EXPECT_NEAR(label.font_px, 20, 0.01f);
 }
 
+// The parts a scene names no picture for show the engine's default art, as the application names it.
 TEST_F(SceneDrawerTest, ControlsDrawTheirParts) {
+    DefaultArt& art = engine.default_art();
+    art.slider_track = "ui/slider/track";
+    art.slider_fill = "ui/slider/fill";
+    art.slider_handle = "ui/slider/handle";
+    art.input_box = "ui/input";
     Slider* slider = nullptr;
     InputField* field = nullptr;
     load([&](Scene& s) {

@@ -1,10 +1,10 @@
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/particle_system.hpp"
@@ -21,8 +21,6 @@ namespace engine {
 // [SECTION] helpers
 namespace {
 const std::string kParticle = "particle";
-const std::string kInputBox = "ui/input";
-const std::string kFocusRing = "ui/focus";
 
 // Tints of a control's graphic, as an editor's default colour block has them.
 constexpr float kPressedShade = 0.78f;
@@ -339,9 +337,9 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
     }
 
     if (InputField* field = enabled_component<InputField>(o)) {
-        if (!image) {
+        if (!image && !engine.default_art().input_box.empty()) {
             DrawItem& item = out.add(DrawOp::Picture);
-            item.text = &kInputBox;
+            item.text = &engine.default_art().input_box;
             item.dst = box;
             item.angle = place.degrees;
         }
@@ -381,13 +379,13 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
 // [SECTION] focus
 void SceneDrawer::build_focus(Engine& engine, const Viewport& vp, DrawList& out) {
     Rect r;
-    if (!engine.focus().ring(&r)) return;
+    if (engine.default_art().focus_ring.empty() || !engine.focus().ring(&r)) return;
     // A little outside what it marks, so that it frames it without covering it.
     float margin = std::max(18.0f, std::min(r.w, r.h) * 0.06f);
     Rect framed{r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
     Vec2 corner = vp.to_pixels({framed.x, framed.y});
     DrawItem& item = out.add(DrawOp::Picture);
-    item.text = &kFocusRing;
+    item.text = &engine.default_art().focus_ring;
     item.dst = {corner.x, corner.y, framed.w * vp.scale, framed.h * vp.scale};
 }
 
