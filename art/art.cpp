@@ -23,6 +23,7 @@ engine::DefaultArt default_art() {
     engine::DefaultArt art;
     art.input_box = "ui/input";
     art.focus_ring = "ui/focus";
+    art.particle = "particle";
     art.slider_track = "ui/slider/track";
     art.slider_fill = "ui/slider/fill";
     art.slider_handle = "ui/slider/handle";

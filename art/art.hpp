@@ -8,8 +8,8 @@ namespace art {
 
 void register_all_pictures(engine::PictureLibrary& pictures);
 void register_all_sounds(engine::SoundLibrary& sounds);
-// The input field's box, the focus ring, the slider's and the scrollbar's parts and the window's
-// icon, as this game draws them.
+// The input field's box, the focus ring, a particle, the slider's and the scrollbar's parts and the
+// window's icon, as this game draws them.
 engine::DefaultArt default_art();
 
 }  // namespace art

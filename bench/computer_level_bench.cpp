@@ -66,7 +66,7 @@ Outcome play(std::uint64_t seed) {
     engine.set_store(&store);
     engine.random().seed(seed);
     scenes::register_all_scenes(engine.scenes());
-    engine::ClassRegistry::instance().reset_all();
+    engine.classes().reset_all();
     engine.scenes().load_now("ComputerPlay");
     engine.frame(kFrame);
     auto* dice = engine.scenes().find("Dice")->get<game::DiceComputer>();

@@ -56,7 +56,7 @@ void build_computer_scene(engine::Scene& scene) {
 }  // namespace
 
 void register_computer_scene(engine::SceneManager& scenes) {
-    game::DiceComputer::register_class();
+    game::DiceComputer::register_class(scenes.world().classes());
     scenes.register_scene("ComputerPlay", build_computer_scene);
 }
 

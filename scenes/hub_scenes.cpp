@@ -740,8 +740,8 @@ void build_hub(engine::Scene& s) {
 }  // namespace
 
 void register_hub_scenes(engine::SceneManager& scenes) {
-    PlayerSelectionScript::register_class();
-    loadingBarControl::register_class();
+    PlayerSelectionScript::register_class(scenes.world().classes());
+    loadingBarControl::register_class(scenes.world().classes());
     scenes.register_scene(kFirstScene, build_first_scene);
     scenes.register_scene("SplashScreen", build_hub);
 }

@@ -28,6 +28,7 @@ public:
 
     explicit SceneManager(World& world);
     ~SceneManager();
+    World& world() const { return m_world; }
 
     void register_scene(const std::string& name, Builder builder);
     bool has_scene(const std::string& name) const;

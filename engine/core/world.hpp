@@ -1,6 +1,6 @@
 #pragma once
 // The world the objects live in: the clocks, random numbers, routines, scenes and input, the
-// logical screen, calls posted from other threads and the counters of change. The engine
+// registered classes, the logical screen, calls posted from other threads and the counters of change. The engine
 // (engine/runtime/engine.hpp) is a world that also holds the subsystems and runs the frame; the
 // object model and the subsystems see it as a world, and find a subsystem beside theirs through
 // service<T>(), so none of them knows the engine that ties them together.
@@ -17,6 +17,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/reflect.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_manager.hpp"
 
@@ -44,6 +45,9 @@ public:
     SceneManager& scenes() { return *m_scenes; }
     const SceneManager& scenes() const { return *m_scenes; }
     Input& input() { return m_input; }
+    // The classes whose class-wide fields scripts read and tests reset, as the scenes registered them.
+    ClassRegistry& classes() { return m_classes; }
+    const ClassRegistry& classes() const { return m_classes; }
 
     // The game's logical screen, in canvas units (the backend scales it to the window).
     Vec2 screen_size() const { return m_screen; }
@@ -118,6 +122,7 @@ private:
     Random m_effects_random{0xeffec75};
     RoutineScheduler m_routines{m_clock};
     Input m_input;
+    ClassRegistry m_classes;
     std::unique_ptr<SceneManager> m_scenes;
     Vec2 m_screen{1920, 1080};
     std::vector<TapLayer*> m_tap_layers;

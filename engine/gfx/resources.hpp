@@ -1,9 +1,8 @@
 #pragma once
 // Named pictures and sounds. Pictures are drawn in code (cairo) at whatever pixel size they are
 // shown, so they stay sharp at every window size; sounds are synthesised once into sample buffers.
-// Scenes refer to them by name ("board", "dice/3", "Pics/11"); the renderer and the audio device
-// look the names up here, in the libraries the engine holds. The only names the game builds at run
-// time are "Pics/" + a number.
+// Scenes refer to them by name; the renderer and the audio device look the names up here, in the
+// libraries the engine holds.
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +46,7 @@ private:
 struct DefaultArt {
     std::string input_box;   // an input field without an Image of its own
     std::string focus_ring;  // around what has the keyboard's focus
+    std::string particle;    // each particle of a particle system
     std::string slider_track, slider_fill, slider_handle;
     std::string scrollbar_track, scrollbar_handle;
     std::vector<std::string> window_icon;  // the first of these that the library has

@@ -20,7 +20,6 @@ namespace engine {
 
 // [SECTION] helpers
 namespace {
-const std::string kParticle = "particle";
 
 // Tints of a control's graphic, as an editor's default colour block has them.
 constexpr float kPressedShade = 0.78f;
@@ -128,6 +127,8 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
             continue;
         }
         auto* ps = static_cast<ParticleSystem*>(entry.component);
+        const std::string& particle = engine.default_art().particle;
+        if (particle.empty()) continue;
         Vec3 origin = t.position();
         // Particles move in their object's turn, so an effect turned as the camera is falls down
         // the screen.
@@ -139,7 +140,7 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
             Vec2 centre = vp.to_pixels(camera.world_to_screen({at.x, at.y, 0}, screen));
             float d = p.size * std::fabs(scale.x) * units * (0.5f + 0.5f * life);
             DrawItem& item = out.add(DrawOp::Picture);
-            item.text = &kParticle;
+            item.text = &particle;
             item.dst = {centre.x - d / 2, centre.y - d / 2, d, d};
             item.color = ps->colours.empty() ? ps->tint : p.color;
             item.color.a *= life;

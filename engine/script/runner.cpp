@@ -476,7 +476,7 @@ void ScriptRunner::resolve(const script::MemberRef& r, bool want_op, Inspector* 
         return;
     }
     // Component.member: a class-wide member first (no scene needed), else the first active carrier.
-    ClassRegistry& classes = ClassRegistry::instance();
+    ClassRegistry& classes = m_engine.classes();
     if (classes.knows(r.component)) {
         Inspector class_wide;
         classes.inspect(r.component, class_wide);

@@ -54,8 +54,8 @@ std::vector<match::SeatFields> FriendsDice::seat_fields() {
 
 FriendsSession& FriendsDice::session() const { return FriendsSession::of(engine()); }
 
-void FriendsDice::register_class() {
-    engine::ClassRegistry::instance().add(
+void FriendsDice::register_class(engine::ClassRegistry& classes) {
+    classes.add(
         "FriendsDice", [](engine::Inspector& in) { in.field("DiceCurrentValue", DiceCurrentValue); },
         [] { fields().reset_for_match(); });
 }

@@ -76,8 +76,8 @@ void PlayerSelectionScript::loadScene() {
     }(engine()));
 }
 
-void PlayerSelectionScript::register_class() {
-    engine::ClassRegistry::instance().add(
+void PlayerSelectionScript::register_class(engine::ClassRegistry& classes) {
+    classes.add(
         "PlayerSelectionScript",
         [](engine::Inspector& in) {
             in.field("RedColorEnable", RedColorEnable);

@@ -338,8 +338,8 @@ engine::Routine loadingBarControl::ShareText() {
 
 // [SECTION] Inspection
 
-void loadingBarControl::register_class() {
-    engine::ClassRegistry::instance().add(
+void loadingBarControl::register_class(engine::ClassRegistry& classes) {
+    classes.add(
         "loadingBarControl", [](engine::Inspector& in) { in.field("RestartString", RestartString); },
         [] { RestartString = "null"; });
 }

@@ -109,6 +109,6 @@ void Dice::inspect(engine::Inspector& in) {
     in.op("ShowAutoButton", [this] { start_routine(ShowAutoButton()); });
 }
 
-void Dice::register_class() { register_mode_classes<Dice, Pins>("Dice", "Pins"); }
+void Dice::register_class(engine::ClassRegistry& classes) { register_mode_classes<Dice, Pins>(classes, "Dice", "Pins"); }
 
 }  // namespace game

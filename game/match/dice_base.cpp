@@ -550,9 +550,9 @@ void DiceBase::inspect_shared(engine::Inspector& in) {
     in.op("OnMouseDown", [this] { OnMouseDown(); });
 }
 
-void register_seat_flags() {
+void register_seat_flags(engine::ClassRegistry& classes) {
     // Registering twice is harmless: every mode registers them.
-    PlayerSelectionScript::register_class();
+    PlayerSelectionScript::register_class(classes);
 }
 
 }  // namespace game

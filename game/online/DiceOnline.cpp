@@ -97,6 +97,8 @@ void DiceOnline::inspect(engine::Inspector& in) {
     in.field("autodice", autodice);
 }
 
-void DiceOnline::register_class() { register_mode_classes<DiceOnline, PinsOnline>("DiceOnline", "PinsOnline"); }
+void DiceOnline::register_class(engine::ClassRegistry& classes) {
+    register_mode_classes<DiceOnline, PinsOnline>(classes, "DiceOnline", "PinsOnline");
+}
 
 }  // namespace game

@@ -82,12 +82,12 @@ class Layout : public testing_support::HubFixture {
 public:
     explicit Layout(const Mode& mode) {
         scenes::register_all_scenes(engine.scenes());
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         store.set_string("username", "Ada");
         engine.scenes().load_now(mode.scene);
         frames(1);
     }
-    ~Layout() { engine::ClassRegistry::instance().reset_all(); }
+    ~Layout() { engine.classes().reset_all(); }
 
     game::DiceBase& dice() { return get("Dice").require<game::DiceBase>(); }
 

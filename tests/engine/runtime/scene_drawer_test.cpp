@@ -123,6 +123,7 @@ TEST_F(SceneDrawerTest, ATurnedCameraTurnsTheWorldTheOtherWayAndTapsFollowIt) {
 }
 
 TEST_F(SceneDrawerTest, ParticlesFadeWithAgeAndDrawAtTheirSortingOrder) {
+    engine.default_art().particle = "particle";
     ParticleSystem* ps = nullptr;
     load([&](Scene& s) {
         s.create("Camera").add<Camera>(5.0f);

@@ -43,14 +43,14 @@ public:
     BoardFixture(const char* scene, Seating seats) : m_scene(scene) {
         scenes::register_all_scenes(engine.scenes());
         // Every case starts from the class-wide state of a fresh run.
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         game::PlayerSelectionScript::YellowColorEnable = seats.yellow;
         game::PlayerSelectionScript::RedColorEnable = seats.red;
         game::PlayerSelectionScript::GreenColorEnable = seats.green;
         game::PlayerSelectionScript::BlueColorEnable = seats.blue;
         store.set_float("SoundSavedValue", kVolume);
     }
-    ~BoardFixture() { engine::ClassRegistry::instance().reset_all(); }
+    ~BoardFixture() { engine.classes().reset_all(); }
 
     // Loads the match and runs its first frame (the scene-start steps).
     void start_match() {
