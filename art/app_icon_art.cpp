@@ -12,7 +12,8 @@ namespace {
 
 constexpr double kTile = 40, kTileSize = 900, kTileRadius = 170;
 
-void draw_picture(const engine::PictureLibrary& pictures, cairo_t* cr, const char* name, double x, double y, double size, double turn = 0) {
+void draw_picture(const engine::PictureLibrary& pictures, cairo_t* cr, const char* name, double x, double y,
+                  double size, double turn = 0) {
     const engine::PictureLibrary::Draw* draw = pictures.find(name);
     if (!draw) return;
     cairo_save(cr);

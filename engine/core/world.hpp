@@ -64,7 +64,9 @@ public:
     template <class T>
     T& service() const {
         auto it = m_services.find(std::type_index(typeid(T)));
-        ENGINE_ASSERT(it != m_services.end() && it->second, "no such service in this engine");
+        ENGINE_ASSERT(it != m_services.end() && it->second,
+                      "the engine holds no such subsystem (a store or a platform comes with "
+                      "Engine::set_store() or Engine::set_platform())");
         return *static_cast<T*>(it->second);
     }
     template <class T>

@@ -24,7 +24,6 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;
 
 Engine::Engine()
     : World(*this),
-      m_default_art(std::make_unique<DefaultArt>()),
       m_physics(std::make_unique<Physics>(*this)),
       m_recording_audio(std::make_unique<RecordingAudio>()),
       m_audio(m_recording_audio.get()),
@@ -37,7 +36,7 @@ Engine::Engine()
       m_focus(std::make_unique<Focus>(*this, static_cast<const UiTapLayer&>(*m_ui_taps))) {
     provide(&m_pictures);
     provide(&m_sounds);
-    provide(m_default_art.get());
+    provide(&m_default_art);
     provide(m_physics.get());
     provide(m_audio);
     provide(m_toasts.get());

@@ -44,7 +44,6 @@ class ToastQueue;
 class PointerRouter;
 class Focus;
 class Clipboard;
-struct DefaultArt;
 
 class Engine : public World {
 public:
@@ -81,8 +80,8 @@ public:
     const SoundLibrary& sounds() const { return m_sounds; }
     // The pictures the engine's own parts show where a scene names none (a field's box, the focus
     // ring, a slider's parts, the window's icon); all empty until the application names them.
-    DefaultArt& default_art() { return *m_default_art; }
-    const DefaultArt& default_art() const { return *m_default_art; }
+    DefaultArt& default_art() { return m_default_art; }
+    const DefaultArt& default_art() const { return m_default_art; }
 
     Camera* main_camera() const;
 
@@ -113,7 +112,7 @@ private:
 
     PictureLibrary m_pictures;
     SoundLibrary m_sounds;
-    std::unique_ptr<DefaultArt> m_default_art;
+    DefaultArt m_default_art;
     std::unique_ptr<Physics> m_physics;
     std::unique_ptr<AudioOut> m_recording_audio;
     AudioOut* m_audio = nullptr;

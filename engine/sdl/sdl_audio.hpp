@@ -53,7 +53,8 @@ public:
     static void mix(std::array<Channel, kChannels>& channels, std::int16_t* out, std::size_t out_samples);
 
 private:
-    explicit SdlAudio(SoundLibrary& sounds) : m_library(sounds) {}  // made by open(), which holds the audio subsystem for it
+    // Made by open(), which holds the audio subsystem for it.
+    explicit SdlAudio(SoundLibrary& sounds) : m_library(sounds) {}
     static void callback(void* self, Uint8* stream, int len);
     const std::vector<std::int16_t>* samples(const std::string& clip);
     int free_channel(int from, int to) const;

@@ -39,6 +39,7 @@ struct Screen : testing_support::EngineFixture {
     Button* button = nullptr;
 
     Screen() {
+        engine.default_art().particle = "spark";
         load([this](Scene& s) {
             camera = &s.create("Camera").add<Camera>(5.0f);
             board = &s.create("Board");
