@@ -19,10 +19,10 @@
 #include "app/game_names.hpp"
 #include "app/window_settings.hpp"
 #include "art/art.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/gfx/frame_pacing.hpp"
 #include "engine/headless/headless_driver.hpp"
 #include "engine/platform/app_services.hpp"
@@ -301,8 +301,9 @@ private:
     }
 
     void add_the_game() {
-        art::register_all_pictures();
-        art::register_all_sounds();
+        art::register_all_pictures(m_engine->pictures());
+        art::register_all_sounds(m_engine->sounds());
+        m_engine->default_art() = art::default_art();
         scenes::register_all_scenes(m_engine->scenes());
         // The room with friends outlives the screens: made once, on the persistent scene. A headless
         // run (a test) offers and looks for rooms on this machine only (broadcast on the loopback, no

@@ -12,8 +12,9 @@ namespace {
 
 constexpr double kTile = 40, kTileSize = 900, kTileRadius = 170;
 
-void draw_picture(cairo_t* cr, const char* name, double x, double y, double size, double turn = 0) {
-    const engine::PictureLibrary::Draw* draw = engine::PictureLibrary::instance().find(name);
+void draw_picture(const engine::PictureLibrary& pictures, cairo_t* cr, const char* name, double x, double y,
+                  double size, double turn = 0) {
+    const engine::PictureLibrary::Draw* draw = pictures.find(name);
     if (!draw) return;
     cairo_save(cr);
     cairo_translate(cr, x + size / 2, y + size / 2);
@@ -23,7 +24,7 @@ void draw_picture(cairo_t* cr, const char* name, double x, double y, double size
     cairo_restore(cr);
 }
 
-void draw_app_icon(cairo_t* cr, int w, int h) {
+void draw_app_icon(const engine::PictureLibrary& pictures, cairo_t* cr, int w, int h) {
     fit_box(cr, w, h, 1000, 1000);
     rounded_rect(cr, kTile + 10, kTile + 30, kTileSize, kTileSize, kTileRadius);
     set_rgb(cr, palette::kShadow, 0.3);
@@ -32,7 +33,7 @@ void draw_app_icon(cairo_t* cr, int w, int h) {
     cairo_save(cr);
     rounded_rect(cr, kTile, kTile, kTileSize, kTileSize, kTileRadius);
     cairo_clip(cr);
-    draw_picture(cr, "board", kTile, kTile, kTileSize);
+    draw_picture(pictures, cr, "board", kTile, kTile, kTileSize);
     cairo_restore(cr);
     rounded_rect(cr, kTile, kTile, kTileSize, kTileSize, kTileRadius);
     set_rgb(cr, palette::kBoardFrame);
@@ -47,11 +48,13 @@ void draw_app_icon(cairo_t* cr, int w, int h) {
     set_rgb(cr, palette::kShadow, 0.35);
     cairo_fill(cr);
     cairo_restore(cr);
-    draw_picture(cr, "dice/6", 545, 545, 420, 0.3);
+    draw_picture(pictures, cr, "dice/6", 545, 545, 420, 0.3);
 }
 
 }  // namespace
 
-void register_app_icon_pictures() { add_picture("appicon", draw_app_icon); }
+void register_app_icon_pictures(engine::PictureLibrary& pictures) {
+    add_picture(pictures, "appicon", [&pictures](cairo_t* cr, int w, int h) { draw_app_icon(pictures, cr, w, h); });
+}
 
 }  // namespace art

@@ -381,19 +381,19 @@ void draw_computer(cairo_t* cr) {
 
 }  // namespace
 
-void register_avatar_pictures() {
-    add_picture("avatar/computer", [](cairo_t* cr, int w, int h) {
+void register_avatar_pictures(engine::PictureLibrary& pictures) {
+    add_picture(pictures, "avatar/computer", [](cairo_t* cr, int w, int h) {
         fit_square(cr, w, h);
         draw_computer(cr);
     });
     for (int n = 0; n < 8; ++n) {
-        add_picture("avatar/" + std::to_string(n), [face = avatar(n)](cairo_t* cr, int w, int h) {
+        add_picture(pictures, "avatar/" + std::to_string(n), [face = avatar(n)](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);
             draw_face(cr, face);
         });
     }
     for (int number = 11; number <= 30; ++number) {
-        add_picture("Pics/" + std::to_string(number), [face = opponent(number)](cairo_t* cr, int w, int h) {
+        add_picture(pictures, "Pics/" + std::to_string(number), [face = opponent(number)](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);
             draw_face(cr, face);
         });

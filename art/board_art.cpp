@@ -169,9 +169,9 @@ void draw_turned_board(cairo_t* cr, int w, int h) {
 
 }  // namespace
 
-void register_board_pictures() {
-    add_picture("board", draw_board);
-    add_picture("board/turned", draw_turned_board);
+void register_board_pictures(engine::PictureLibrary& pictures) {
+    add_picture(pictures, "board", draw_board);
+    add_picture(pictures, "board/turned", draw_turned_board);
 }
 
 }  // namespace art

@@ -182,25 +182,25 @@ void draw_halo(cairo_t* cr, Rgb c) {
 
 }  // namespace
 
-void register_dice_pictures() {
+void register_dice_pictures(engine::PictureLibrary& pictures) {
     for (int value = 1; value <= 6; ++value) {
-        add_picture("dice/" + std::to_string(value), [value](cairo_t* cr, int w, int h) {
+        add_picture(pictures, "dice/" + std::to_string(value), [value](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);
             draw_face(cr, value);
         });
     }
     for (int frame = 0; frame < 6; ++frame) {
-        add_picture("dice/tumble/" + std::to_string(frame), [frame](cairo_t* cr, int w, int h) {
+        add_picture(pictures, "dice/tumble/" + std::to_string(frame), [frame](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);
             draw_tumble(cr, frame);
         });
     }
-    add_picture("dicedeco/real", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "dicedeco/real", [](cairo_t* cr, int w, int h) {
         fit_square(cr, w, h);
         draw_halo(cr, palette::kPanelTop);
     });
     for (Colour c : kAllColours) {
-        add_picture(std::string("dicedeco/") + colour_name(c), [c](cairo_t* cr, int w, int h) {
+        add_picture(pictures, std::string("dicedeco/") + colour_name(c), [c](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);
             draw_halo(cr, colour_rgb(c));
         });

@@ -124,13 +124,13 @@ void bubble_up(cairo_t* cr, int w, int h) {
 
 }  // namespace
 
-void register_emoji_pictures() {
+void register_emoji_pictures(engine::PictureLibrary& pictures) {
     const std::function<void(cairo_t*)> expressions[] = {smile, laugh, wink, surprised, angry, cool};
     int n = 0;
     for (const auto& e : expressions)
-        add_picture("emoji/" + std::to_string(n++), [e](cairo_t* cr, int w, int h) { face(cr, w, h, e); });
-    add_picture("emoji/bubble", bubble);
-    add_picture("emoji/bubble/up", bubble_up);
+        add_picture(pictures, "emoji/" + std::to_string(n++), [e](cairo_t* cr, int w, int h) { face(cr, w, h, e); });
+    add_picture(pictures, "emoji/bubble", bubble);
+    add_picture(pictures, "emoji/bubble/up", bubble_up);
 }
 
 }  // namespace art

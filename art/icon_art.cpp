@@ -289,10 +289,10 @@ void draw_coin(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 
-void draw_logo(cairo_t* cr, int w, int h) {
+void draw_logo(const engine::PictureLibrary& pictures, cairo_t* cr, int w, int h) {
     fit_box(cr, w, h, 1000, 500);
     // The die, tilted, behind the top right of the word.
-    if (const auto* die = engine::PictureLibrary::instance().find("dice/5")) {
+    if (const auto* die = pictures.find("dice/5")) {
         cairo_save(cr);
         cairo_translate(cr, 835, 115);
         cairo_rotate(cr, 0.28);
@@ -344,7 +344,7 @@ void draw_particle(cairo_t* cr, int w, int h) {
 
 }  // namespace
 
-void register_icon_pictures() {
+void register_icon_pictures(engine::PictureLibrary& pictures) {
     const std::pair<const char*, void (*)(cairo_t*)> glyphs[] = {
         {"home", home},   {"restart", restart}, {"close", close},     {"sound", sound}, {"music", music},
         {"share", share}, {"settings", settings}, {"profile", profile}, {"star", star},   {"rate", rate},
@@ -352,11 +352,11 @@ void register_icon_pictures() {
         {"wheel", wheel}, {"gift", gift},       {"video", video},   {"globe", globe},
     };
     for (auto [name, glyph] : glyphs) {
-        add_picture(std::string("icon/") + name, [glyph](cairo_t* cr, int w, int h) { draw_icon(cr, w, h, glyph); });
+        add_picture(pictures, std::string("icon/") + name, [glyph](cairo_t* cr, int w, int h) { draw_icon(cr, w, h, glyph); });
     }
-    add_picture("icon/coin", draw_coin);
-    add_picture("logo", draw_logo);
-    add_picture("particle", draw_particle);
+    add_picture(pictures, "icon/coin", draw_coin);
+    add_picture(pictures, "logo", [&pictures](cairo_t* cr, int w, int h) { draw_logo(pictures, cr, w, h); });
+    add_picture(pictures, "particle", draw_particle);
 }
 
 }  // namespace art

@@ -7,8 +7,9 @@
 
 namespace art {
 
-void add_picture(const std::string& name, std::function<void(cairo_t*, int w, int h)> draw) {
-    engine::PictureLibrary::instance().add(name, [draw = std::move(draw)](cairo_t* cr, int w, int h) {
+void add_picture(engine::PictureLibrary& pictures, const std::string& name,
+                 std::function<void(cairo_t*, int w, int h)> draw) {
+    pictures.add(name, [draw = std::move(draw)](cairo_t* cr, int w, int h) {
         if (w <= 0 || h <= 0) return;
         cairo_save(cr);
         cairo_new_path(cr);

@@ -12,11 +12,14 @@
 #include <utility>
 
 #include "art/palette.hpp"
+#include "engine/gfx/resources.hpp"
 
 namespace art {
 
-// Registers a picture whose drawing is wrapped in save / restore and skipped for an empty area.
-void add_picture(const std::string& name, std::function<void(cairo_t*, int w, int h)> draw);
+// Registers a picture in `pictures`, its drawing wrapped in save / restore and skipped for an empty
+// area.
+void add_picture(engine::PictureLibrary& pictures, const std::string& name,
+                 std::function<void(cairo_t*, int w, int h)> draw);
 
 Rgb mix(Rgb a, Rgb b, double t);
 inline Rgb lighter(Rgb c, double t) { return mix(c, palette::kWhite, t); }

@@ -382,66 +382,66 @@ void draw_focus_ring(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
-void register_panel_pictures() {
+void register_panel_pictures(engine::PictureLibrary& pictures) {
     for (Colour c : kAllColours) {
         std::string name = colour_name(c);
         Rgb rgb = colour_rgb(c);
-        add_picture("arrow/" + name, [rgb](cairo_t* cr, int w, int h) {
+        add_picture(pictures, "arrow/" + name, [rgb](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);
             draw_turn_arrow(cr, rgb);
         });
-        add_picture("seat/" + name, [rgb](cairo_t* cr, int w, int h) { draw_seat(cr, w, h, rgb); });
+        add_picture(pictures, "seat/" + name, [rgb](cairo_t* cr, int w, int h) { draw_seat(cr, w, h, rgb); });
     }
-    add_picture("record/back", draw_record_back);
-    add_picture("timer", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "record/back", draw_record_back);
+    add_picture(pictures, "timer", [](cairo_t* cr, int w, int h) {
         fit_square(cr, w, h);
         draw_timer_ring(cr);
     });
-    add_picture("button/auto", draw_auto_button);
-    add_picture("button/auto/on", [](cairo_t* cr, int w, int h) { draw_auto_switch(cr, w, h, true); });
-    add_picture("button/auto/off", [](cairo_t* cr, int w, int h) { draw_auto_switch(cr, w, h, false); });
+    add_picture(pictures, "button/auto", draw_auto_button);
+    add_picture(pictures, "button/auto/on", [](cairo_t* cr, int w, int h) { draw_auto_switch(cr, w, h, true); });
+    add_picture(pictures, "button/auto/off", [](cairo_t* cr, int w, int h) { draw_auto_switch(cr, w, h, false); });
 
-    add_picture("panel/message", [](cairo_t* cr, int w, int h) { filled_box(cr, w, h, 0.16, panel_look(w, h)); });
-    add_picture("notice/extra", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kGreen); });
-    add_picture("notice/killed", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kRed); });
-    add_picture("notice/banner", [](cairo_t* cr, int w, int h) { draw_banner(cr, w, h, hex(0xB8561A)); });
-    add_picture("panel/win", draw_win_panel);
-    add_picture("panel/lose", draw_lose_panel);
-    add_picture("panel/generic", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "panel/message", [](cairo_t* cr, int w, int h) { filled_box(cr, w, h, 0.16, panel_look(w, h)); });
+    add_picture(pictures, "notice/extra", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kGreen); });
+    add_picture(pictures, "notice/killed", [](cairo_t* cr, int w, int h) { draw_notice(cr, w, h, palette::kRed); });
+    add_picture(pictures, "notice/banner", [](cairo_t* cr, int w, int h) { draw_banner(cr, w, h, hex(0xB8561A)); });
+    add_picture(pictures, "panel/win", draw_win_panel);
+    add_picture(pictures, "panel/lose", draw_lose_panel);
+    add_picture(pictures, "panel/generic", [](cairo_t* cr, int w, int h) {
         BoxLook look = panel_look(w, h);
         look.top = hex(0x4A4FA8);
         filled_box(cr, w, h, 0.1, look);
     });
-    add_picture("panel/cover", draw_cover);
-    add_picture("ui/ring", draw_ring);
-    add_picture("badge/count", draw_count_badge);
+    add_picture(pictures, "panel/cover", draw_cover);
+    add_picture(pictures, "ui/ring", draw_ring);
+    add_picture(pictures, "badge/count", draw_count_badge);
 
-    add_picture("ui/button", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "ui/button", [](cairo_t* cr, int w, int h) {
         draw_button(cr, w, h, palette::kButtonTop, palette::kButtonBottom);
     });
-    add_picture("ui/button/green", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "ui/button/green", [](cairo_t* cr, int w, int h) {
         draw_button(cr, w, h, palette::kGreenTop, palette::kGreenBottom);
     });
-    add_picture("ui/button/red", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "ui/button/red", [](cairo_t* cr, int w, int h) {
         draw_button(cr, w, h, palette::kRedTop, palette::kRedBottom);
     });
-    add_picture("ui/slider/track", draw_track);
-    add_picture("ui/slider/fill", [](cairo_t* cr, int w, int h) { draw_fill(cr, w, h, hex(0xFFE27A), hex(0xE89A10)); });
-    add_picture("ui/slider/handle", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "ui/slider/track", draw_track);
+    add_picture(pictures, "ui/slider/fill", [](cairo_t* cr, int w, int h) { draw_fill(cr, w, h, hex(0xFFE27A), hex(0xE89A10)); });
+    add_picture(pictures, "ui/slider/handle", [](cairo_t* cr, int w, int h) {
         fit_square(cr, w, h);
         draw_handle(cr);
     });
     // A page indicator: the handle in the middle of a square a finger can tap.
-    add_picture("ui/dot", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "ui/dot", [](cairo_t* cr, int w, int h) {
         fit_square(cr, w, h);
         cairo_translate(cr, 0.3, 0.3);
         cairo_scale(cr, 0.4, 0.4);
         draw_handle(cr);
     });
-    add_picture("ui/input", draw_input);
-    add_picture("ui/bar/back", draw_track);
-    add_picture("ui/bar/fill", draw_bar_fill);
-    add_picture("ui/focus", draw_focus_ring);
+    add_picture(pictures, "ui/input", draw_input);
+    add_picture(pictures, "ui/bar/back", draw_track);
+    add_picture(pictures, "ui/bar/fill", draw_bar_fill);
+    add_picture(pictures, "ui/focus", draw_focus_ring);
 }
 
 }  // namespace art

@@ -351,27 +351,27 @@ void draw_coin_pile(cairo_t* cr, int w, int h, int day) {
 
 }  // namespace
 
-void register_reward_pictures() {
-    add_picture("wheel/face", draw_face);
-    add_picture("wheel/rim", draw_rim);
-    add_picture("wheel/pointer", draw_pointer);
-    add_picture("prize/Hammer", draw_hammer);
-    add_picture("prize/Heart", draw_heart);
-    add_picture("prize/Coin", draw_coin_prize);
-    add_picture("prize/Brush", draw_brush);
-    add_picture("prize/Gem", draw_gem);
-    add_picture("prize/shine", draw_shine);
-    add_picture("bg/wheel", [](cairo_t* cr, int w, int h) {
+void register_reward_pictures(engine::PictureLibrary& pictures) {
+    add_picture(pictures, "wheel/face", draw_face);
+    add_picture(pictures, "wheel/rim", draw_rim);
+    add_picture(pictures, "wheel/pointer", draw_pointer);
+    add_picture(pictures, "prize/Hammer", draw_hammer);
+    add_picture(pictures, "prize/Heart", draw_heart);
+    add_picture(pictures, "prize/Coin", draw_coin_prize);
+    add_picture(pictures, "prize/Brush", draw_brush);
+    add_picture(pictures, "prize/Gem", draw_gem);
+    add_picture(pictures, "prize/shine", draw_shine);
+    add_picture(pictures, "bg/wheel", [](cairo_t* cr, int w, int h) {
         draw_rays(cr, w, h, hex(0x3A1A7A), hex(0x12082E), hex(0xFFD36E));
     });
-    add_picture("bg/calendar", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "bg/calendar", [](cairo_t* cr, int w, int h) {
         draw_rays(cr, w, h, hex(0x0F5A8C), hex(0x071A3A), hex(0x9FE3FF));
     });
-    add_picture("tile/day", draw_tile);
-    add_picture("tile/glow", draw_glow);
-    add_picture("icon/tick", draw_tick);
+    add_picture(pictures, "tile/day", draw_tile);
+    add_picture(pictures, "tile/glow", draw_glow);
+    add_picture(pictures, "icon/tick", draw_tick);
     for (int day = 1; day <= 7; ++day)
-        add_picture("reward/coins/" + std::to_string(day), [day](cairo_t* cr, int w, int h) { draw_coin_pile(cr, w, h, day); });
+        add_picture(pictures, "reward/coins/" + std::to_string(day), [day](cairo_t* cr, int w, int h) { draw_coin_pile(cr, w, h, day); });
 }
 
 }  // namespace art

@@ -180,10 +180,10 @@ void draw_flag(cairo_t* cr, int w, int h, const Flag& f) {
 
 }  // namespace
 
-void register_scenery_pictures() {
+void register_scenery_pictures(engine::PictureLibrary& pictures) {
     for (int n = 0; n < 8; ++n) {
-        add_picture("bg/" + std::to_string(n), [n](cairo_t* cr, int w, int h) { draw_background(cr, w, h, n); });
-        add_picture("flag/" + std::to_string(n), [n](cairo_t* cr, int w, int h) { draw_flag(cr, w, h, kFlags[n]); });
+        add_picture(pictures, "bg/" + std::to_string(n), [n](cairo_t* cr, int w, int h) { draw_background(cr, w, h, n); });
+        add_picture(pictures, "flag/" + std::to_string(n), [n](cairo_t* cr, int w, int h) { draw_flag(cr, w, h, kFlags[n]); });
     }
 }
 

@@ -282,24 +282,24 @@ std::vector<float> music() {
     return loop;
 }
 
-void add(const char* name, std::vector<float> samples) {
+void add(engine::SoundLibrary& sounds, const char* name, std::vector<float> samples) {
     engine::SoundBuffer buffer;
     buffer.sample_rate = kRate;
     buffer.samples = std::move(samples);
-    engine::SoundLibrary::instance().add(name, std::move(buffer));
+    sounds.add(name, std::move(buffer));
 }
 
 }  // namespace
 
-void register_sounds() {
-    add("sfx/roll", roll());
-    add("sfx/step", step());
-    add("sfx/capture", capture());
-    add("sfx/finish", finish_fanfare());
-    add("sfx/turn", turn());
-    add("sfx/click", click());
+void register_sounds(engine::SoundLibrary& sounds) {
+    add(sounds, "sfx/roll", roll());
+    add(sounds, "sfx/step", step());
+    add(sounds, "sfx/capture", capture());
+    add(sounds, "sfx/finish", finish_fanfare());
+    add(sounds, "sfx/turn", turn());
+    add(sounds, "sfx/click", click());
     // The loop takes the longest to make and plays only once the hub is up: made on first use.
-    engine::SoundLibrary::instance().add_lazy("music/loop", [] {
+    sounds.add_lazy("music/loop", [] {
         engine::SoundBuffer buffer;
         buffer.sample_rate = kRate;
         buffer.samples = music();

@@ -118,14 +118,14 @@ void draw_marker(cairo_t* cr) {
 
 }  // namespace
 
-void register_token_pictures() {
+void register_token_pictures(engine::PictureLibrary& pictures) {
     for (Colour c : kAllColours) {
-        add_picture(std::string("token/") + colour_name(c), [c](cairo_t* cr, int w, int h) {
+        add_picture(pictures, std::string("token/") + colour_name(c), [c](cairo_t* cr, int w, int h) {
             fit_square(cr, w, h);
             draw_token(cr, c);
         });
     }
-    add_picture("marker", [](cairo_t* cr, int w, int h) {
+    add_picture(pictures, "marker", [](cairo_t* cr, int w, int h) {
         fit_square(cr, w, h);
         draw_marker(cr);
     });

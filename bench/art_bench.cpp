@@ -11,28 +11,37 @@
 
 namespace {
 
+// The game's pictures, registered once.
+engine::PictureLibrary& pictures() {
+    static engine::PictureLibrary library;
+    static const bool registered = (art::register_all_pictures(library), true);
+    (void)registered;
+    return library;
+}
+
 void draw(const std::string& name, int w, int h) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    (*engine::PictureLibrary::instance().find(name))(cr, w, h);
+    (*pictures().find(name))(cr, w, h);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
 
 void BM_SynthesiseAllSounds(benchmark::State& state) {
-    for (auto _ : state) art::register_all_sounds();
+    for (auto _ : state) {
+        engine::SoundLibrary sounds;
+        art::register_all_sounds(sounds);
+    }
 }
 BENCHMARK(BM_SynthesiseAllSounds)->Unit(benchmark::kMillisecond);
 
 void BM_DrawBoardAt1080(benchmark::State& state) {
-    art::register_all_pictures();
     for (auto _ : state) draw("board", 1080, 1080);
 }
 BENCHMARK(BM_DrawBoardAt1080)->Unit(benchmark::kMillisecond);
 
 // The full-screen pictures of the hub and the transitions, at the logical screen size.
 void BM_DrawFullScreenPictures(benchmark::State& state) {
-    art::register_all_pictures();
     for (auto _ : state) {
         for (int n = 0; n < 8; ++n) draw("bg/" + std::to_string(n), 1920, 1080);
         draw("panel/cover", 1920, 1080);
@@ -41,8 +50,7 @@ void BM_DrawFullScreenPictures(benchmark::State& state) {
 BENCHMARK(BM_DrawFullScreenPictures)->Unit(benchmark::kMillisecond);
 
 void BM_DrawEveryPictureAt256(benchmark::State& state) {
-    art::register_all_pictures();
-    auto names = engine::PictureLibrary::instance().names();
+    auto names = pictures().names();
     for (auto _ : state) {
         for (const std::string& name : names) draw(name, 256, 256);
     }

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -66,7 +66,7 @@ Outcome play(std::uint64_t seed) {
     engine.set_store(&store);
     engine.random().seed(seed);
     scenes::register_all_scenes(engine.scenes());
-    engine::ClassRegistry::instance().reset_all();
+    engine.classes().reset_all();
     engine.scenes().load_now("ComputerPlay");
     engine.frame(kFrame);
     auto* dice = engine.scenes().find("Dice")->get<game::DiceComputer>();

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "art/art.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/gfx/backend.hpp"
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/backend.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 #include "engine/platform/desktop_platform.hpp"
 #include "engine/store/settings_store.hpp"
 #include "scenes/scenes.hpp"
@@ -37,12 +37,9 @@ struct Game {
     std::unique_ptr<engine::Backend> backend;
 
     explicit Game(const char* scene) {
-        static bool registered = [] {
-            art::register_all_pictures();
-            art::register_all_sounds();
-            return true;
-        }();
-        (void)registered;
+        art::register_all_pictures(engine.pictures());
+        art::register_all_sounds(engine.sounds());
+        engine.default_art() = art::default_art();
         engine.set_store(&store);
         engine.set_platform(&platform);
         scenes::register_all_scenes(engine.scenes());

@@ -21,7 +21,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
@@ -56,7 +56,7 @@ struct Match {
         scenes::register_all_scenes(engine.scenes());
         // Each match from the class-wide state of a fresh run: the last match's winner must not
         // count as this one's before its first frame.
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         if (scene) engine.scenes().load_now(scene);
     }
     bool won() const { return game::Dice::fields().winners() > 0; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/reflect.hpp"
@@ -58,7 +58,6 @@ void build_scene(engine::Scene& s) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::instance().set_echo_stderr(false);
-    engine::ClassRegistry::instance().add("Probe", [](engine::Inspector& in) { in.field("Total", Probe::Total); });
     return 0;
 }
 
@@ -67,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::MemoryStore store;
     engine::Engine engine;
     engine.set_store(&store);
+    engine.classes().add("Probe", [](engine::Inspector& in) { in.field("Total", Probe::Total); });
     engine.scenes().register_scene("Probe", build_scene);
     engine.scenes().register_scene("Other", [](engine::Scene& s) { s.create("Elsewhere"); });
 

@@ -10,7 +10,7 @@
 #include "game/computer/DiceComputer.hpp"
 #include "game/computer/PanelsScriptComputer.hpp"
 #include "game/computer/PinsComputer.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/match/seat_plate.hpp"
@@ -56,7 +56,7 @@ void build_computer_scene(engine::Scene& scene) {
 }  // namespace
 
 void register_computer_scene(engine::SceneManager& scenes) {
-    game::DiceComputer::register_class();
+    game::DiceComputer::register_class(scenes.world().classes());
     scenes.register_scene("ComputerPlay", build_computer_scene);
 }
 

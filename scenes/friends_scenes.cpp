@@ -9,6 +9,7 @@
 #include "engine/core/i18n.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/world.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -314,7 +315,7 @@ FriendsRoomPanel& add_friends_room(GameObject& canvas) {
 }
 
 void register_friends_scene(engine::SceneManager& scenes) {
-    FriendsDice::register_class();
+    FriendsDice::register_class(scenes.world().classes());
     scenes.register_scene("FriendsPlay", build_friends_play);
 }
 

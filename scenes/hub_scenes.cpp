@@ -15,11 +15,11 @@
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -741,8 +741,8 @@ void build_hub(engine::Scene& s) {
 }  // namespace
 
 void register_hub_scenes(engine::SceneManager& scenes) {
-    PlayerSelectionScript::register_class();
-    loadingBarControl::register_class();
+    PlayerSelectionScript::register_class(scenes.world().classes());
+    loadingBarControl::register_class(scenes.world().classes());
     scenes.register_scene(kFirstScene, build_first_scene);
     scenes.register_scene("SplashScreen", build_hub);
 }

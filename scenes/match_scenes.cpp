@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/world.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -55,7 +56,7 @@ void build_player_scene(engine::Scene& scene) {
 // [SECTION] Registration
 
 void register_match_scenes(engine::SceneManager& scenes) {
-    game::Dice::register_class();
+    game::Dice::register_class(scenes.world().classes());
     scenes.register_scene("PlayerScene", build_player_scene);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/world.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/match/seat_plate.hpp"
@@ -73,7 +74,7 @@ void build_online_scene(engine::Scene& scene) {
 }  // namespace
 
 void register_online_scene(engine::SceneManager& scenes) {
-    game::DiceOnline::register_class();
+    game::DiceOnline::register_class(scenes.world().classes());
     scenes.register_scene("OnlinePlayer", build_online_scene);
 }
 

@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
         }
         sizes.push_back(n);
     }
-    art::register_all_pictures();
-    const engine::PictureLibrary::Draw* draw = engine::PictureLibrary::instance().find(kPicture);
+    engine::PictureLibrary pictures;
+    art::register_all_pictures(pictures);
+    const engine::PictureLibrary::Draw* draw = pictures.find(kPicture);
     if (!draw) {
         std::fprintf(stderr, "ludo_icons: the game has no \"%s\" picture\n", kPicture);
         return 1;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {
@@ -18,30 +18,30 @@ void AudioSource::awake() {
 
 void AudioSource::play_one_shot(const AudioClip& c, float volume) {
     if (c.empty()) return;
-    engine().audio().play_once(c.name, std::clamp(volume, 0.0f, 1.0f));
+    world().service<AudioOut>().play_once(c.name, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void AudioSource::play() {
     if (clip.empty()) return;
     if (!loop) {
-        engine().audio().play_once(clip.name, m_volume);
+        world().service<AudioOut>().play_once(clip.name, m_volume);
         return;
     }
     if (m_playing) return;
     if (m_loop_id == 0) m_loop_id = g_next_loop_id++;
     m_playing = true;
-    engine().audio().start_loop(m_loop_id, clip.name, m_volume);
+    world().service<AudioOut>().start_loop(m_loop_id, clip.name, m_volume);
 }
 
 void AudioSource::stop() {
     if (!m_playing) return;
     m_playing = false;
-    engine().audio().stop_loop(m_loop_id);
+    world().service<AudioOut>().stop_loop(m_loop_id);
 }
 
 void AudioSource::set_volume(float v) {
     m_volume = std::clamp(v, 0.0f, 1.0f);
-    if (m_playing) engine().audio().set_loop_volume(m_loop_id, m_volume);
+    if (m_playing) world().service<AudioOut>().set_loop_volume(m_loop_id, m_volume);
 }
 
 void AudioSource::on_disable() { stop(); }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ void Behaviour::set_enabled(bool enabled) {
     if (m_enabled == enabled) return;
     bool was = active_and_enabled();
     m_enabled = enabled;
-    if (m_object) m_object->engine().structure_changed();
+    if (m_object) m_object->world().structure_changed();
     bool now = active_and_enabled();
     if (m_awoken && was != now) {
         if (now) on_enable();
@@ -47,14 +47,16 @@ Transform& Behaviour::transform() const { return m_object->transform(); }
 
 Engine& Behaviour::engine() const { return m_object->engine(); }
 
+World& Behaviour::world() const { return m_object->world(); }
+
 RoutineId Behaviour::start_routine(Routine routine) {
     ENGINE_ASSERT(!m_destroyed, "a routine started on a destroyed component");
-    return engine().routines().start(this, std::move(routine));
+    return world().routines().start(this, std::move(routine));
 }
 
-void Behaviour::stop_routine(RoutineId id) { engine().routines().stop(id); }
+void Behaviour::stop_routine(RoutineId id) { world().routines().stop(id); }
 
-void Behaviour::stop_all_routines() { engine().routines().stop_all(this); }
+void Behaviour::stop_all_routines() { world().routines().stop_all(this); }
 
 RoutineId Behaviour::invoke_after(double game_seconds, std::function<void()> fn) {
     return start_routine(delayed_call(game_seconds, std::move(fn)));

@@ -23,6 +23,7 @@ namespace engine {
 class Collider;
 class Engine;
 class GameObject;
+class World;
 class Transform;
 
 class Behaviour {
@@ -32,6 +33,9 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
     virtual ~Behaviour();
 
+    // Added to its object, before it wakes: what it takes from its world (default art) it takes here,
+    // so that what a scene's builder sets afterwards stands.
+    virtual void on_attach() {}
     virtual void awake() {}
     virtual void start() {}
     virtual void update() { m_without |= kNoUpdate; }
@@ -69,6 +73,8 @@ public:
     bool attached() const { return m_object != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
+    // The world it lives in: what the engine's own subsystems reach it through.
+    World& world() const;
 
     RoutineId start_routine(Routine routine);
     void stop_routine(RoutineId id);

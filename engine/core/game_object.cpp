@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -25,7 +25,9 @@ GameObject::~GameObject() {
 
 Engine& GameObject::engine() const { return m_scene->engine(); }
 
-void GameObject::structure_changed() const { m_scene->engine().structure_changed(); }
+World& GameObject::world() const { return m_scene->world(); }
+
+void GameObject::structure_changed() const { m_scene->world().structure_changed(); }
 
 // A name is part of the structure: what a lookup by name finds changes with it.
 void GameObject::set_name(std::string name) {
@@ -150,6 +152,7 @@ void GameObject::attach(std::unique_ptr<Behaviour> component) {
     m_components.push_back(std::move(component));
     m_lookups.clear();
     structure_changed();
+    c->on_attach();
     if (m_scene->live() && active_in_scene()) {
         c->m_awoken = true;
         c->awake();

@@ -3,7 +3,7 @@
 // Objects are owned by their scene (roots) or their parent (children); components by their object.
 // Destruction is a request, applied at the end of the frame.
 // Every change of the hierarchy, of a name, of an active flag or of the components is told to the engine
-// (Engine::structure_changed), which keeps what it works out from them until the next change.
+// (World::structure_changed), which keeps what it works out from them until the next change.
 
 #include <memory>
 #include <string>
@@ -52,6 +52,7 @@ public:
 
     Scene& scene() const { return *m_scene; }
     Engine& engine() const;
+    World& world() const;
 
     template <class C, class... Args>
     C& add(Args&&... args) {

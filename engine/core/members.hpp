@@ -11,7 +11,9 @@
 //       engine::class_field("RestartString", &RestartString, "null"),
 //   };
 //   void WheelManager::inspect(engine::Inspector& in) { members.inspect(*this, in); }
-//   void WheelManager::register_class() { members.register_class("WheelManager"); }
+//   void WheelManager::register_class(engine::ClassRegistry& classes) {
+//       members.register_class(classes, "WheelManager");
+//   }
 //
 // Entries are listed in the inspector in the order they are written; a base class's fields and
 // operations are entries of the class too.
@@ -122,8 +124,8 @@ public:
             if (m.class_wide.reset) m.class_wide.reset();
     }
     // Registers the class's class-wide fields and their resets under its name.
-    void register_class(const std::string& class_name) const {
-        ClassRegistry::instance().add(
+    void register_class(ClassRegistry& classes, const std::string& class_name) const {
+        classes.add(
             class_name, [this](Inspector& in) { inspect_class(in); }, [this] { reset_class(); });
     }
 

@@ -81,11 +81,6 @@ const Inspector::Operation* Inspector::find_op(const std::string& name) const {
     return nullptr;
 }
 
-ClassRegistry& ClassRegistry::instance() {
-    static ClassRegistry registry;
-    return registry;
-}
-
 void ClassRegistry::add(const std::string& class_name, StaticInspect inspect, StaticReset reset) {
     for (Entry& e : m_classes) {
         if (e.name == class_name) {

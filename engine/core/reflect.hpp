@@ -56,12 +56,12 @@ private:
 
 // Class-wide fields (static members) are inspected per class, before any scene exists. A class
 // registered with a reset can be put back to the values a fresh run starts with: tests reset
-// every class before each case, so no case depends on what an earlier one left behind.
+// every class before each case, so no case depends on what an earlier one left behind. Each engine
+// has its registry (World::classes()); its scenes register the classes they use.
 class ClassRegistry {
 public:
     using StaticInspect = std::function<void(Inspector&)>;
     using StaticReset = std::function<void()>;
-    static ClassRegistry& instance();
     // Registering a class again replaces its entry.
     void add(const std::string& class_name, StaticInspect inspect, StaticReset reset = nullptr);
     // Fills `out` with the class-wide fields of the class; false when the class is unknown.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
 
@@ -29,7 +29,9 @@ std::vector<std::string> split_path(const std::string& path) {
 }
 }  // namespace
 
-Scene::Scene(std::string name, Engine& engine) : m_name(std::move(name)), m_engine(engine) {}
+Scene::Scene(std::string name, World& world) : m_name(std::move(name)), m_world(world) {}
+
+Engine& Scene::engine() const { return m_world.engine(); }
 
 Scene::~Scene() {
     // Destroy roots from last to first, so later objects (often users of earlier ones) go first.
@@ -38,7 +40,7 @@ Scene::~Scene() {
 
 GameObject& Scene::create(std::string name) {
     m_roots.push_back(std::make_unique<GameObject>(std::move(name), *this));
-    m_engine.structure_changed();
+    m_world.structure_changed();
     return *m_roots.back();
 }
 
@@ -105,7 +107,7 @@ void Scene::adopt(std::unique_ptr<GameObject> root) {
     root->m_parent = nullptr;
     root->refresh_active_in_scene();
     m_roots.push_back(std::move(root));
-    m_engine.structure_changed();
+    m_world.structure_changed();
     // Moved out of a scene still being built: it wakes with its new scene.
     if (m_live) m_roots.back()->wake_tree();
 }
@@ -115,7 +117,7 @@ std::unique_ptr<GameObject> Scene::release_root(GameObject& root) {
     if (it == m_roots.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     m_roots.erase(it);
-    m_engine.structure_changed();
+    m_world.structure_changed();
     return out;
 }
 
@@ -144,7 +146,7 @@ void Scene::remove_destroyed() {
                    list.end());
     };
     sweep(m_roots);
-    m_engine.structure_changed();
+    m_world.structure_changed();
 }
 
 }  // namespace engine

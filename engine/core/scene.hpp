@@ -12,16 +12,18 @@
 namespace engine {
 
 class Engine;
+class World;
 
 class Scene {
 public:
-    Scene(std::string name, Engine& engine);
+    Scene(std::string name, World& world);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return m_name; }
-    Engine& engine() const { return m_engine; }
+    Engine& engine() const;
+    World& world() const { return m_world; }
     // A live scene wakes components as they are added; a scene being built wakes them all at the end.
     bool live() const { return m_live; }
 
@@ -70,7 +72,7 @@ private:
     void remove_destroyed();
 
     std::string m_name;
-    Engine& m_engine;
+    World& m_world;
     bool m_live = false;
     bool m_destroy_requested = false;  // an object of it asked to be destroyed since the last sweep
     std::vector<std::unique_ptr<GameObject>> m_roots;

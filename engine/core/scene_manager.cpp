@@ -1,12 +1,12 @@
 #include "engine/core/scene_manager.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
 
-SceneManager::SceneManager(Engine& engine)
-    : m_engine(engine), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", engine)) {
+SceneManager::SceneManager(World& world)
+    : m_world(world), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", world)) {
     m_persistent->go_live();
 }
 
@@ -116,14 +116,14 @@ void SceneManager::end_of_frame() {
 void SceneManager::swap_to(const std::string& name) {
     // The old scene goes first: its components are destroyed and their routines ended.
     m_active.reset();
-    m_engine.structure_changed();
+    m_world.structure_changed();
     ++m_swaps;
-    auto scene = std::make_unique<Scene>(name, m_engine);
+    auto scene = std::make_unique<Scene>(name, m_world);
     Scene* raw = scene.get();
     m_active = std::move(scene);
     m_builders.at(name)(*raw);
     raw->go_live();
-    m_engine.structure_changed();
+    m_world.structure_changed();
     log_debug("scene", "loaded \"" + printable(name) + "\"");
 }
 

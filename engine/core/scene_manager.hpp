@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 struct AsyncLoad {
     std::string scene;
@@ -26,8 +26,9 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    explicit SceneManager(Engine& engine);
+    explicit SceneManager(World& world);
     ~SceneManager();
+    World& world() const { return m_world; }
 
     void register_scene(const std::string& name, Builder builder);
     bool has_scene(const std::string& name) const;
@@ -73,7 +74,7 @@ public:
 private:
     void swap_to(const std::string& name);
 
-    Engine& m_engine;
+    World& m_world;
     std::map<std::string, Builder> m_builders;
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;

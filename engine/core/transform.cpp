@@ -1,6 +1,6 @@
 #include "engine/core/transform.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {
@@ -14,7 +14,7 @@ Vec3 rotate_z(Vec3 v, float degrees) {
 }
 }  // namespace
 
-void Transform::moved() const { m_owner.engine().transforms_changed(); }
+void Transform::moved() const { m_owner.world().transforms_changed(); }
 
 Vec3 Transform::to_world(Vec3 local) const {
     Vec3 scaled{local.x * m_scale.x, local.y * m_scale.y, local.z * m_scale.z};

@@ -1,6 +1,6 @@
 #pragma once
 // Position, rotation about z (degrees) and scale of a scene object, local to its parent.
-// A setter that changes a value tells the engine (Engine::transforms_changed), so that what is
+// A setter that changes a value tells the engine (World::transforms_changed), so that what is
 // worked out from world positions (the physics step's boxes) is worked out again only after a move.
 
 #include <cstring>

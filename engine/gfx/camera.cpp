@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
+
+Camera* main_camera_of(const World& world) { return world.scenes().find_component<Camera>(); }
 
 namespace {
 // `v` turned by `degrees`, counter-clockwise in the world (y up).

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 class Camera : public Behaviour {
 public:
     explicit Camera(float ortho_size = 5) : m_ortho_size(ortho_size) {}
@@ -29,5 +31,8 @@ private:
     float m_ortho_size;
     Color m_background{0.1f, 0.1f, 0.12f, 1};
 };
+
+// The first camera of the active scene, else of the persistent one; nullptr without one.
+Camera* main_camera_of(const World& world);
 
 }  // namespace engine

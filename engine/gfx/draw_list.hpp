@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/ui/graphic.hpp"
+#include "engine/gfx/resources.hpp"
 
 namespace engine {
+
+// How an image shows a part of its picture, and where a text sits in its box.
+enum class FillMethod { None, Radial360, Horizontal };
+enum class TextAlign { Left, Center, Right };
 
 enum class DrawOp : std::uint8_t {
     Picture,   // a named picture over `dst`

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {
@@ -48,7 +48,7 @@ void ParticleSystem::stop() {
 
 void ParticleSystem::emit(int count) {
     const Look& look = look_of(effect);
-    Random& rnd = engine().effects_random();
+    Random& rnd = world().effects_random();
     for (int i = 0; i < count; ++i) {
         Particle p;
         if (spread.x > 0) p.position.x = rnd.range_float(-spread.x, spread.x);
@@ -68,7 +68,7 @@ void ParticleSystem::emit(int count) {
 void ParticleSystem::update() {
     if (!m_playing) return;
     const Look& look = look_of(effect);
-    float dt = static_cast<float>(engine().clock().real_delta());
+    float dt = static_cast<float>(world().clock().real_delta());
     for (auto& p : m_particles) {
         p.age += dt;
         p.position = p.position + p.velocity * dt;

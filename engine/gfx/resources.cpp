@@ -4,11 +4,6 @@
 
 namespace engine {
 
-PictureLibrary& PictureLibrary::instance() {
-    static PictureLibrary library;
-    return library;
-}
-
 void PictureLibrary::add(const std::string& name, Draw draw) { m_pictures[name] = std::move(draw); }
 
 bool PictureLibrary::has(const std::string& name) const { return m_pictures.count(name) != 0; }
@@ -22,11 +17,6 @@ std::vector<std::string> PictureLibrary::names() const {
     std::vector<std::string> out;
     for (const auto& [name, draw] : m_pictures) out.push_back(name);
     return out;
-}
-
-SoundLibrary& SoundLibrary::instance() {
-    static SoundLibrary library;
-    return library;
 }
 
 void SoundLibrary::add(const std::string& name, SoundBuffer buffer) {

@@ -1,6 +1,6 @@
 #include "engine/headless/headless_driver.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {

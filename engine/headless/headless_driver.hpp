@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/collider.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/physics.hpp"
 
@@ -9,12 +9,12 @@ namespace engine {
 // A new size or offset moves the box as a move of its object would.
 void Collider::set_size(Vec2 size) {
     m_size = size;
-    if (attached()) engine().transforms_changed();
+    if (attached()) world().transforms_changed();
 }
 
 void Collider::set_offset(Vec2 offset) {
     m_offset = offset;
-    if (attached()) engine().transforms_changed();
+    if (attached()) world().transforms_changed();
 }
 
 Rect Collider::world_box() const {
@@ -27,10 +27,10 @@ Rect Collider::world_box() const {
 
 bool Collider::live() const { return active_and_enabled() && !object().destroy_requested(); }
 
-void Collider::awake() { engine().physics().add(this); }
+void Collider::awake() { world().service<Physics>().add(this); }
 
-void Collider::on_disable() { engine().physics().mark_dirty(); }
+void Collider::on_disable() { world().service<Physics>().mark_dirty(); }
 
-void Collider::on_destroy() { engine().physics().remove(this); }
+void Collider::on_destroy() { world().service<Physics>().remove(this); }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/physics/collider.hpp"
@@ -72,8 +72,8 @@ void Physics::flush_ended() {
 }
 
 bool Physics::unchanged_since_detection() const {
-    return m_detected && m_detected_structure == m_engine.structure_version() &&
-           m_detected_transforms == m_engine.transform_version();
+    return m_detected && m_detected_structure == m_world.structure_version() &&
+           m_detected_transforms == m_world.transform_version();
 }
 
 void Physics::step() {
@@ -116,8 +116,8 @@ void Physics::step() {
     }
     m_pairs.swap(m_now);
     m_detected = true;
-    m_detected_structure = m_engine.structure_version();
-    m_detected_transforms = m_engine.transform_version();
+    m_detected_structure = m_world.structure_version();
+    m_detected_transforms = m_world.transform_version();
 
     for (const Pair& p : m_ended) report_end(p);
     for (const Pair& p : m_begun) {
@@ -144,7 +144,7 @@ Collider* Physics::hit(Vec2 world) const {
     float best_z = hits.front()->transform().position().z;
     for (Collider* c : hits) best_z = std::min(best_z, c->transform().position().z);
     Collider* best = nullptr;
-    m_engine.scenes().visit_active([&](GameObject& o) {
+    m_world.scenes().visit_active([&](GameObject& o) {
         for (Collider* c : hits)
             if (&c->object() == &o && c->transform().position().z == best_z) best = c;
     });
@@ -152,24 +152,24 @@ Collider* Physics::hit(Vec2 world) const {
 }
 
 bool WorldTapLayer::tap(Vec2 screen) {
-    Camera* camera = m_engine.main_camera();
+    Camera* camera = main_camera_of(m_world);
     if (!camera) return false;
-    Vec3 w = camera->screen_to_world(screen, m_engine.screen_size());
-    Collider* c = m_engine.physics().hit({w.x, w.y});
+    Vec3 w = camera->screen_to_world(screen, m_world.screen_size());
+    Collider* c = m_world.service<Physics>().hit({w.x, w.y});
     if (!c) return false;
     deliver_tap(c->object());
     return true;
 }
 
 bool WorldTapLayer::screen_point_of(const GameObject& object, Vec2* out) const {
-    Camera* camera = m_engine.main_camera();
+    Camera* camera = main_camera_of(m_world);
     if (!camera) return false;
     Vec3 p = object.transform().position();
     if (auto* c = object.get<Collider>()) {
         Rect box = c->world_box();
         p = {box.center().x, box.center().y, p.z};
     }
-    *out = camera->world_to_screen(p, m_engine.screen_size());
+    *out = camera->world_to_screen(p, m_world.screen_size());
     return true;
 }
 

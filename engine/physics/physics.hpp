@@ -18,11 +18,11 @@
 namespace engine {
 
 class Collider;
-class Engine;
+class World;
 
 class Physics {
 public:
-    explicit Physics(Engine& engine) : m_engine(engine) {}
+    explicit Physics(World& world) : m_world(world) {}
 
     void add(Collider* c);
     void remove(Collider* c);  // reports end for its overlaps first
@@ -56,7 +56,7 @@ private:
     // changed since (the engine's change counters).
     bool unchanged_since_detection() const;
 
-    Engine& m_engine;
+    World& m_world;
     std::vector<Collider*> m_colliders;  // in the order they were added
     std::vector<std::uint64_t> m_serials;  // beside m_colliders: each one's registration number
     std::uint64_t m_next_serial = 0;
@@ -74,12 +74,12 @@ private:
 // Taps that no screen control took go to the topmost tappable collider under them.
 class WorldTapLayer : public TapLayer {
 public:
-    explicit WorldTapLayer(Engine& engine) : m_engine(engine) {}
+    explicit WorldTapLayer(World& world) : m_world(world) {}
     bool tap(Vec2 screen) override;
     bool screen_point_of(const GameObject& object, Vec2* out) const override;
 
 private:
-    Engine& m_engine;
+    World& m_world;
 };
 
 }  // namespace engine

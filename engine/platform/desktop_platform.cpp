@@ -15,7 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/local_time.hpp"
 #include "engine/ui/toast.hpp"
@@ -165,8 +165,8 @@ bool is_openable_link(std::string_view url) {
     return false;
 }
 
-DesktopPlatform::DesktopPlatform(Engine& engine, PlatformConfig config)
-    : m_engine(engine), m_config(std::move(config)) {
+DesktopPlatform::DesktopPlatform(World& world, PlatformConfig config)
+    : m_world(world), m_config(std::move(config)) {
     m_reachability = std::make_unique<ReachabilityWatch>(
         [routes = m_config.proc_net_route, routes6 = m_config.proc_net_ipv6_route, net = m_config.sys_class_net] {
             std::set<std::string> up = up_interfaces(net);
@@ -212,7 +212,7 @@ bool DesktopPlatform::internet_reachable() const {
 
 // [SECTION] the rest of the services
 
-void DesktopPlatform::quit() { m_engine.request_quit(); }
+void DesktopPlatform::quit() { m_world.request_quit(); }
 
 void DesktopPlatform::set_never_sleep(bool never) {
     m_never_sleep = never;
@@ -224,7 +224,7 @@ void DesktopPlatform::set_sleep_control(std::function<void(bool)> control) {
     if (m_sleep_control) m_sleep_control(m_never_sleep);
 }
 
-void DesktopPlatform::show_toast(const std::string& text) { m_engine.toasts().show(text); }
+void DesktopPlatform::show_toast(const std::string& text) { m_world.service<ToastQueue>().show(text); }
 
 void DesktopPlatform::share(const std::string& chooser_title, const std::string& subject, const std::string& title,
                             const std::string& body) {
@@ -236,13 +236,13 @@ void DesktopPlatform::share(const std::string& chooser_title, const std::string&
 }
 
 void DesktopPlatform::set_clock(LocalTime at) {
-    m_clock = ClockOverride{with_weekday(at), m_engine.clock().real_time()};
+    m_clock = ClockOverride{with_weekday(at), m_world.clock().real_time()};
 }
 
 LocalTime DesktopPlatform::local_time() const {
     if (m_clock) {
         // Whole seconds that have run since the clock was set, never ahead of them.
-        double elapsed = m_engine.clock().real_time() - m_clock->real_time_at_set;
+        double elapsed = m_world.clock().real_time() - m_clock->real_time_at_set;
         return add_seconds(m_clock->at, static_cast<std::int64_t>(std::floor(elapsed + 1e-9)));
     }
     std::time_t now = std::time(nullptr);

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 struct PlatformConfig {
     std::string app_id;  // the application's identifier, given by the application
@@ -50,7 +50,7 @@ bool is_openable_link(std::string_view url);
 
 class DesktopPlatform : public Platform {
 public:
-    DesktopPlatform(Engine& engine, PlatformConfig config = {});
+    DesktopPlatform(World& world, PlatformConfig config = {});
     ~DesktopPlatform() override;
 
     void quit() override;
@@ -84,7 +84,7 @@ private:
         double real_time_at_set = 0;
     };
 
-    Engine& m_engine;
+    World& m_world;
     PlatformConfig m_config;
     bool m_never_sleep = false;
     std::function<void(bool)> m_sleep_control;

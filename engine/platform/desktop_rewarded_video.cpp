@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
@@ -28,7 +28,7 @@ public:
         if (on_gone) on_gone();
     }
     void update() override {
-        if (client) client->frame(engine().clock().real_delta());
+        if (client) client->frame(world().clock().real_delta());
     }
     // Only a clip loading (its time to come) or on screen (its countdown) changes by the frame.
     bool at_rest() const override {
@@ -73,8 +73,8 @@ constexpr Color kBarFill{1, 0.8f, 0.25f, 1};
 
 }  // namespace
 
-DesktopRewardedVideo::DesktopRewardedVideo(Engine& engine, DesktopVideoConfig config)
-    : RewardedVideoClient(engine), m_config(std::move(config)) {}
+DesktopRewardedVideo::DesktopRewardedVideo(World& world, DesktopVideoConfig config)
+    : RewardedVideoClient(world), m_config(std::move(config)) {}
 
 DesktopRewardedVideo::~DesktopRewardedVideo() {
     if (m_fetch.valid()) m_fetch.wait();
@@ -91,7 +91,7 @@ DesktopRewardedVideo::~DesktopRewardedVideo() {
 
 GameObject& DesktopRewardedVideo::driver() {
     if (m_driver) return *m_driver;
-    GameObject& o = engine().scenes().persistent().create("RewardedVideoClient");
+    GameObject& o = world().scenes().persistent().create("RewardedVideoClient");
     o.add<Canvas>(m_config.sort_order);
     o.add<RectTransform>(RectTransform::Stretch{});
     auto& d = o.add<VideoDriver>(this);
@@ -113,11 +113,11 @@ void DesktopRewardedVideo::initialize(const std::string& app_id) {
 }
 
 void DesktopRewardedVideo::frame(double real_dt) {
-    if (m_state == State::Loading && engine().clock().real_time() >= m_due - 1e-9) {
+    if (m_state == State::Loading && world().clock().real_time() >= m_due - 1e-9) {
         // The fetch is over long before its time has come; waiting here keeps the outcome in the
         // same frame on every run.
         Outcome outcome = m_fetch.get();
-        if (outcome.ok && !engine().platform().internet_reachable()) outcome = {false, "no internet connection"};
+        if (outcome.ok && !world().service<Platform>().internet_reachable()) outcome = {false, "no internet connection"};
         m_state = outcome.ok ? State::Loaded : State::Idle;
         if (outcome.ok) raise(VideoEvent::Loaded);
         else raise(VideoEvent::FailedToLoad, {outcome.message, {}});
@@ -148,9 +148,9 @@ void DesktopRewardedVideo::load(const AdRequest& request, const std::string& uni
     }
     driver();
     bool initialized = m_initialized;
-    bool online = engine().platform().internet_reachable();
+    bool online = world().service<Platform>().internet_reachable();
     m_state = State::Loading;
-    m_due = engine().clock().real_time() + m_config.load_seconds;
+    m_due = world().clock().real_time() + m_config.load_seconds;
     m_fetch = std::async(std::launch::async, [initialized, online, unit_id] {
         if (!initialized) return Outcome{false, "the client was not initialised"};
         if (unit_id.empty()) return Outcome{false, "no ad unit was given"};
@@ -169,7 +169,7 @@ void DesktopRewardedVideo::show() {
     m_state = State::Showing;
     m_elapsed = 0;
     build_clip();
-    if (m_pause_on_background) engine().set_paused(true);
+    if (m_pause_on_background) world().set_paused(true);
     raise(VideoEvent::Opening);
     raise(VideoEvent::Started);
 }
@@ -181,7 +181,7 @@ void DesktopRewardedVideo::close() {
 
 void DesktopRewardedVideo::click_through() {
     if (m_state != State::Showing || m_config.click_through_link.empty()) return;
-    engine().platform().open_link(m_config.click_through_link);
+    world().service<Platform>().open_link(m_config.click_through_link);
     raise(VideoEvent::LeftApplication);
 }
 
@@ -194,7 +194,7 @@ void DesktopRewardedVideo::end_clip(bool rewarded) {
     m_clip = nullptr;
     m_countdown = nullptr;
     m_progress = nullptr;
-    if (m_pause_on_background) engine().set_paused(false);
+    if (m_pause_on_background) world().set_paused(false);
     if (rewarded) raise(VideoEvent::Rewarded, {{}, {m_config.reward_amount, m_config.reward_type}});
     raise(VideoEvent::Closed);
 }

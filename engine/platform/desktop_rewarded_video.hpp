@@ -33,8 +33,8 @@ struct DesktopVideoConfig {
     // What the client reports with the rewarded event.
     double reward_amount = 1;
     std::string reward_type = "reward";
-    // The pictures of the controls; the game's own.
-    std::string close_icon = "icon/close";
+    // The pictures of the controls, the game's own (none where empty).
+    std::string close_icon;
     std::string close_face;
     std::string countdown_face;
     std::string progress_sprite;
@@ -52,7 +52,7 @@ public:
     using ClipBuilder = std::function<void(GameObject& stage, double clip_seconds)>;
     enum class State { Idle, Loading, Loaded, Showing };
 
-    explicit DesktopRewardedVideo(Engine& engine, DesktopVideoConfig config = {});
+    explicit DesktopRewardedVideo(World& world, DesktopVideoConfig config = {});
     ~DesktopRewardedVideo() override;
 
     void set_clip_builder(ClipBuilder builder) { m_builder = std::move(builder); }

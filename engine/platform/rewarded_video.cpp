@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ void RewardedVideoClient::unsubscribe(SubscriptionId id) {
 
 void RewardedVideoClient::raise(VideoEvent event, VideoEventArgs args) {
     std::weak_ptr<RewardedVideoClient*> alive = m_alive;
-    m_engine.post([alive, event, args = std::move(args)] {
+    m_world.post([alive, event, args = std::move(args)] {
         if (auto client = alive.lock()) (*client)->deliver(event, args);
     });
 }

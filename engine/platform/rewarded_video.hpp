@@ -22,7 +22,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 enum class Gender { Unknown, Male, Female };
 
@@ -60,7 +60,7 @@ public:
     using Handler = std::function<void(RewardedVideoClient& sender, const VideoEventArgs& args)>;
     using SubscriptionId = std::uint64_t;
 
-    explicit RewardedVideoClient(Engine& engine) : m_engine(engine) {}
+    explicit RewardedVideoClient(World& world) : m_world(world) {}
     virtual ~RewardedVideoClient() = default;
     RewardedVideoClient(const RewardedVideoClient&) = delete;
     RewardedVideoClient& operator=(const RewardedVideoClient&) = delete;
@@ -81,7 +81,7 @@ public:
     void raise(VideoEvent event, VideoEventArgs args = {});
 
 protected:
-    Engine& engine() const { return m_engine; }
+    World& world() const { return m_world; }
 
 private:
     struct Subscription {
@@ -91,7 +91,7 @@ private:
     };
     void deliver(VideoEvent event, const VideoEventArgs& args);
 
-    Engine& m_engine;
+    World& m_world;
     // Posted deliveries hold it weakly: none runs once the client is gone.
     std::shared_ptr<RewardedVideoClient*> m_alive = std::make_shared<RewardedVideoClient*>(this);
     std::vector<Subscription> m_handlers;

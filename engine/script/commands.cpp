@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/replace_file.hpp"
 #include "engine/script/runner.hpp"

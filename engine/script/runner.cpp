@@ -12,7 +12,7 @@
 
 #include <re2/re2.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/script/commands.hpp"
@@ -338,7 +338,7 @@ void ScriptRunner::resolve(const script::MemberRef& r, bool want_op, Inspector* 
         return;
     }
     // Component.member: a class-wide member first (no scene needed), else the first active carrier.
-    ClassRegistry& classes = ClassRegistry::instance();
+    ClassRegistry& classes = m_engine.classes();
     if (classes.knows(r.component)) {
         Inspector class_wide;
         classes.inspect(r.component, class_wide);

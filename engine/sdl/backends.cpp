@@ -20,14 +20,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/replace_file.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/gfx/resources.hpp"
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 #include "engine/gfx/shown_frame.hpp"
-#include "engine/platform/clipboard.hpp"
+#include "engine/ui/clipboard.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 
@@ -190,7 +190,7 @@ public:
         if (m_engine && m_audio && &m_engine->audio() == m_audio.get()) m_engine->set_audio(nullptr);
         m_audio.reset();
         if (m_video && !SDL_IsScreenSaverEnabled()) SDL_EnableScreenSaver();  // the desktop's timeout again
-        Clipboard::install(nullptr);
+        if (m_engine) m_engine->clipboard().install(nullptr);
         for (Pad& pad : m_pads) SDL_GameControllerClose(pad.controller);
         m_pads.clear();
         if (m_gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -240,10 +240,10 @@ public:
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
         if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-        if (!m_painter) m_painter = std::make_unique<Painter>(m_renderer);
+        if (!m_painter) m_painter = std::make_unique<Painter>(m_engine->pictures(), m_renderer);
         set_icon();
         SDL_StopTextInput();  // typed text is taken only while an input field has the focus
-        Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+        m_engine->clipboard().install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
                            [] {
                                std::string text;
                                if (char* t = SDL_GetClipboardText()) {
@@ -252,7 +252,7 @@ public:
                                }
                                return text;
                            });
-        m_audio = SdlAudio::open();
+        m_audio = SdlAudio::open(m_engine->sounds());
         m_wake_event = SDL_RegisterEvents(1);
         m_clock_start = SDL_GetPerformanceCounter();
         SDL_RendererInfo info;
@@ -416,7 +416,7 @@ private:
         m_surface = SDL_GetWindowSurface(m_window);
         if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
         if (!m_renderer) return false;
-        m_painter = std::make_unique<Painter>(m_renderer, m_surface);
+        m_painter = std::make_unique<Painter>(m_engine->pictures(), m_renderer, m_surface);
         picture_lost();
         return true;
     }
@@ -692,10 +692,11 @@ private:
         log_info("window", std::string(full ? "windowed" : "full screen") + " at " + std::to_string(w) + "x" + std::to_string(h));
     }
 
-    // The window's icon: the game's own icon (the desktop entry's), else its logo.
+    // The window's icon: the first of the default art's icons that the engine's library has.
     void set_icon() {
-        const PictureLibrary::Draw* draw = PictureLibrary::instance().find("appicon");
-        if (!draw) draw = PictureLibrary::instance().find("logo");
+        const PictureLibrary::Draw* draw = nullptr;
+        for (const std::string& name : m_engine->default_art().window_icon)
+            if ((draw = m_engine->pictures().find(name))) break;
         if (!draw) return;
         constexpr int kSize = 64;
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
@@ -762,7 +763,7 @@ public:
             log_error("gfx", std::string("offscreen: cannot draw: ") + SDL_GetError());
             return false;
         }
-        m_painter = std::make_unique<Painter>(m_renderer, m_surface);
+        m_painter = std::make_unique<Painter>(m_engine->pictures(), m_renderer, m_surface);
         m_start = std::chrono::steady_clock::now();
         return true;
     }

@@ -103,7 +103,8 @@ int Painter::raster_size(float pixels) {
     return std::clamp(std::max(r, n), 1, kMaxRaster);
 }
 
-Painter::Painter(SDL_Renderer* renderer, SDL_Surface* target) : m_renderer(renderer) {
+Painter::Painter(const PictureLibrary& pictures, SDL_Renderer* renderer, SDL_Surface* target)
+    : m_library(pictures), m_renderer(renderer) {
     // The turned copy writes 8-bit channels in the order of ARGB (or XRGB) words.
     if (target && target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000u &&
         target->format->Gmask == 0x0000FF00u && target->format->Bmask == 0x000000FFu)
@@ -190,7 +191,7 @@ Painter::PictureTexture Painter::rasterise(const std::string& name, int w, int h
     PictureTexture made;
     const PictureLibrary::Draw* draw = nullptr;
     if (name != kToastBox) {
-        draw = PictureLibrary::instance().find(name);
+        draw = m_library.find(name);
         if (!draw) {
             if (m_missing.insert(name).second) log_warning("gfx", "no picture named \"" + name + "\": drawn as nothing");
             return made;

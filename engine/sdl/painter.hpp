@@ -40,6 +40,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/gfx/draw_list.hpp"
+#include "engine/gfx/resources.hpp"
 #include "engine/gfx/shown_frame.hpp"
 #include "engine/gfx/viewport.hpp"
 #include "engine/sdl/text_shaper.hpp"
@@ -50,7 +51,8 @@ class Painter {
 public:
     // `target`: the surface the renderer paints when no texture is its target (a software
     // renderer's), or nullptr. Through it turned groups are copied by the painter's own code.
-    explicit Painter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
+    // Pictures are looked up in `pictures`, which outlives the painter.
+    Painter(const PictureLibrary& pictures, SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -225,6 +227,7 @@ private:
     void blit_clipped(const TextTexture& t, int x, int y, Rect box, Color color, const DrawItem& item);
     void evict();
 
+    const PictureLibrary& m_library;
     SDL_Renderer* m_renderer;
     SDL_Surface* m_target = nullptr;  // a 32-bit RGB surface the turned copy can paint, or nullptr
     bool m_ttf = false;

@@ -26,14 +26,14 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::open() {
+std::unique_ptr<SdlAudio> SdlAudio::open(SoundLibrary& sounds) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_warning("audio", std::string("no sound device, running silent: ") + SDL_GetError());
         return nullptr;
     }
     // Every sound of the game is mono: a mono device mixes half the samples. The device may give
     // another rate or more channels; the sounds are made for what it gives.
-    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    std::unique_ptr<SdlAudio> audio(new SdlAudio(sounds));
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -95,7 +95,7 @@ const std::vector<std::int16_t>* SdlAudio::samples(const std::string& clip) {
     auto it = m_sounds.find(clip);
     if (it != m_sounds.end()) return it->second.empty() ? nullptr : &it->second;
     std::vector<std::int16_t>& made = m_sounds[clip];
-    const SoundBuffer* buffer = SoundLibrary::instance().find(clip);
+    const SoundBuffer* buffer = m_library.find(clip);
     if (!buffer || buffer->samples.empty() || buffer->sample_rate <= 0) {
         if (m_missing.insert(clip).second) log_warning("audio", "no sound named \"" + clip + "\"");
         return nullptr;
@@ -114,7 +114,7 @@ const std::vector<std::int16_t>* SdlAudio::samples(const std::string& clip) {
         for (int c = 0; c < m_channels; ++c) made[i * m_channels + c] = s;
     }
     // The device's copy is the one played: a sound made on first use (the music) is not kept twice.
-    SoundLibrary::instance().release_made(clip);
+    m_library.release_made(clip);
     return &made;
 }
 

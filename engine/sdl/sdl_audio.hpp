@@ -16,13 +16,15 @@
 #include <vector>
 
 #include "engine/audio/audio_out.hpp"
+#include "engine/gfx/resources.hpp"
 
 namespace engine {
 
 class SdlAudio : public AudioOut {
 public:
-    // The device, or nullptr (with one "audio: ..." log line) when the machine has none.
-    static std::unique_ptr<SdlAudio> open();
+    // The device, or nullptr (with one "audio: ..." log line) when the machine has none. It plays
+    // the sounds of `sounds`, which outlives it.
+    static std::unique_ptr<SdlAudio> open(SoundLibrary& sounds);
     ~SdlAudio() override;
 
     void play_once(const std::string& clip, float volume) override;
@@ -51,11 +53,13 @@ public:
     static void mix(std::array<Channel, kChannels>& channels, std::int16_t* out, std::size_t out_samples);
 
 private:
-    SdlAudio() = default;  // made by open(), which holds the audio subsystem for it
+    // Made by open(), which holds the audio subsystem for it.
+    explicit SdlAudio(SoundLibrary& sounds) : m_library(sounds) {}
     static void callback(void* self, Uint8* stream, int len);
     const std::vector<std::int16_t>* samples(const std::string& clip);
     int free_channel(int from, int to) const;
 
+    SoundLibrary& m_library;
     SDL_AudioDeviceID m_device = 0;
     int m_rate = 44100, m_channels = 1;
     std::map<std::string, std::vector<std::int16_t>> m_sounds;  // never erased while the device runs

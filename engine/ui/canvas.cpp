@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
 Rect Canvas::rect() const {
-    Vec2 s = engine().screen_size();
+    Vec2 s = world().screen_size();
     return {0, 0, s.x, s.y};
 }
 
@@ -29,7 +29,7 @@ bool handles_taps(const GameObject& o) {
 
 std::vector<Canvas*> UiTapLayer::canvases_top_first() const {
     std::vector<Canvas*> canvases;
-    m_engine.scenes().visit_active([&](GameObject& o) {
+    m_world.scenes().visit_active([&](GameObject& o) {
         if (Canvas* c = o.get<Canvas>(); c && c->enabled()) canvases.push_back(c);
     });
     // Highest sort order first; among equals the later one is drawn on top.

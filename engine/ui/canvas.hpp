@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 class GameObject;
 
 class Canvas : public Behaviour {
@@ -32,7 +32,7 @@ private:
 // that takes taps but has no handler above it blocks the tap (a full-screen panel).
 class UiTapLayer : public TapLayer {
 public:
-    explicit UiTapLayer(Engine& engine) : m_engine(engine) {}
+    explicit UiTapLayer(World& world) : m_world(world) {}
     bool tap(Vec2 screen) override;
     bool screen_point_of(const GameObject& object, Vec2* out) const override;
     // The element a tap at this point would land on, or nullptr.
@@ -48,7 +48,7 @@ private:
     std::vector<Canvas*> canvases_top_first() const;
     template <class Fn>
     void visit_takers(Canvas& canvas, Fn&& fn) const;
-    Engine& m_engine;
+    World& m_world;
 };
 
 }  // namespace engine

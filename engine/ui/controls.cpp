@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/utf8.hpp"
-#include "engine/platform/clipboard.hpp"
+#include "engine/ui/clipboard.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 
@@ -13,7 +13,7 @@ namespace engine {
 
 void Button::click() {
     if (!interactable || !active_and_enabled()) return;
-    pressed_until = engine().clock().real_time() + 0.12;
+    pressed_until = world().clock().real_time() + 0.12;
     on_click();
 }
 
@@ -36,8 +36,16 @@ void DragControl::on_drag(Vec2 now) {
 
 float Slider::clamp_value(float v) const { return std::clamp(v, min_value, max_value); }
 
+void Slider::on_attach() {
+    if (!world().has_service<DefaultArt>()) return;
+    const DefaultArt& art = world().service<DefaultArt>();
+    track_sprite = {art.slider_track};
+    fill_sprite = {art.slider_fill};
+    handle_sprite = {art.slider_handle};
+}
+
 Vec2 tap_point_on(const Behaviour& control) {
-    const Input& input = control.engine().input();
+    const Input& input = control.world().input();
     if (auto* rect = control.object().get<RectTransform>()) {
         Rect r = rect->screen_rect();
         const auto& taps = input.taps();
@@ -72,7 +80,7 @@ bool InputField::cut_to(std::string& text, std::size_t room) {
 }
 
 void InputField::tell_cut() {
-    if (!cut_message.empty()) engine().toasts().show(cut_message.str());
+    if (!cut_message.empty()) world().service<ToastQueue>().show(cut_message.str());
 }
 
 void InputField::set_text(const std::string& text) {
@@ -85,7 +93,7 @@ void InputField::set_text(const std::string& text) {
 }
 
 void InputField::focus() {
-    for (InputField* other : engine().scenes().active()->find_components<InputField>())
+    for (InputField* other : world().scenes().active()->find_components<InputField>())
         if (other != this) other->blur();
     m_focused = true;
     m_caret = m_text.size();
@@ -104,7 +112,7 @@ void InputField::update() {
     if (!m_focused) return;
     if (auto* rect = object().get<RectTransform>()) {
         Rect r = rect->screen_rect();
-        for (Vec2 tap : engine().input().taps())
+        for (Vec2 tap : world().input().taps())
             if (!r.contains(tap)) {
                 blur();
                 return;
@@ -188,13 +196,13 @@ bool InputField::edit(const Input::KeyEvent& e) {
             case Key::Cut:
                 if (selected) {
                     auto [from, to] = selection();
-                    Clipboard::set_text(m_text.substr(from, to - from));
+                    world().service<Clipboard>().set_text(m_text.substr(from, to - from));
                     if (e.press.key == Key::Cut) changed = erase_selection();
                 }
                 return finish_edit(changed);
             case Key::Paste: {
                 // One line: line breaks and tabs become spaces.
-                std::string line = Clipboard::text();
+                std::string line = world().service<Clipboard>().text();
                 for (char& c : line)
                     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
                 changed = insert(std::move(line));
@@ -226,6 +234,13 @@ bool DragControl::on_focus_key(const KeyPress& key, GameObject&) {
 }
 
 float Scrollbar::clamp_value(float v) const { return std::clamp(v, 0.0f, 1.0f); }
+
+void Scrollbar::on_attach() {
+    if (!world().has_service<DefaultArt>()) return;
+    const DefaultArt& art = world().service<DefaultArt>();
+    track_sprite = {art.scrollbar_track};
+    handle_sprite = {art.scrollbar_handle};
+}
 
 void Scrollbar::on_wheel(const WheelEvent& e) {
     if (!interactable) return;

@@ -93,8 +93,8 @@ class Slider : public DragControl {
 public:
     float min_value = 0, max_value = 1;
     // Its look: a bar across the middle, the filled part left of the handle, a round handle as
-    // tall as the slider.
-    Sprite track_sprite{"ui/slider/track"}, fill_sprite{"ui/slider/fill"}, handle_sprite{"ui/slider/handle"};
+    // tall as the slider. The engine's default art until a scene names others.
+    Sprite track_sprite, fill_sprite, handle_sprite;
     Color track_color{}, fill_color{}, handle_color{};
 
     // Where the handle's centre can go along a slider of rectangle r: it stays inside the ends.
@@ -112,6 +112,7 @@ public:
     bool right_to_left() const;
 
     void set_value_without_notify(float v) { m_value = clamp_value(v); }
+    void on_attach() override;
 
 protected:
     float clamp_value(float v) const override;
@@ -135,7 +136,8 @@ public:
     int character_limit = 0;  // 0: no limit (in characters, not bytes)
     // Shown as a toast when a typed, pasted or set text was cut to the limit ("" shows none).
     Message cut_message;
-    // Its look: its own Image as the box (else "ui/input"), its text or the placeholder inside.
+    // Its look: its own Image as the box (else the engine's default input box), its text or the
+    // placeholder inside.
     float font_size = 0;  // canvas units; 0: half its height
     // A text too wide for the box is drawn smaller, down to this size (canvas units; 0: never
     // smaller); past that the line scrolls to keep the caret in view.
@@ -201,12 +203,13 @@ private:
 class Scrollbar : public DragControl, public WheelHandler {
 public:
     float size = 0.2f;  // the handle's share of the track
-    Sprite track_sprite{"ui/bar/back"}, handle_sprite{"ui/bar/fill"};
+    Sprite track_sprite, handle_sprite;  // the engine's default art until a scene names others
     Color track_color{}, handle_color{};
 
     // The handle's rectangle on a scrollbar of screen rectangle r (y down).
     Rect handle_rect(Rect r) const;
     void on_wheel(const WheelEvent& e) override;
+    void on_attach() override;
 
 protected:
     float clamp_value(float v) const override;

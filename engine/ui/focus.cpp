@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
@@ -55,11 +55,11 @@ void Focusable::inspect(Inspector& in) {
 // [SECTION] what the focus can go to
 
 void Focus::refresh_lists() const {
-    if (m_lists_version == m_engine.structure_version()) return;
-    m_lists_version = m_engine.structure_version();
+    if (m_lists_version == m_scene_world.structure_version()) return;
+    m_lists_version = m_scene_world.structure_version();
     m_controls.clear();
     m_world.clear();
-    m_engine.scenes().visit_active([this](GameObject& o) {
+    m_scene_world.scenes().visit_active([this](GameObject& o) {
         auto* rect = o.get<RectTransform>();
         if (rect) {
             if (rect->canvas() && is_control(o)) m_controls.push_back(&o);
@@ -87,14 +87,14 @@ std::vector<Focus::Target> Focus::targets() const {
     refresh_lists();
     m_ui.tap_order(m_tap_order);
     std::vector<Target> out;
-    const Vec2 screen = m_engine.screen_size();
+    const Vec2 screen = m_scene_world.screen_size();
     const Rect whole{0, 0, screen.x, screen.y};
     for (GameObject* o : m_world) {
         auto* f = o->get<Focusable>();
         if (!o->active_in_scene() || !f->enabled() || !f->takes_focus()) continue;
         Vec2 at;
         bool any = false;
-        if (!m_engine.screen_point_of(*o, &at) || !whole.contains(at)) continue;
+        if (!m_scene_world.screen_point_of(*o, &at) || !whole.contains(at)) continue;
         tap_handler_at(at, &any);
         Rect box{at.x, at.y, 0, 0};
         box_of(*o, &box);
@@ -110,14 +110,14 @@ std::vector<Focus::Target> Focus::targets() const {
     return out;
 }
 
-bool Focus::stale() const { return m_engine.scenes().swaps() != m_swaps_seen; }
+bool Focus::stale() const { return m_scene_world.scenes().swaps() != m_swaps_seen; }
 
 void Focus::forget_all() {
     m_focus = nullptr;
     m_history.clear();
     m_lost = m_visible ? Lost::Control : Lost::Nothing;
     m_world_before = false;
-    m_swaps_seen = m_engine.scenes().swaps();
+    m_swaps_seen = m_scene_world.scenes().swaps();
 }
 
 bool Focus::ring(Rect* logical) const {
@@ -130,9 +130,9 @@ bool Focus::box_of(const GameObject& object, Rect* logical) const {
         *logical = rect->screen_rect();
         return true;
     }
-    Camera* camera = m_engine.main_camera();
+    Camera* camera = main_camera_of(m_scene_world);
     if (!camera) return false;
-    const Vec2 screen = m_engine.screen_size();
+    const Vec2 screen = m_scene_world.screen_size();
     const Transform& t = object.transform();
     Vec2 centre = camera->world_to_screen(t.position(), screen);
     Vec2 size{1, 1};
@@ -172,7 +172,7 @@ void Focus::handle(const Input& input) {
 }
 
 InputField* Focus::editing_field() const {
-    Scene* scene = m_engine.scenes().active();
+    Scene* scene = m_scene_world.scenes().active();
     if (!scene) return nullptr;
     for (InputField* f : scene->find_components<InputField>())
         if (f->focused() && f->active_and_enabled()) return f;
@@ -230,7 +230,7 @@ bool Focus::press_shortcut(Key key) {
             bool any = false;
             Vec2 at;
             if (list == &m_world) {
-                if (!m_engine.screen_point_of(*o, &at)) continue;
+                if (!m_scene_world.screen_point_of(*o, &at)) continue;
                 tap_handler_at(at, &any);
                 if (any) continue;
             } else {

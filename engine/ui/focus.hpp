@@ -43,6 +43,7 @@
 namespace engine {
 
 class Engine;
+class World;
 class GameObject;
 class InputField;
 class UiTapLayer;
@@ -72,7 +73,7 @@ public:
 
 class Focus {
 public:
-    Focus(Engine& engine, const UiTapLayer& ui) : m_engine(engine), m_ui(ui) {}
+    Focus(World& world, const UiTapLayer& ui) : m_scene_world(world), m_ui(ui) {}
 
     // The frame's input phase, after the pointer's events: keys and buttons in their order.
     void handle(const Input& input);
@@ -123,7 +124,7 @@ private:
     GameObject* tap_handler_at(Vec2 at, bool* any) const;
     void refresh_lists() const;
 
-    Engine& m_engine;
+    World& m_scene_world;
     const UiTapLayer& m_ui;
     GameObject* m_focus = nullptr;
     bool m_focus_world = false;

@@ -8,12 +8,10 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/core/math.hpp"
+#include "engine/gfx/draw_list.hpp"
 #include "engine/gfx/resources.hpp"
 
 namespace engine {
-
-enum class FillMethod { None, Radial360, Horizontal };
-enum class TextAlign { Left, Center, Right };
 
 class Image : public Behaviour {
 public:

@@ -1,6 +1,6 @@
 #include "engine/ui/rect_transform.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/ui/canvas.hpp"
@@ -41,7 +41,7 @@ Rect RectTransform::parent_rect() const {
         return {-s.x * pv.x, -s.y * pv.y, s.x, s.y};
     }
     // A root element (or the canvas itself) spans the logical screen.
-    Vec2 screen = engine().screen_size();
+    Vec2 screen = world().screen_size();
     return {0, 0, screen.x, screen.y};
 }
 
@@ -61,7 +61,7 @@ Rect RectTransform::local_rect() const {
 }
 
 Vec2 RectTransform::size() const {
-    if (object().get<Canvas>() && !rect_of(object().parent())) return engine().screen_size();
+    if (object().get<Canvas>() && !rect_of(object().parent())) return world().screen_size();
     Rect r = local_rect();
     return {r.w, r.h};
 }
@@ -69,7 +69,7 @@ Vec2 RectTransform::size() const {
 RectTransform::Frame RectTransform::frame() const {
     const Vec2 pivot = layout().pivot;
     if (object().get<Canvas>() && !rect_of(object().parent())) {
-        Vec2 screen = engine().screen_size();
+        Vec2 screen = world().screen_size();
         return {{screen.x * pivot.x, screen.y * pivot.y}, 1};
     }
     Frame pf = parent_frame();
@@ -83,7 +83,7 @@ float RectTransform::canvas_scale() const { return frame().scale; }
 
 Rect RectTransform::canvas_rect() const {
     if (object().get<Canvas>() && !rect_of(object().parent())) {
-        Vec2 screen = engine().screen_size();
+        Vec2 screen = world().screen_size();
         return {0, 0, screen.x, screen.y};
     }
     Frame f = frame();
@@ -94,7 +94,7 @@ Rect RectTransform::canvas_rect() const {
 
 Rect RectTransform::screen_rect() const {
     Rect c = canvas_rect();
-    float h = engine().screen_size().y;
+    float h = world().screen_size().y;
     return {c.x, h - (c.y + c.h), c.w, c.h};
 }
 

@@ -1,6 +1,6 @@
 #include "game/computer/DiceComputer.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/computer/PinsComputer.hpp"
@@ -43,6 +43,8 @@ void DiceComputer::on_token_finished() {
 
 void DiceComputer::inspect(engine::Inspector& in) { inspect_two_seats(in); }
 
-void DiceComputer::register_class() { register_mode_classes<DiceComputer, PinsComputer>("DiceComputer", "PinsComputer"); }
+void DiceComputer::register_class(engine::ClassRegistry& classes) {
+    register_mode_classes<DiceComputer, PinsComputer>(classes, "DiceComputer", "PinsComputer");
+}
 
 }  // namespace game

@@ -30,7 +30,7 @@ public:
     void start() override;
     void inspect(engine::Inspector& in) override;
     // The class-wide fields of DiceComputer and PinsComputer, for scripts, with their resets.
-    static void register_class();
+    static void register_class(engine::ClassRegistry& classes);
 
 protected:
     const char* component_name() const override { return "DiceComputer"; }

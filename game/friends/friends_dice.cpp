@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/graphic.hpp"
@@ -56,8 +56,8 @@ std::vector<match::SeatFields> FriendsDice::seat_fields() {
 
 FriendsSession& FriendsDice::session() const { return FriendsSession::of(engine()); }
 
-void FriendsDice::register_class() {
-    engine::ClassRegistry::instance().add(
+void FriendsDice::register_class(engine::ClassRegistry& classes) {
+    classes.add(
         "FriendsDice", [](engine::Inspector& in) { in.field("DiceCurrentValue", DiceCurrentValue); },
         [] { fields().reset_for_match(); });
 }

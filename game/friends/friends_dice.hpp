@@ -94,7 +94,7 @@ public:
     void start() override;
     void update() override;
     void inspect(engine::Inspector& in) override;
-    static void register_class();
+    static void register_class(engine::ClassRegistry& classes);
 
 protected:
     const char* component_name() const override { return "FriendsDice"; }

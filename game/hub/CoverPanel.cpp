@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/ui/graphic.hpp"
 

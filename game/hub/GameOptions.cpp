@@ -1,6 +1,6 @@
 #include "game/hub/GameOptions.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"

@@ -1,6 +1,6 @@
 #include "game/hub/LanguageChoice.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/core/input.hpp"

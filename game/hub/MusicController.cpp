@@ -1,7 +1,7 @@
 #include "game/hub/MusicController.hpp"
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/controls.hpp"

@@ -1,6 +1,6 @@
 #include "game/hub/PlayerSelectionScript.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
@@ -76,7 +76,9 @@ void PlayerSelectionScript::loadScene() {
     }(engine()));
 }
 
-void PlayerSelectionScript::register_class() { members.register_class("PlayerSelectionScript"); }
+void PlayerSelectionScript::register_class(engine::ClassRegistry& classes) {
+    members.register_class(classes, "PlayerSelectionScript");
+}
 
 const engine::Members<PlayerSelectionScript> PlayerSelectionScript::members{
     engine::class_field("RedColorEnable", &RedColorEnable, true),

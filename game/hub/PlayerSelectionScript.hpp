@@ -40,7 +40,7 @@ public:
     // The two seats of a match against an opponent (computer or online), marks untouched.
     static void EnableYellowAndRed();
     // Registers the class-wide flags for scripts and inspectors.
-    static void register_class();
+    static void register_class(engine::ClassRegistry& classes);
 
     void start() override;
     void inspect(engine::Inspector& in) override;

@@ -1,6 +1,6 @@
 #include "game/hub/RateUsStars.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/loadingBarControl.hpp"
 #include "game/hub/match_entry.hpp"

@@ -1,8 +1,8 @@
 #include "game/hub/ShareChooser.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/platform/clipboard.hpp"
+#include "engine/ui/clipboard.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/links.hpp"
@@ -26,7 +26,7 @@ void ShareChooser::Open(const std::string& chooser_title, const std::string& s, 
 }
 
 void ShareChooser::CopyToClipboard() {
-    engine::Clipboard::set_text(Message());
+    engine().clipboard().set_text(Message());
     Toast(engine(), engine::tr("Copied to clipboard"));
     Close();
 }
@@ -36,7 +36,7 @@ void ShareChooser::EMail() {
     std::string line = subject;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!engine().platform().open_link(links::mailto(line.empty() ? title : line, title + "\n\n" + body))) {
-        engine::Clipboard::set_text(Message());
+        engine().clipboard().set_text(Message());
         Toast(engine(), engine::tr(kNoMail));
     }
     Close();

@@ -1,6 +1,6 @@
 #include "game/hub/SplashOnetime.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/hub/settings_keys.hpp"
 

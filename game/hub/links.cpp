@@ -1,7 +1,7 @@
 #include "game/hub/links.hpp"
 
-#include "engine/core/engine.hpp"
-#include "engine/platform/clipboard.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/ui/clipboard.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/hub/match_entry.hpp"
 
@@ -9,7 +9,7 @@ namespace game::links {
 
 bool Open(engine::Engine& engine, const std::string& url) {
     if (engine.platform().open_link(url)) return true;
-    engine::Clipboard::set_text(url);
+    engine.clipboard().set_text(url);
     Toast(engine, engine::tr(kCannotOpen));
     return false;
 }

@@ -1,12 +1,12 @@
 #include "game/hub/loadingBarControl.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -402,7 +402,7 @@ const engine::Members<loadingBarControl> loadingBarControl::members{
     engine::class_field("RestartString", &RestartString, "null"),
 };
 
-void loadingBarControl::register_class() { members.register_class("loadingBarControl"); }
+void loadingBarControl::register_class(engine::ClassRegistry& classes) { members.register_class(classes, "loadingBarControl"); }
 
 void loadingBarControl::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 

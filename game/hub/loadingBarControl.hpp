@@ -133,7 +133,7 @@ public:
     void onQuitGame();
 
     // Registers the class-wide restart request for scripts and inspectors.
-    static void register_class();
+    static void register_class(engine::ClassRegistry& classes);
 
     void start() override;
     void update() override;

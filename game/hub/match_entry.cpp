@@ -1,6 +1,6 @@
 #include "game/hub/match_entry.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/platform/platform.hpp"

@@ -1,6 +1,6 @@
 #include "game/match/Dice.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/ui/graphic.hpp"
@@ -109,6 +109,6 @@ void Dice::inspect(engine::Inspector& in) {
     in.op("ShowAutoButton", [this] { start_routine(ShowAutoButton()); });
 }
 
-void Dice::register_class() { register_mode_classes<Dice, Pins>("Dice", "Pins"); }
+void Dice::register_class(engine::ClassRegistry& classes) { register_mode_classes<Dice, Pins>(classes, "Dice", "Pins"); }
 
 }  // namespace game

@@ -60,7 +60,7 @@ public:
     void update() override;
     void inspect(engine::Inspector& in) override;
     // The class-wide fields of Dice, Pins and the seat flags, for scripts, with their resets.
-    static void register_class();
+    static void register_class(engine::ClassRegistry& classes);
 
 protected:
     const char* component_name() const override { return "Dice"; }

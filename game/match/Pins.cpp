@@ -1,6 +1,6 @@
 #include "game/match/Pins.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/coins.hpp"

@@ -1,10 +1,10 @@
 #include "game/match/dice_base.hpp"
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/store/settings_store.hpp"
@@ -550,9 +550,9 @@ void DiceBase::inspect_shared(engine::Inspector& in) {
     in.op("OnMouseDown", [this] { OnMouseDown(); });
 }
 
-void register_seat_flags() {
+void register_seat_flags(engine::ClassRegistry& classes) {
     // Registering twice is harmless: every mode registers them.
-    PlayerSelectionScript::register_class();
+    PlayerSelectionScript::register_class(classes);
 }
 
 }  // namespace game

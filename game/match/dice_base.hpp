@@ -223,18 +223,17 @@ private:
 };
 
 // Registers the seat flags the match reads, so that scripts can choose the seats.
-void register_seat_flags();
+void register_seat_flags(engine::ClassRegistry& classes);
 
-// Registers, for scripts and with their resets, the class-wide match fields of one mode: those of
+// Registers in `classes`, for scripts and with their resets, the class-wide match fields of one mode: those of
 // its controller class `D` under `dice_name` (GREEN's and BLUE's counters where the mode has them,
 // the turn timer where the mode keeps it class-wide), the capture flag of its token class `P`
 // under `pin_name`, and the seat flags.
 template <class D, class P>
-void register_mode_classes(const char* dice_name, const char* pin_name) {
+void register_mode_classes(engine::ClassRegistry& classes, const char* dice_name, const char* pin_name) {
     constexpr bool four_seats = requires { D::Bluepincounter; };
     constexpr bool class_wide_timer = std::is_same_v<decltype(&D::timeLeft), float*>;
-    auto& registry = engine::ClassRegistry::instance();
-    registry.add(
+    classes.add(
         dice_name,
         [](engine::Inspector& in) {
             in.field("specificvalue", D::specificvalue);
@@ -252,10 +251,10 @@ void register_mode_classes(const char* dice_name, const char* pin_name) {
             D::fields().reset_for_run();
             if constexpr (class_wide_timer) D::timeLeft = DiceBase::kTurnSeconds;
         });
-    registry.add(
+    classes.add(
         pin_name, [](engine::Inspector& in) { in.field("pinkilledExtraturn", P::pinkilledExtraturn); },
         [] { P::pinkilledExtraturn = false; });
-    register_seat_flags();
+    register_seat_flags(classes);
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/gfx/particle_system.hpp"

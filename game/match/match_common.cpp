@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/assert.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/hub/settings_keys.hpp"

@@ -1,6 +1,6 @@
 #include "game/match/panels_base.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"

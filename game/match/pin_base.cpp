@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/physics/collider.hpp"

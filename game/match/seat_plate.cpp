@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"

@@ -1,6 +1,6 @@
 #include "game/match/two_seat.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "game/hub/PlayerSelectionScript.hpp"

@@ -1,6 +1,6 @@
 #include "game/online/DiceOnline.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "game/online/PinsOnline.hpp"
@@ -97,6 +97,8 @@ void DiceOnline::inspect(engine::Inspector& in) {
     in.field("autodice", autodice);
 }
 
-void DiceOnline::register_class() { register_mode_classes<DiceOnline, PinsOnline>("DiceOnline", "PinsOnline"); }
+void DiceOnline::register_class(engine::ClassRegistry& classes) {
+    register_mode_classes<DiceOnline, PinsOnline>(classes, "DiceOnline", "PinsOnline");
+}
 
 }  // namespace game

@@ -34,7 +34,7 @@ public:
     void start() override;
     void inspect(engine::Inspector& in) override;
     // The class-wide fields of DiceOnline and PinsOnline, for scripts, with their resets.
-    static void register_class();
+    static void register_class(engine::ClassRegistry& classes);
 
 protected:
     const char* component_name() const override { return "DiceOnline"; }

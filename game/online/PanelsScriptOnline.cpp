@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/gfx/utf8.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/assert.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"

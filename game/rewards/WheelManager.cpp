@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/assert.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/local_time.hpp"

@@ -1,6 +1,6 @@
 #include "game/services/ServicesInitialization.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/app_services.hpp"
 #include "engine/platform/platform.hpp"

@@ -43,16 +43,16 @@ const char* const kSoundNames[] = {"sfx/roll", "sfx/step", "sfx/capture", "sfx/f
 class ArtLibrary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        art::register_all_pictures();
-        art::register_all_sounds();
+        art_test::game_pictures();
+        art_test::game_sounds();
     }
 };
 
 TEST_F(ArtLibrary, RegistersEveryPictureAndSoundTheScenesUse) {
     for (const std::string& name : picture_names()) {
-        EXPECT_TRUE(engine::PictureLibrary::instance().has(name)) << name;
+        EXPECT_TRUE(art_test::game_pictures().has(name)) << name;
     }
-    for (const char* name : kSoundNames) EXPECT_NE(engine::SoundLibrary::instance().find(name), nullptr) << name;
+    for (const char* name : kSoundNames) EXPECT_NE(art_test::game_sounds().find(name), nullptr) << name;
 }
 
 // Each picture at a small square size, a large wide one and a tall one: no cairo error and some
@@ -62,7 +62,7 @@ TEST_F(ArtLibrary, EveryPictureDrawsSomethingAtSmallLargeAndOddShapes) {
         int w, h;
     };
     const Size sizes[] = {{16, 16}, {640, 360}, {90, 400}};
-    for (const std::string& name : engine::PictureLibrary::instance().names()) {
+    for (const std::string& name : art_test::game_pictures().names()) {
         for (Size s : sizes) {
             art_test::Rendered picture(name, s.w, s.h);
             EXPECT_EQ(picture.status(), CAIRO_STATUS_SUCCESS) << name << " at " << s.w << "x" << s.h;
@@ -72,7 +72,7 @@ TEST_F(ArtLibrary, EveryPictureDrawsSomethingAtSmallLargeAndOddShapes) {
 }
 
 TEST_F(ArtLibrary, AnEmptyAreaDrawsNothingAndFailsNothing) {
-    for (const std::string& name : engine::PictureLibrary::instance().names()) {
+    for (const std::string& name : art_test::game_pictures().names()) {
         art_test::Rendered picture(name, 0, 0);
         EXPECT_EQ(picture.status(), CAIRO_STATUS_SUCCESS) << name;
     }

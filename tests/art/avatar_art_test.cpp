@@ -24,21 +24,18 @@ void expect_pairwise_distinct(const std::vector<std::string>& names) {
 }
 
 TEST(AvatarArt, OpponentPicturesAreTwentyDifferentFaces) {
-    art::register_all_pictures();
     std::vector<std::string> names;
     for (int n = 11; n <= 30; ++n) names.push_back("Pics/" + std::to_string(n));
     expect_pairwise_distinct(names);
 }
 
 TEST(AvatarArt, PlayerAvatarsAreEightDifferentFaces) {
-    art::register_all_pictures();
     std::vector<std::string> names;
     for (int n = 0; n < 8; ++n) names.push_back("avatar/" + std::to_string(n));
     expect_pairwise_distinct(names);
 }
 
 TEST(AvatarArt, TheSameNumberAlwaysShowsTheSameFace) {
-    art::register_all_pictures();
     art_test::Rendered first("Pics/17", kSize, kSize), again("Pics/17", kSize, kSize);
     EXPECT_EQ(art_test::difference(first, again), 0.0);
 }

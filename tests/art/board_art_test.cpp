@@ -46,7 +46,7 @@ art_test::Pixel cell_pixel(const art_test::Rendered& board, Cell c, double fx = 
 
 class BoardArt : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { register_all_pictures(); }
+    static void SetUpTestSuite() { art_test::game_pictures(); }
     art_test::Rendered board{"board", kSize, kSize};
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 class PanelArt : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { art::register_all_pictures(); }
+    static void SetUpTestSuite() { art_test::game_pictures(); }
 };
 
 // Down the middle of panels of the shapes the game uses, inside the trim, no row differs from

@@ -9,8 +9,12 @@
 #include <string>
 
 #include "engine/gfx/resources.hpp"
+#include "support/game_art.hpp"
 
 namespace art_test {
+
+using testing_support::game_pictures;
+using testing_support::game_sounds;
 
 struct Pixel {
     int r, g, b, a;  // premultiplied, 0 to 255
@@ -21,7 +25,7 @@ public:
     Rendered(const std::string& name, int w, int h)
         : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), m_w(w), m_h(h) {
         cairo_t* cr = cairo_create(m_surface);
-        if (const auto* draw = engine::PictureLibrary::instance().find(name)) (*draw)(cr, w, h);
+        if (const auto* draw = game_pictures().find(name)) (*draw)(cr, w, h);
         m_status = cairo_status(cr);
         cairo_destroy(cr);
         cairo_surface_flush(m_surface);

@@ -6,13 +6,12 @@
 
 #include "art/art.hpp"
 #include "engine/gfx/resources.hpp"
+#include "tests/art/picture_probe.hpp"
 
 namespace {
 
 const engine::SoundBuffer& sound(const std::string& name) {
-    static const bool registered = (art::register_all_sounds(), true);
-    (void)registered;
-    const engine::SoundBuffer* buffer = engine::SoundLibrary::instance().find(name);
+    const engine::SoundBuffer* buffer = art_test::game_sounds().find(name);
     EXPECT_NE(buffer, nullptr) << name;
     static const engine::SoundBuffer none;
     return buffer ? *buffer : none;

@@ -32,7 +32,6 @@ int count(const std::vector<bool>& mask) {
 }
 
 TEST(TokenArt, EachColourCarriesADifferentWhiteSign) {
-    art::register_all_pictures();
     const char* colours[] = {"YELLOW", "GREEN", "RED", "BLUE"};
     std::vector<std::vector<bool>> signs;
     for (const char* c : colours) {

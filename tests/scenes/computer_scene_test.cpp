@@ -19,7 +19,7 @@ class Game : public HubFixture {
 public:
     Game() {
         scenes::register_all_scenes(engine.scenes());
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         store.set_string("username", "Ada");
         store.set_int("userpic", 5);
     }

@@ -49,7 +49,7 @@ class Match : public testing_support::HubFixture {
 public:
     explicit Match(const Mode& mode, int coins = 1000) : m_mode(mode) {
         scenes::register_all_scenes(engine.scenes());
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         store.set_string("username", "Ada");
         store.set_int("userpic", 2);
         store.set_int("Coins", coins);
@@ -58,7 +58,7 @@ public:
         engine.scenes().load_now(mode.scene);
         frames(1);
     }
-    ~Match() { engine::ClassRegistry::instance().reset_all(); }
+    ~Match() { engine.classes().reset_all(); }
 
     // Shows the panel as the match's routine does (time stopped, as the two-seat matches leave it).
     void show(const std::string& panel) {

@@ -29,7 +29,7 @@ class Player : public HubFixture {
 public:
     explicit Player(Device device) : m_device(device) {
         scenes::register_all_scenes(engine.scenes());
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
     }
 
     void launch() {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "art/art.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/gfx/camera.hpp"
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/viewport.hpp"
 #include "engine/physics/collider.hpp"
@@ -82,12 +82,12 @@ class Layout : public testing_support::HubFixture {
 public:
     explicit Layout(const Mode& mode) {
         scenes::register_all_scenes(engine.scenes());
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         store.set_string("username", "Ada");
         engine.scenes().load_now(mode.scene);
         frames(1);
     }
-    ~Layout() { engine::ClassRegistry::instance().reset_all(); }
+    ~Layout() { engine.classes().reset_all(); }
 
     game::DiceBase& dice() { return get("Dice").require<game::DiceBase>(); }
 
@@ -180,7 +180,6 @@ TEST(MatchLayout, TheBoardFillsTheHeightAndEverySeatsDieAndDisplaySitBesideIt) {
 // A toast in the match (the entry fee's, as it starts) shows beside the board, inside the window,
 // not over the board's lower arm where a toast shows on other screens.
 TEST(MatchLayout, AToastShowsBesideTheBoard) {
-    art::register_all_pictures();
     for (const Mode& mode : kModes) {
         Layout f(mode);
         f.engine.toasts().show("300 Coins Deducted");
@@ -209,7 +208,6 @@ TEST(MatchLayout, AToastShowsBesideTheBoard) {
 // the squares of that colour's path, as the tokens walk them. And the board, the tokens and the die
 // at rest are drawn unturned, so no paint turns their pictures.
 TEST(MatchLayout, TheTurnedBoardLiesAsTheWorldDoesAndReadsUpright) {
-    art::register_all_pictures();
     Layout f(kModes[0]);
     auto backend = engine::make_offscreen_backend(1280, 720);
     ASSERT_TRUE(backend && backend->open(f.engine));

@@ -63,7 +63,7 @@ TEST(PlayerScene, HoldsEverythingTheMatchLooksUp) {
     EXPECT_FALSE(f.obj("Yellowplayer").active_self());
 
     for (const char* cls : {"Dice", "Pins", "PlayerSelectionScript"})
-        EXPECT_TRUE(engine::ClassRegistry::instance().knows(cls)) << cls;
+        EXPECT_TRUE(f.engine.classes().knows(cls)) << cls;
 }
 
 TEST(PlayerScene, FourPathsOfFiftySevenSquaresShareTheSafeSquares) {

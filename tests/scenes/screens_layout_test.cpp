@@ -107,7 +107,7 @@ class Game : public VideoHolder, public testing_support::HubFixture {
 public:
     Game() {
         scenes::register_all_scenes(engine.scenes());
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         store.set_string("username", "Player4821");
         store.set_int("userpic", 2);
         store.set_int("Coins", 1000);
@@ -123,7 +123,7 @@ public:
             store.set_string("Language", code);
         }
     }
-    ~Game() { engine::ClassRegistry::instance().reset_all(); }
+    ~Game() { engine.classes().reset_all(); }
 
     // The room panel of the match with friends, its online rooms pointed at `port` on the loopback.
     void friends_panel(std::uint16_t port) {
@@ -530,8 +530,6 @@ layout_check::Raster& raster(Size s) {
 class ScreenLayout : public testing::TestWithParam<Screen> {};
 
 TEST_P(ScreenLayout, HasNoFindingOutsideTheAllowList) {
-    static const bool pictures = (art::register_all_pictures(), true);
-    (void)pictures;
     const Screen& screen = GetParam();
     Game g;
     screen.setup(g);

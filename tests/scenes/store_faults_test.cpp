@@ -285,6 +285,8 @@ TEST(StoreFaults, EveryFailingWriteOverAHubVisitAndAMatchIsKeptOrReportedAndEarl
         {"busy once", Fault::Busy, false},         {"busy until the game closes", Fault::Busy, true},
     };
     engine::Log::instance().set_echo_stderr(false);
+    // What earlier cases in this process logged is not this run's.
+    engine::Log::instance().clear_history();
     constexpr int kEvery = 10;
     testing_support::TempDir dir("ludo-faults");
     std::vector<Checkpoint> starts = checkpoints(trace, dir.path, kEvery);

@@ -12,7 +12,7 @@
 
 #include "art/art.hpp"
 #include "engine/core/i18n.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/toast.hpp"
@@ -127,7 +127,6 @@ class Translations : public HubFixture, public ::testing::TestWithParam<const ch
 public:
     Translations() {
         scenes::register_all_scenes(engine.scenes());
-        art::register_all_pictures();
         i18n::bind_catalogs(LUDO_LOCALE_DIR);
     }
     ~Translations() override { i18n::use_language("en"); }

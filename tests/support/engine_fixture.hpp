@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
 

@@ -36,15 +36,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/draw_list.hpp"
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 #include "engine/gfx/shown_frame.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/viewport.hpp"
+#include "support/game_art.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/painter.hpp"
@@ -111,13 +112,13 @@ struct Mask {
     }
 };
 
-// The game's painter on a software target of one window size.
+// The game's painter on a software target of one window size, with the game's pictures.
 class Raster {
 public:
     Raster(int w, int h) : m_w(w), m_h(h) {
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
-        if (m_renderer) m_painter = std::make_unique<engine::Painter>(m_renderer);
+        if (m_renderer) m_painter = std::make_unique<engine::Painter>(testing_support::game_pictures(), m_renderer);
     }
     ~Raster() {
         for (auto& [key, font] : m_fonts)

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 
 namespace testing_support {
 

@@ -87,8 +87,8 @@ TEST(Members, AnObjectShowsItsFieldsAndOperationsInTheirOrderAndNoClassWideOnes)
 }
 
 TEST(Members, TheClassWideFieldsAreRegisteredAndResetToTheirStartValues) {
-    Probe::members.register_class("MembersProbe");
-    engine::ClassRegistry& classes = engine::ClassRegistry::instance();
+    engine::ClassRegistry classes;
+    Probe::members.register_class(classes, "MembersProbe");
     Inspector in;
     ASSERT_TRUE(classes.inspect("MembersProbe", in));
     EXPECT_EQ(field_names(in), (std::vector<std::string>{"Restart", "Enabled"}));

@@ -9,7 +9,7 @@
 
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/particle_system.hpp"
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
@@ -39,6 +39,7 @@ struct Screen : testing_support::EngineFixture {
     Button* button = nullptr;
 
     Screen() {
+        engine.default_art().particle = "spark";
         load([this](Scene& s) {
             camera = &s.create("Camera").add<Camera>(5.0f);
             board = &s.create("Board");

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/local_time.hpp"
 #include "engine/ui/toast.hpp"

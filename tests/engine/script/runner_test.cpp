@@ -103,7 +103,7 @@ std::optional<script::SettingType> keys(const std::string& key) {
 class Runner : public ::testing::Test {
 protected:
     Runner() {
-        ClassRegistry::instance().add("ScriptProbe", [](Inspector& in) { in.field("Total", ScriptProbe::Total); });
+        f.engine.classes().add("ScriptProbe", [](Inspector& in) { in.field("Total", ScriptProbe::Total); });
         ScriptProbe::Total = 0;
         f.engine.scenes().register_scene("Probe", build_probe_scene);
         f.engine.scenes().register_scene("Other", [](Scene& s) { s.create("Elsewhere"); });

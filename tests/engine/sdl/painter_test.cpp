@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/resources.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
@@ -52,8 +52,8 @@ struct OffscreenTest : ::testing::Test, testing_support::EngineFixture {
     std::unique_ptr<Backend> backend;
     std::string shot = (std::filesystem::temp_directory_path() / ("painter_test_" + std::to_string(getpid()) + ".png")).string();
 
-    static void SetUpTestSuite() {
-        PictureLibrary::instance().add("test/red", [](cairo_t* cr, int, int) {
+    OffscreenTest() {
+        engine.pictures().add("test/red", [](cairo_t* cr, int, int) {
             cairo_set_source_rgb(cr, 1, 0, 0);
             cairo_paint(cr);
         });
@@ -363,7 +363,7 @@ TEST_F(OffscreenTest, ToastShowsNearTheBottom) {
 
 // A frame is painted only where it changed, and what it paints there is what a whole paint shows.
 TEST_F(OffscreenTest, AChangedPartIsPaintedAsTheWholeFrameWouldBeAndAnUnchangedFrameNotAtAll) {
-    PictureLibrary::instance().add("test/disc", [](cairo_t* cr, int w, int h) {
+    engine.pictures().add("test/disc", [](cairo_t* cr, int w, int h) {
         cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0, 0, 2 * M_PI);
         cairo_set_source_rgba(cr, 0.2, 0.4, 1, 0.8);
         cairo_fill(cr);
@@ -450,23 +450,26 @@ TEST_F(OffscreenTest, TexturesOfHiddenThingsAndOfTheLastSceneAreLetGo) {
 struct PainterTest : ::testing::Test {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<Painter> painter = std::make_unique<Painter>(renderer);
+    PictureLibrary pictures = test_pictures();
+    std::unique_ptr<Painter> painter = std::make_unique<Painter>(pictures, renderer);
     Viewport vp = letterbox(400, 300, {400, 300});
     DrawList list;
     const std::string checker = "test/checker";
 
-    static void SetUpTestSuite() {
-        PictureLibrary::instance().add("test/opaque", [](cairo_t* cr, int, int) {
+    static PictureLibrary test_pictures() {
+        PictureLibrary pictures;
+        pictures.add("test/opaque", [](cairo_t* cr, int, int) {
             cairo_set_source_rgb(cr, 0, 0, 1);
             cairo_paint(cr);
         });
         // One-pixel black and white squares: any resampling turns them grey.
-        PictureLibrary::instance().add("test/checker", [](cairo_t* cr, int w, int h) {
+        pictures.add("test/checker", [](cairo_t* cr, int w, int h) {
             cairo_set_source_rgb(cr, 1, 1, 1);
             for (int y = 0; y < h; ++y)
                 for (int x = (y % 2); x < w; x += 2) cairo_rectangle(cr, x, y, 1, 1);
             cairo_fill(cr);
         });
+        return pictures;
     }
     ~PainterTest() override {
         painter.reset();
@@ -524,7 +527,7 @@ TEST_F(PainterTest, CoveredAndOffTargetPicturesAreNotPaintedNorMade) {
     const Case cases[] = {{"an opaque cover", 0, 1, true}, {"a turned cover", 10, 1, false}, {"a faded cover", 0, 0.5f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        painter = std::make_unique<Painter>(renderer);
+        painter = std::make_unique<Painter>(pictures, renderer);
         list.clear();
         DrawItem& under = list.add(DrawOp::Picture);
         under.text = &checker;
@@ -599,7 +602,7 @@ TEST_F(PainterTest, TextsOutsideAPaintedRegionKeepTheirTextures) {
     for (const TextCase& c : cases)
         for (const Arrangement& a : arrangements) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << a.what);
-            painter = std::make_unique<Painter>(renderer);
+            painter = std::make_unique<Painter>(pictures, renderer);
             list.clear();
             add_text(list, c);
             painter->paint(list, vp);
@@ -650,7 +653,7 @@ TEST_F(PainterTest, FittedTextsDrawAsANewPainterDrawsThem) {
         for (const TextCase& look : looks) {
             SCOPED_TRACE(testing::Message() << look.what << ", round " << round);
             std::vector<std::uint32_t> kept = paint(*painter, look);
-            Painter fresh(renderer);
+            Painter fresh(pictures, renderer);
             EXPECT_EQ(kept, paint(fresh, look));
         }
 }

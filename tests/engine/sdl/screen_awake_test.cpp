@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/engine.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/platform/desktop_platform.hpp"
 
 namespace {

@@ -42,8 +42,9 @@ int lines_with(const std::string& text) {
 TEST(SdlAudio, PlaysOneShotsAndLoopsOnTheDummyDevice) {
     AudioDriver driver("dummy");
     SoundBuffer tone{22050, std::vector<float>(2205, 0.25f)};
-    SoundLibrary::instance().add("test/tone", tone);
-    std::unique_ptr<SdlAudio> audio = SdlAudio::open();
+    SoundLibrary sounds;
+    sounds.add("test/tone", tone);
+    std::unique_ptr<SdlAudio> audio = SdlAudio::open(sounds);
     ASSERT_NE(audio, nullptr);
     Log::instance().clear_history();
     for (int i = 0; i < 40; ++i) audio->play_once("test/tone", 0.5f);  // more than there are channels
@@ -62,7 +63,8 @@ TEST(SdlAudio, PlaysOneShotsAndLoopsOnTheDummyDevice) {
 TEST(SdlAudio, NoDeviceMeansSilenceAndOneLogLine) {
     AudioDriver driver("no-such-driver");
     Log::instance().clear_history();
-    EXPECT_EQ(SdlAudio::open(), nullptr);
+    SoundLibrary sounds;
+    EXPECT_EQ(SdlAudio::open(sounds), nullptr);
     EXPECT_EQ(lines_with("audio: "), 1);
 }
 

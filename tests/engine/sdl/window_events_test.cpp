@@ -14,7 +14,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/gfx/resources.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -38,7 +38,7 @@ struct WindowEventsTest : ::testing::Test, testing_support::EngineFixture {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        PictureLibrary::instance().add("test/window-events", [](cairo_t* cr, int w, int h) {
+        engine.pictures().add("test/window-events", [](cairo_t* cr, int w, int h) {
             cairo_set_source_rgb(cr, 0.9, 0.2, 0.1);
             cairo_paint(cr);
             cairo_set_source_rgb(cr, 0.1, 0.3, 0.9);

@@ -8,7 +8,7 @@
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/platform/clipboard.hpp"
+#include "engine/ui/clipboard.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
@@ -242,11 +242,11 @@ TEST_F(FocusTest, TheFieldEditsWithItsKeysAndTheClipboard) {
         EXPECT_EQ(field->text(), step.text);
         EXPECT_EQ(field->caret(), step.caret) << step.text;
     }
-    EXPECT_EQ(Clipboard::last_text(), "Zna b\xE3\x81\x8Bna b\xE3\x81\x8B") << "the cut went to the clipboard";
+    EXPECT_EQ(engine.clipboard().last_text(), "Zna b\xE3\x81\x8Bna b\xE3\x81\x8B") << "the cut went to the clipboard";
     EXPECT_EQ(focused(), "name");
 
     // A paste's line breaks become spaces; the composition shows inside the text at the caret.
-    Clipboard::set_text("a\nb\tc");
+    engine.clipboard().set_text("a\nb\tc");
     key(Key::Paste);
     EXPECT_EQ(field->text(), "a b c");
     key(Key::Home);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../match/match_fixture.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 using match_testing::ComputerFixture;

@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toast.hpp"
 #include "art/art.hpp"
-#include "engine/gfx/backend.hpp"
+#include "engine/runtime/backend.hpp"
 #include "engine/gfx/viewport.hpp"
 #include "hub_fixture.hpp"
 #include "support/screen_pixels.hpp"
@@ -175,7 +175,6 @@ Changed changed(const testing_support::Pixels& a, const testing_support::Pixels&
 // them whole (smaller) instead of running past its edge. What a name draws is told apart by
 // drawing the same frame again with that one text empty.
 TEST_F(Profile, TwentyWideLettersStayInsideEveryBoxThatShowsThem) {
-    art::register_all_pictures();
     const std::string names[] = {
         std::string(20, 'W'),
         [] {

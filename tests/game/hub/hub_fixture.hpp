@@ -18,6 +18,7 @@
 #include "game/hub/loadingBarControl.hpp"
 #include "scenes/scenes.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game_art.hpp"
 
 namespace testing_support {
 
@@ -58,6 +59,7 @@ private:
 class HubFixture : public EngineFixture {
 public:
     HubFixture() {
+        install_game_art(engine);
         engine.set_platform(&platform);
         game::loadingBarControl::RestartString = "null";
         game::PlayerSelectionScript::YellowColorEnable = game::PlayerSelectionScript::RedColorEnable =

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "game/online/opponents.hpp"
 #include "hub_fixture.hpp"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/clipboard.hpp"
+#include "engine/ui/clipboard.hpp"
 #include "engine/ui/controls.hpp"
 #include "game/hub/ShareChooser.hpp"
 #include "game/hub/links.hpp"
@@ -323,7 +323,7 @@ TEST_F(Hub, SharingOpensTheChooserWithTheSharedText) {
     const std::string page = "https://play.google.com/store/apps/details?id=com.zorvane.ludo";
 
     tap("ShareViaPanel/Frame/Clipboard");
-    EXPECT_EQ(engine::Clipboard::last_text(), subject + page);
+    EXPECT_EQ(engine.clipboard().last_text(), subject + page);
     EXPECT_FALSE(shown("ShareViaPanel"));
 
     tap("ShareButton");
@@ -338,10 +338,10 @@ TEST_F(Hub, SharingOpensTheChooserWithTheSharedText) {
     // Without a mail program the message goes to the clipboard, and the player is told.
     platform.can_open_links = false;
     platform.toasts.clear();
-    engine::Clipboard::set_text("");
+    engine.clipboard().set_text("");
     tap("ShareButton");
     tap("ShareViaPanel/Frame/EMail");
-    EXPECT_EQ(engine::Clipboard::last_text(), subject + page);
+    EXPECT_EQ(engine.clipboard().last_text(), subject + page);
     EXPECT_EQ(platform.toasts, std::vector<std::string>{game::ShareChooser::kNoMail});
     EXPECT_FALSE(shown("ShareViaPanel"));
 }
@@ -361,12 +361,12 @@ TEST_F(Hub, ALinkThatCannotOpenIsCopiedAndThePlayerTold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.panel);
         platform.toasts.clear();
-        engine::Clipboard::set_text("");
+        engine.clipboard().set_text("");
         tap(c.opens);
         tap(std::string(c.panel) + "/Frame/Go");
         ASSERT_FALSE(platform.links.empty());
         EXPECT_EQ(platform.links.back().rfind(c.address_starts, 0), 0u) << platform.links.back();
-        EXPECT_EQ(engine::Clipboard::last_text(), platform.links.back());
+        EXPECT_EQ(engine.clipboard().last_text(), platform.links.back());
         EXPECT_EQ(platform.toasts, std::vector<std::string>{game::links::kCannotOpen});
         hub().RateUsPanelDeActive();
         hub().MoreGamesPanelDeActive();
@@ -376,10 +376,10 @@ TEST_F(Hub, ALinkThatCannotOpenIsCopiedAndThePlayerTold) {
     // A link that opens says nothing and leaves the clipboard alone.
     platform.can_open_links = true;
     platform.toasts.clear();
-    engine::Clipboard::set_text("mine");
+    engine.clipboard().set_text("mine");
     hub().OnClickPrivacyPolicy();
     EXPECT_TRUE(platform.toasts.empty());
-    EXPECT_EQ(engine::Clipboard::last_text(), "mine");
+    EXPECT_EQ(engine.clipboard().last_text(), "mine");
 }
 
 TEST_F(Hub, TheQuitPanelQuitsOrCloses) {

@@ -17,7 +17,7 @@
 #include "engine/audio/audio_out.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/computer/DiceComputer.hpp"
 #include "game/computer/PinsComputer.hpp"
@@ -43,14 +43,14 @@ public:
     BoardFixture(const char* scene, Seating seats) : m_scene(scene) {
         scenes::register_all_scenes(engine.scenes());
         // Every case starts from the class-wide state of a fresh run.
-        engine::ClassRegistry::instance().reset_all();
+        engine.classes().reset_all();
         game::PlayerSelectionScript::YellowColorEnable = seats.yellow;
         game::PlayerSelectionScript::RedColorEnable = seats.red;
         game::PlayerSelectionScript::GreenColorEnable = seats.green;
         game::PlayerSelectionScript::BlueColorEnable = seats.blue;
         store.set_float("SoundSavedValue", kVolume);
     }
-    ~BoardFixture() { engine::ClassRegistry::instance().reset_all(); }
+    ~BoardFixture() { engine.classes().reset_all(); }
 
     // Loads the match and runs its first frame (the scene-start steps).
     void start_match() {

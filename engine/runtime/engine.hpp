@@ -1,6 +1,8 @@
 #pragma once
-// The engine: clocks, scenes, routines, physics, input, random numbers, the settings store and the
-// platform. A backend (window or headless) drives it one frame at a time with Engine::frame().
+// The engine: the world of objects (engine/core/world.hpp) with the subsystems that it ties
+// together: physics, input routing and focus, sound, on-screen messages, the settings store, the
+// platform, the clipboard and the libraries of pictures and sounds. A backend (window or headless) drives
+// it one frame at a time with Engine::frame().
 //
 // The order of one frame:
 //   1. clocks      real time advances by the frame's real delta, game time by delta x time scale
@@ -23,58 +25,43 @@
 //                  forgotten; destroyed objects are removed; a requested scene swap is made
 // Objects and scenes change structure only in step 10, so no step iterates a changing list.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.hpp"
-#include "engine/core/input.hpp"
-#include "engine/core/random.hpp"
-#include "engine/core/routine.hpp"
-#include "engine/core/scene_manager.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/resources.hpp"
 
 namespace engine {
 
 class Physics;
 class SettingsStore;
 class Platform;
-class DeviceClock;
 class Camera;
 class AudioOut;
 class ToastQueue;
 class PointerRouter;
 class Focus;
+class Clipboard;
 
-class Engine {
+class Engine : public World {
 public:
     Engine();
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    ~Engine() override;
 
     void frame(double real_dt);
 
-    Clock& clock() { return m_clock; }
-    const Clock& clock() const { return m_clock; }
-    Random& random() { return m_random; }
-    // The source of visual effects and art: never consumes the game's queued draws.
-    Random& effects_random() { return m_effects_random; }
-    RoutineScheduler& routines() { return m_routines; }
-    SceneManager& scenes() { return *m_scenes; }
     Physics& physics() { return *m_physics; }
-    Input& input() { return m_input; }
     // The keyboard's and the gamepad's focus.
     Focus& focus() { return *m_focus; }
     const Focus& focus() const { return *m_focus; }
 
     // Collaborators set by the application; the engine does not own them.
-    void set_store(SettingsStore* store) { m_store = store; }
+    void set_store(SettingsStore* store);
     SettingsStore& store() const;
     bool has_store() const { return m_store != nullptr; }
-    void set_platform(Platform* platform) { m_platform = platform; }
+    void set_platform(Platform* platform);
     Platform& platform() const;
     bool has_platform() const { return m_platform != nullptr; }
 
@@ -83,16 +70,21 @@ public:
     AudioOut& audio() const { return *m_audio; }
     // The on-screen messages ("toasts"), shown one after another.
     ToastQueue& toasts() { return *m_toasts; }
+    // What copies and pastes go through: the system's once the window installs it.
+    Clipboard& clipboard() { return *m_clipboard; }
 
-    // The game's logical screen, in canvas units (the backend scales it to the window).
-    Vec2 screen_size() const { return m_screen; }
-    void set_screen_size(Vec2 size) { m_screen = size; }
+    // The pictures and sounds scenes name; the application registers its art here.
+    PictureLibrary& pictures() { return m_pictures; }
+    const PictureLibrary& pictures() const { return m_pictures; }
+    SoundLibrary& sounds() { return m_sounds; }
+    const SoundLibrary& sounds() const { return m_sounds; }
+    // The pictures the engine's own parts show where a scene names none (a field's box, the focus
+    // ring, a slider's parts, the window's icon); all empty until the application names them.
+    DefaultArt& default_art() { return m_default_art; }
+    const DefaultArt& default_art() const { return m_default_art; }
+
     Camera* main_camera() const;
 
-    // Tap layers in the order they are asked; the first that takes a tap ends its routing.
-    void add_tap_layer(TapLayer* layer) { m_tap_layers.push_back(layer); }
-    void remove_tap_layer(TapLayer* layer);
-    bool screen_point_of(const GameObject& object, Vec2* out) const;
     // The first pointer button is held, and its press began on the object or on an element under it.
     bool pointer_held_on(const GameObject& object) const;
 
@@ -108,30 +100,6 @@ public:
     // component still to start, or colliders that overlap (their stays are reported every physics
     // step). As of the last frame.
     bool steps_each_frame() const;
-    // Application pause and resume, as the platform reports them.
-    void set_paused(bool paused);
-
-    // Runs `fn` on the main thread in the input phase of the next frame. Safe from any thread:
-    // platform clients hand their events to the game this way. A loop asleep until the next
-    // event is woken through set_wake's call.
-    void post(std::function<void()> fn);
-    // Runs the calls posted so far, now, and the calls they post in turn (a few rounds at most).
-    // Main thread only: the application calls it before it tears the game down, so that nothing
-    // posted to the game (a video's reward) is lost with the last frame.
-    void deliver_posted();
-    // What post() calls (on the posting thread) to wake a loop that sleeps; nullptr for nothing.
-    void set_wake(std::function<void()> wake);
-
-    void request_quit() { m_quit = true; }
-    bool quit_requested() const { return m_quit; }
-
-    // Counters of change, for what is worked out once and kept until the next change: the
-    // structure (objects, parents, order, active and enabled flags, components, destroy requests,
-    // scene swaps) and the transforms (any local position, rotation or scale set to a new value).
-    void structure_changed() { ++m_structure_version; }
-    std::uint64_t structure_version() const { return m_structure_version; }
-    void transforms_changed() { ++m_transform_version; }
-    std::uint64_t transform_version() const { return m_transform_version; }
 
 private:
     void run_starts();
@@ -139,31 +107,24 @@ private:
     void route_tap(Vec2 screen);
     void route_wheel(const WheelEvent& e);
     void run_physics();
-    void run_posted();
-    std::vector<Behaviour*> active_behaviours() const;
-    void collect_behaviours(std::vector<Behaviour*>& out) const;
     // The frame's lists (see frame()), made again only after a change.
     void refresh_frame_lists();
 
-    Clock m_clock;
-    Random m_random;
-    Random m_effects_random{0xeffec75};
-    RoutineScheduler m_routines{m_clock};
-    Input m_input;
+    PictureLibrary m_pictures;
+    SoundLibrary m_sounds;
+    DefaultArt m_default_art;
     std::unique_ptr<Physics> m_physics;
-    std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<AudioOut> m_recording_audio;
     AudioOut* m_audio = nullptr;
     std::unique_ptr<ToastQueue> m_toasts;
+    std::unique_ptr<Clipboard> m_clipboard;
     SettingsStore* m_store = nullptr;
     Platform* m_platform = nullptr;
-    std::vector<TapLayer*> m_tap_layers;
     std::unique_ptr<TapLayer> m_ui_taps;
     std::unique_ptr<TapLayer> m_world_taps;
     std::unique_ptr<PointerRouter> m_pointer;
     std::unique_ptr<Focus> m_focus;
     std::function<void()> m_draw;
-    Vec2 m_screen{1920, 1080};
     // The enabled components of active objects in hierarchy order, as of the structure version
     // `m_frame_version`; and of them, those started that have each per-frame step.
     std::vector<Behaviour*> m_frame_behaviours;
@@ -172,13 +133,7 @@ private:
     bool m_frame_lists_stale = true;  // a component started or was seen without a step
     // No component can start until the structure changes from this version.
     std::uint64_t m_starts_checked = ~std::uint64_t{0};
-    std::uint64_t m_structure_version = 0;
-    std::uint64_t m_transform_version = 0;
-    std::mutex m_posted_mutex;
-    std::vector<std::function<void()>> m_posted, m_running_posted;
-    std::function<void()> m_wake;  // under m_posted_mutex
     double m_physics_accumulator = 0;
-    bool m_quit = false;
 };
 
 }  // namespace engine

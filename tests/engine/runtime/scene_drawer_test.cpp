@@ -1,5 +1,5 @@
 // What the scene drawer lists for a frame: order, placement in window pixels and looks.
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ struct SceneDrawerTest : ::testing::Test, testing_support::EngineFixture {
     // across 720 pixels, 72 pixels per world unit.
     Viewport vp = letterbox(1280, 720, {1920, 1080});
 
+    SceneDrawerTest() { engine.default_art().particle = "particle"; }
     void draw() { drawer.build(engine, vp, list); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -459,7 +460,13 @@ TEST_F(SceneDrawerTest, WorldLabelsFollowTheirObjectOverTheSprites) {
     EXPECT_NEAR(label.font_px, 20, 0.01f);
 }
 
+// The parts a scene names no picture for show the engine's default art, as the application names it.
 TEST_F(SceneDrawerTest, ControlsDrawTheirParts) {
+    DefaultArt& art = engine.default_art();
+    art.slider_track = "ui/slider/track";
+    art.slider_fill = "ui/slider/fill";
+    art.slider_handle = "ui/slider/handle";
+    art.input_box = "ui/input";
     Slider* slider = nullptr;
     InputField* field = nullptr;
     load([&](Scene& s) {
@@ -491,6 +498,43 @@ TEST_F(SceneDrawerTest, ControlsDrawTheirParts) {
     EXPECT_EQ(text->op, DrawOp::EditText);
     EXPECT_EQ(text->caret, 3);  // shown at the start of each second of real time
     EXPECT_TRUE(drawer.text_input_wanted());
+}
+
+// Without default art the engine names no picture of its own; with it, a part the scene's builder
+// clears after adding the control stays clear, and one it names stays its own.
+TEST_F(SceneDrawerTest, DefaultArtFillsOnlyWhatTheSceneLeavesAsItIs) {
+    engine.default_art().particle.clear();
+    auto controls = [&](bool cleared) {
+        return [cleared](Scene& s) {
+            GameObject& canvas = s.create("Canvas");
+            canvas.add<Canvas>();
+            GameObject& sl = canvas.add_child("slider");
+            sl.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{}, Vec2{600, 60});
+            Slider& slider = sl.add<Slider>();
+            if (cleared) {
+                slider.handle_sprite = {};
+                slider.track_sprite = {"own/track"};
+            }
+            GameObject& in = canvas.add_child("field");
+            in.add<RectTransform>(Vec2{0.5f, 0.5f}, Vec2{0, 200}, Vec2{600, 80});
+            in.add<InputField>().placeholder = "Enter name";
+            s.create("Camera").add<Camera>(5.0f);
+            s.create("fx").add<ParticleSystem>(Effect::Explosion, Color{1, 0.5f, 0, 1}).play();
+        };
+    };
+    load(controls(false), "Bare");
+    frames(10);
+    draw();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Enter name"})) << "no default art: only the text";
+
+    DefaultArt& art = engine.default_art();
+    art.slider_track = "d/track";
+    art.slider_fill = "d/fill";
+    art.slider_handle = "d/handle";
+    art.input_box = "d/input";
+    load(controls(true), "Chosen");
+    draw();
+    EXPECT_EQ(names(), (std::vector<std::string>{"own/track", "d/fill", "d/input", "Enter name"}));
 }
 
 }  // namespace

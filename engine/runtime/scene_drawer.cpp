@@ -1,10 +1,10 @@
-#include "engine/gfx/scene_drawer.hpp"
+#include "engine/runtime/scene_drawer.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/particle_system.hpp"
@@ -20,9 +20,6 @@ namespace engine {
 
 // [SECTION] helpers
 namespace {
-const std::string kParticle = "particle";
-const std::string kInputBox = "ui/input";
-const std::string kFocusRing = "ui/focus";
 
 // Tints of a control's graphic, as an editor's default colour block has them.
 constexpr float kPressedShade = 0.78f;
@@ -132,7 +129,8 @@ void add_sprite(const WorldView& view, const SpriteRenderer& sr, DrawList& out) 
 
 // Particles move in their object's turn, so an effect turned as the camera is falls down the
 // screen.
-void add_particles(const WorldView& view, const ParticleSystem& ps, DrawList& out) {
+void add_particles(const WorldView& view, const ParticleSystem& ps, const std::string& particle, DrawList& out) {
+    if (particle.empty()) return;
     const Transform& t = ps.transform();
     Vec3 scale = t.lossy_scale(), origin = t.position();
     const float turn = deg_to_rad(t.rotation()), c = std::cos(turn), s = std::sin(turn);
@@ -143,7 +141,7 @@ void add_particles(const WorldView& view, const ParticleSystem& ps, DrawList& ou
         Vec2 centre = view.centre_of({at.x, at.y, 0});
         float d = p.size * std::fabs(scale.x) * view.units * (0.5f + 0.5f * life);
         DrawItem& item = out.add(DrawOp::Picture);
-        item.text = &kParticle;
+        item.text = &particle;
         item.dst = {centre.x - d / 2, centre.y - d / 2, d, d};
         item.color = ps.colours.empty() ? ps.tint : p.color;
         item.color.a *= life;
@@ -175,7 +173,7 @@ void SceneDrawer::build_world(Engine& engine, const Viewport& vp, DrawList& out)
         if (auto* sr = dynamic_cast<SpriteRenderer*>(entry.component))
             add_sprite(view, *sr, out);
         else
-            add_particles(view, *static_cast<ParticleSystem*>(entry.component), out);
+            add_particles(view, *static_cast<ParticleSystem*>(entry.component), engine.default_art().particle, out);
     }
     for (Text* text : m_labels) add_label(view, *text, out);
 }
@@ -354,10 +352,10 @@ void add_scrollbar(const ElementPlace& at, const Scrollbar& bar, DrawList& out) 
     add_control_picture(at, bar.handle_sprite, bar.handle_rect(at.r), bar.handle_color, out);
 }
 
-// The field's text, or its placeholder, over its box (a box of its own when the element shows no
-// image). The item, for the caret and selection of a focused field.
-DrawItem& add_input_field(const ElementPlace& at, const InputField& field, bool has_image, DrawList& out) {
-    if (!has_image) add_placed(at, DrawOp::Picture, &kInputBox, at.box, Color{}, out);
+// The field's text, or its placeholder, over its box (`own_box`, the engine's default picture, when
+// the element shows no image of its own). The item, for the caret and selection of a focused field.
+DrawItem& add_input_field(const ElementPlace& at, const InputField& field, const std::string* own_box, DrawList& out) {
+    if (own_box && !own_box->empty()) add_placed(at, DrawOp::Picture, own_box, at.box, Color{}, out);
     const std::string& value = field.shown_text();
     bool show_placeholder = value.empty();
     const std::string& shown = show_placeholder ? field.placeholder : value;
@@ -402,7 +400,7 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
     if (Slider* slider = enabled_component<Slider>(o)) add_slider(at, *slider, out);
     if (Scrollbar* bar = enabled_component<Scrollbar>(o)) add_scrollbar(at, *bar, out);
     if (InputField* field = enabled_component<InputField>(o)) {
-        DrawItem& item = add_input_field(at, *field, image != nullptr, out);
+        DrawItem& item = add_input_field(at, *field, image ? nullptr : &engine.default_art().input_box, out);
         if (field->focused()) {
             m_text_input = true;
             m_text_box = at.box;
@@ -414,13 +412,13 @@ void SceneDrawer::build_element(Engine& engine, const Viewport& vp, GameObject& 
 // [SECTION] focus
 void SceneDrawer::build_focus(Engine& engine, const Viewport& vp, DrawList& out) {
     Rect r;
-    if (!engine.focus().ring(&r)) return;
+    if (engine.default_art().focus_ring.empty() || !engine.focus().ring(&r)) return;
     // A little outside what it marks, so that it frames it without covering it.
     float margin = std::max(18.0f, std::min(r.w, r.h) * 0.06f);
     Rect framed{r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
     Vec2 corner = vp.to_pixels({framed.x, framed.y});
     DrawItem& item = out.add(DrawOp::Picture);
-    item.text = &kFocusRing;
+    item.text = &engine.default_art().focus_ring;
     item.dst = {corner.x, corner.y, framed.w * vp.scale, framed.h * vp.scale};
 }
 

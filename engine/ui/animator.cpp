@@ -1,6 +1,6 @@
-#include "engine/gfx/animator.hpp"
+#include "engine/ui/animator.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/graphic.hpp"
@@ -8,7 +8,7 @@
 namespace engine {
 
 void Animator::update() {
-    m_time += engine().clock().real_delta();
+    m_time += world().clock().real_delta();
     if (!frames.empty()) {
         const Sprite& frame = frames[static_cast<std::size_t>(m_time * frames_per_second) % frames.size()];
         if (auto* sr = object().get<SpriteRenderer>()) sr->sprite = frame;

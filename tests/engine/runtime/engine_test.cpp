@@ -1,5 +1,5 @@
 // The order of one frame, lifecycles, lookups, deferred destruction and scene loading.
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 
 #include <gtest/gtest.h>
 

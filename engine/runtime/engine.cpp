@@ -1,4 +1,4 @@
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 
 #include <algorithm>
 
@@ -6,41 +6,60 @@
 #include "engine/core/game_object.hpp"
 #include "engine/audio/audio_out.hpp"
 #include "engine/gfx/camera.hpp"
-#include "engine/ui/toast.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/clipboard.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/pointer_router.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/ui/toast.hpp"
 
 namespace engine {
 
 namespace {
 // Past this many steps in one frame the rest of the time is dropped (a long stall, a debugger).
 constexpr int kMaxPhysicsStepsPerFrame = 16;
-// Calls posted at the end may post again (a reward asks for the next video); a few rounds carry
-// those through without letting a call that always posts again hold the game open.
-constexpr int kPostedRoundsAtTheEnd = 4;
-}
+}  // namespace
 
 Engine::Engine()
-    : m_physics(std::make_unique<Physics>(*this)),
-      m_scenes(std::make_unique<SceneManager>(*this)),
+    : World(*this),
+      m_physics(std::make_unique<Physics>(*this)),
       m_recording_audio(std::make_unique<RecordingAudio>()),
       m_audio(m_recording_audio.get()),
       m_toasts(std::make_unique<ToastQueue>()),
+      m_clipboard(std::make_unique<Clipboard>()),
       m_ui_taps(std::make_unique<UiTapLayer>(*this)),
       m_world_taps(std::make_unique<WorldTapLayer>(*this)),
-      m_pointer(std::make_unique<PointerRouter>(static_cast<const UiTapLayer&>(*m_ui_taps), m_input,
+      m_pointer(std::make_unique<PointerRouter>(static_cast<const UiTapLayer&>(*m_ui_taps), input(),
                                                 [this](Vec2 at) { route_tap(at); })),
       m_focus(std::make_unique<Focus>(*this, static_cast<const UiTapLayer&>(*m_ui_taps))) {
-    m_tap_layers.push_back(m_ui_taps.get());
+    provide(&m_pictures);
+    provide(&m_sounds);
+    provide(&m_default_art);
+    provide(m_physics.get());
+    provide(m_audio);
+    provide(m_toasts.get());
+    provide(m_clipboard.get());
+    provide(m_focus.get());
+    add_tap_layer(m_ui_taps.get());
+    set_last_tap_layer(m_world_taps.get());
+    make_scenes();
 }
 
 Engine::~Engine() {
     m_physics->set_silent(true);
-    m_scenes.reset();
+    drop_scenes();
+}
+
+void Engine::set_store(SettingsStore* store) {
+    m_store = store;
+    provide(m_store);
+}
+
+void Engine::set_platform(Platform* platform) {
+    m_platform = platform;
+    provide(m_platform);
 }
 
 SettingsStore& Engine::store() const {
@@ -53,44 +72,19 @@ Platform& Engine::platform() const {
     return *m_platform;
 }
 
-void Engine::set_audio(AudioOut* audio) { m_audio = audio ? audio : m_recording_audio.get(); }
-
-Camera* Engine::main_camera() const { return m_scenes->find_component<Camera>(); }
-
-void Engine::remove_tap_layer(TapLayer* layer) {
-    m_tap_layers.erase(std::remove(m_tap_layers.begin(), m_tap_layers.end(), layer), m_tap_layers.end());
+void Engine::set_audio(AudioOut* audio) {
+    m_audio = audio ? audio : m_recording_audio.get();
+    provide(m_audio);
 }
 
-bool Engine::screen_point_of(const GameObject& object, Vec2* out) const {
-    for (TapLayer* layer : m_tap_layers)
-        if (layer->screen_point_of(object, out)) return true;
-    return m_world_taps->screen_point_of(object, out);
-}
+Camera* Engine::main_camera() const { return main_camera_of(*this); }
 
 bool Engine::pointer_held_on(const GameObject& object) const { return m_pointer->held_on(object); }
 
-void Engine::set_paused(bool paused) {
-    for (Behaviour* b : active_behaviours()) b->on_pause(paused);
-}
-
-std::vector<Behaviour*> Engine::active_behaviours() const {
-    std::vector<Behaviour*> out;
-    collect_behaviours(out);
-    return out;
-}
-
-void Engine::collect_behaviours(std::vector<Behaviour*>& out) const {
-    out.clear();
-    m_scenes->visit_active([&](GameObject& o) {
-        for (const auto& c : o.components())
-            if (c->enabled()) out.push_back(c.get());
-    });
-}
-
 void Engine::refresh_frame_lists() {
-    if (m_frame_version != m_structure_version) {
+    if (m_frame_version != structure_version()) {
         collect_behaviours(m_frame_behaviours);
-        m_frame_version = m_structure_version;
+        m_frame_version = structure_version();
         m_frame_lists_stale = true;
     }
     if (!m_frame_lists_stale) return;
@@ -107,7 +101,7 @@ void Engine::refresh_frame_lists() {
 }
 
 void Engine::frame(double real_dt) {
-    m_clock.begin_frame(real_dt);
+    clock().begin_frame(real_dt);
     m_toasts->advance(real_dt);
     run_starts();
     // One set of lists serves the rest of the frame: objects are removed only at its end, and a
@@ -122,27 +116,27 @@ void Engine::frame(double real_dt) {
             b->update();
             if (b->m_without & Behaviour::kNoUpdate) m_frame_lists_stale = true;
         }
-    m_routines.resume_due();
+    routines().resume_due();
     for (Behaviour* b : m_late_updates)
         if (b->active_and_enabled()) {
             b->late_update();
             if (b->m_without & Behaviour::kNoLateUpdate) m_frame_lists_stale = true;
         }
     if (m_draw) m_draw();
-    m_routines.resume_end_of_frame();
+    routines().resume_end_of_frame();
     // A call posted for this scene (a reward paid to it) must not wait for the next one.
-    if (m_scenes->swap_due()) run_posted();
-    bool swapping = m_scenes->swap_pending();
+    if (scenes().swap_due()) run_posted();
+    bool swapping = scenes().swap_pending();
     m_pointer->forget_doomed(swapping);
     m_focus->forget_doomed(swapping);
     if (swapping) m_physics->set_silent(true);
-    m_scenes->end_of_frame();
+    scenes().end_of_frame();
     m_physics->set_silent(false);
 }
 
 void Engine::run_starts() {
     // Nothing became active, enabled or awake since a pass found nothing to start.
-    if (m_starts_checked == m_structure_version) return;
+    if (m_starts_checked == structure_version()) return;
     // A start may activate objects whose components then start in this same pass.
     for (int pass = 0; pass < 8; ++pass) {
         bool any = false;
@@ -155,17 +149,17 @@ void Engine::run_starts() {
             b->start();
         }
         if (!any) {
-            m_starts_checked = m_structure_version;
+            m_starts_checked = structure_version();
             break;
         }
     }
 }
 
 void Engine::route_input() {
-    m_input.begin_frame();
-    for (const PointerEvent& e : m_input.pointer_events()) m_pointer->handle(e);
-    for (const WheelEvent& e : m_input.wheel_events()) route_wheel(e);
-    m_focus->handle(m_input);
+    input().begin_frame();
+    for (const PointerEvent& e : input().pointer_events()) m_pointer->handle(e);
+    for (const WheelEvent& e : input().wheel_events()) route_wheel(e);
+    m_focus->handle(input());
 }
 
 void Engine::route_wheel(const WheelEvent& e) {
@@ -179,36 +173,22 @@ void Engine::route_wheel(const WheelEvent& e) {
 }
 
 void Engine::route_tap(Vec2 screen) {
-    m_input.add_tap(screen);
-    for (TapLayer* layer : m_tap_layers)
+    input().add_tap(screen);
+    for (TapLayer* layer : tap_layers())
         if (layer->tap(screen)) return;
-    m_world_taps->tap(screen);
+    last_tap_layer()->tap(screen);
 }
 
 double Engine::seconds_until_due() {
-    if (m_scenes->loading()) return 0;
-    {
-        std::lock_guard lock(m_posted_mutex);
-        if (!m_posted.empty()) return 0;
-    }
-    double due = m_routines.seconds_until_due();
+    if (scenes().loading()) return 0;
+    if (has_posted()) return 0;
+    double due = routines().seconds_until_due();
     if (!m_toasts->current().empty()) due = std::min(due, std::max(0.0, ToastQueue::kLongDuration - m_toasts->shown_for()));
     return due;
 }
 
-void Engine::post(std::function<void()> fn) {
-    std::lock_guard lock(m_posted_mutex);
-    m_posted.push_back(std::move(fn));
-    if (m_wake) m_wake();
-}
-
-void Engine::set_wake(std::function<void()> wake) {
-    std::lock_guard lock(m_posted_mutex);
-    m_wake = std::move(wake);
-}
-
 bool Engine::steps_each_frame() const {
-    if (m_starts_checked != m_structure_version || m_frame_version != m_structure_version || m_physics->overlap_count() > 0)
+    if (m_starts_checked != structure_version() || m_frame_version != structure_version() || m_physics->overlap_count() > 0)
         return true;
     // A component is in each list until its step is first seen to be the base's (which does nothing).
     auto steps = [](const std::vector<Behaviour*>& list, unsigned char without) {
@@ -220,29 +200,9 @@ bool Engine::steps_each_frame() const {
            steps(m_fixed_updates, Behaviour::kNoFixedUpdate);
 }
 
-void Engine::deliver_posted() {
-    for (int round = 0; round < kPostedRoundsAtTheEnd; ++round) {
-        {
-            std::lock_guard lock(m_posted_mutex);
-            if (m_posted.empty()) return;
-        }
-        run_posted();
-    }
-}
-
-void Engine::run_posted() {
-    {
-        std::lock_guard lock(m_posted_mutex);
-        m_running_posted.swap(m_posted);
-    }
-    // A posted call may post again: that one runs in the next frame.
-    for (auto& fn : m_running_posted) fn();
-    m_running_posted.clear();
-}
-
 void Engine::run_physics() {
     m_physics->flush_ended();
-    m_physics_accumulator += m_clock.game_delta();
+    m_physics_accumulator += clock().game_delta();
     int steps = 0;
     while (m_physics_accumulator >= Clock::kFixedStep - Clock::kEpsilon) {
         m_physics_accumulator -= Clock::kFixedStep;
