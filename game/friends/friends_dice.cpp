@@ -14,7 +14,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/friends/friends_session.hpp"
-#include "game/hub/loadingBarControl.hpp"
+#include "game/common/match_handover.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/match_rules.hpp"
 #include "game/match/seat_plate.hpp"
@@ -248,7 +248,7 @@ Routine FriendsDice::ChangeColorToNext() { co_return; }  // the host passes the 
 
 void FriendsDice::GoHome() {
     session().LeaveRoom();
-    loadingBarControl::RestartString = "null";
+    handover::restart_request = "null";
     engine().clock().set_time_scale(1);
     engine().scenes().load("SplashScreen");
 }

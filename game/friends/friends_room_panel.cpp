@@ -12,7 +12,7 @@
 #include "engine/net/xmpp/room_link.hpp"
 #include "game/friends/friends_session.hpp"
 #include "game/friends/online_account.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/common/match_handover.hpp"
 #include "game/match/match_common.hpp"
 
 namespace game::friends {
@@ -194,10 +194,7 @@ void FriendsRoomPanel::update() {
     if (stage == "playing" && !m_loading && session.match()) {
         // The match's seats, handed over as the other modes hand theirs.
         const int n = session.match()->seat_count();
-        PlayerSelectionScript::YellowColorEnable = true;
-        PlayerSelectionScript::RedColorEnable = true;
-        PlayerSelectionScript::GreenColorEnable = n >= 3;
-        PlayerSelectionScript::BlueColorEnable = n >= 4;
+        handover::seats = {.yellow = true, .red = true, .green = n >= 3, .blue = n >= 4};
         m_loading = engine().scenes().load("FriendsPlay");
     }
 }

@@ -52,7 +52,7 @@ void PlayerSelectionScript::FourPlayer() { seat(true, true, true, true); }
 
 void PlayerSelectionScript::TwoPlayerOnline() { EnableYellowAndRed(); }
 
-void PlayerSelectionScript::EnableYellowAndRed() { RedColorEnable = YellowColorEnable = true; }
+void PlayerSelectionScript::EnableYellowAndRed() { handover::enable_yellow_and_red(); }
 
 void PlayerSelectionScript::PlayButton() { OfflineloadScene(); }
 
@@ -77,14 +77,10 @@ void PlayerSelectionScript::loadScene() {
 }
 
 void PlayerSelectionScript::register_class(engine::ClassRegistry& classes) {
-    members.register_class(classes, "PlayerSelectionScript");
+    handover::register_classes(classes);
 }
 
 const engine::Members<PlayerSelectionScript> PlayerSelectionScript::members{
-    engine::class_field("RedColorEnable", &RedColorEnable, true),
-    engine::class_field("GreenColorEnable", &GreenColorEnable, true),
-    engine::class_field("YellowColorEnable", &YellowColorEnable, true),
-    engine::class_field("BlueColorEnable", &BlueColorEnable, true),
     engine::field("YellowColorCircle", &PlayerSelectionScript::YellowColorCircle),
     engine::field("RedColorCircle", &PlayerSelectionScript::RedColorCircle),
     engine::field("GreenColorCircle", &PlayerSelectionScript::GreenColorCircle),

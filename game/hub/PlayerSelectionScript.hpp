@@ -8,6 +8,7 @@
 // pass-and-play match for its entry fee.
 
 #include "engine/core/behaviour.hpp"
+#include "game/common/match_handover.hpp"
 #include "engine/core/members.hpp"
 
 namespace engine {
@@ -18,10 +19,11 @@ namespace game {
 
 class PlayerSelectionScript : public engine::Behaviour {
 public:
-    static inline bool YellowColorEnable = true;
-    static inline bool RedColorEnable = true;
-    static inline bool GreenColorEnable = true;
-    static inline bool BlueColorEnable = true;
+    // The seat flags are the hand-over's (game/common/match_handover.hpp), shown here by name.
+    static inline bool& YellowColorEnable = handover::seats.yellow;
+    static inline bool& RedColorEnable = handover::seats.red;
+    static inline bool& GreenColorEnable = handover::seats.green;
+    static inline bool& BlueColorEnable = handover::seats.blue;
 
     // One object per colour on the panel; the first child of each is the colour's mark.
     engine::GameObject* YellowColorCircle = nullptr;

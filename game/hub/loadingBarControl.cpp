@@ -43,8 +43,12 @@ bool scene_there(engine::Engine& engine, const std::string& scene) {
 void loadingBarControl::start() {
     auto& store = engine().store();
     if (body.empty()) body = links::store_page(engine().platform().app_id());
-    if (AdvertManager* adverts = AdvertManager::Instance(engine())) adverts->RequestRewardedVideo();
-    else engine::log_warning("hub", "no advert manager in this run: no rewarded video is requested");
+    if (AdvertManager* adverts = AdvertManager::Instance(engine())) {
+        adverts->on_reward_paid = [this] { setcointext(); };
+        adverts->RequestRewardedVideo();
+    } else {
+        engine::log_warning("hub", "no advert manager in this run: no rewarded video is requested");
+    }
     if (!store.has(keys::Coins)) store.set_int(keys::Coins, coins::kStartingBalance);
     setcointext();
     if (!store.has(keys::Levels)) store.set_int(keys::Levels, 1);
@@ -292,6 +296,11 @@ engine::Routine loadingBarControl::Splash() {
     show(HomePanel, true);
 }
 
+void loadingBarControl::on_destroy() {
+    // The advert manager outlives the hub's scene: it must not call into a hub that is gone.
+    if (AdvertManager* adverts = AdvertManager::_instance) adverts->on_reward_paid = nullptr;
+}
+
 void loadingBarControl::start_cover() { start_routine(Cover()); }
 
 engine::Routine loadingBarControl::Cover() {
@@ -399,10 +408,9 @@ const engine::Members<loadingBarControl> loadingBarControl::members{
     engine::op("QuitPanelActive", &loadingBarControl::QuitPanelActive),
     engine::op("QuitPanelDeActive", &loadingBarControl::QuitPanelDeActive),
     engine::op("onQuitGame", &loadingBarControl::onQuitGame),
-    engine::class_field("RestartString", &RestartString, "null"),
 };
 
-void loadingBarControl::register_class(engine::ClassRegistry& classes) { members.register_class(classes, "loadingBarControl"); }
+void loadingBarControl::register_class(engine::ClassRegistry& classes) { handover::register_classes(classes); }
 
 void loadingBarControl::inspect(engine::Inspector& in) { members.inspect(*this, in); }
 

@@ -15,6 +15,7 @@
 #include "engine/core/i18n.hpp"
 #include "engine/core/members.hpp"
 #include "engine/gfx/resources.hpp"
+#include "game/common/match_handover.hpp"
 
 namespace engine {
 class GameObject;
@@ -77,9 +78,9 @@ public:
     engine::Slider* LevelsSlider = nullptr;
     engine::Text* LevelsSliderText = nullptr;
 
-    // What the last match asked the hub to open: "offlineRestart", "ComputerRestart",
-    // "OnlineRestart", or "null" for the normal start. Outlives scene loads.
-    static inline std::string RestartString = "null";
+    // What the last match asked the hub to open (the hand-over's request, shown here by name):
+    // "offlineRestart", "ComputerRestart", "OnlineRestart", or "null" for the normal start.
+    static inline std::string& RestartString = handover::restart_request;
 
     // Collaborators of the hub scene: the name texts are refreshed after the profile panel stores
     // a name, and sharing opens the "Share Via" chooser.
@@ -136,6 +137,7 @@ public:
     static void register_class(engine::ClassRegistry& classes);
 
     void start() override;
+    void on_destroy() override;
     void update() override;
     // Its step only answers the back key, which comes as an event (and so with a frame).
     bool at_rest() const override { return true; }

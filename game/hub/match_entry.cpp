@@ -4,7 +4,7 @@
 #include "engine/core/i18n.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/platform/platform.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/common/match_handover.hpp"
 #include "game/hub/coins.hpp"
 
 namespace game {
@@ -19,7 +19,7 @@ engine::Routine LoadMatchScene(engine::Engine& engine, std::string scene, std::i
 void EnterMatchScene(engine::Engine& engine, const std::string& scene, std::int32_t fee, Seats seats) {
     if (engine.scenes().loading()) return;
     engine.scenes().load(scene);
-    if (seats == Seats::YellowAndRed) PlayerSelectionScript::EnableYellowAndRed();
+    if (seats == Seats::YellowAndRed) handover::enable_yellow_and_red();
     const bool taken = coins::take_fee(engine.store(), fee);
     EntryFee::paid = taken ? fee : 0;
     if (taken)

@@ -10,7 +10,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/common/match_handover.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/match/dice_statistics.hpp"
 #include "game/match/match_common.hpp"
@@ -354,8 +354,8 @@ void DiceBase::set_record(const std::string& r) { match::write_roll_record(engin
 // [SECTION] Handing the turn on
 
 rules::Seats DiceBase::seats_in_play() const {
-    rules::Seats s{PlayerSelectionScript::YellowColorEnable, PlayerSelectionScript::RedColorEnable,
-                   PlayerSelectionScript::GreenColorEnable, PlayerSelectionScript::BlueColorEnable};
+    const handover::SeatFlags& f = handover::seats;
+    rules::Seats s{f.yellow, f.red, f.green, f.blue};
     // A colour the mode has no seat for never plays.
     const match::SeatTable table = seat_table();
     s.yellow = s.yellow && match::place_of(table, rules::YELLOW);
@@ -552,7 +552,7 @@ void DiceBase::inspect_shared(engine::Inspector& in) {
 
 void register_seat_flags(engine::ClassRegistry& classes) {
     // Registering twice is harmless: every mode registers them.
-    PlayerSelectionScript::register_class(classes);
+    handover::register_classes(classes);
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
-#include "game/hub/loadingBarControl.hpp"
+#include "game/common/match_handover.hpp"
 #include "game/hub/settings_keys.hpp"
 #include "game/match/match_common.hpp"
 
@@ -30,7 +30,7 @@ void PanelsBase::start() {
 }
 
 void PanelsBase::leave(const char* restart) {
-    loadingBarControl::RestartString = restart;
+    handover::restart_request = restart;
     engine().scenes().load("SplashScreen");
     engine().clock().set_time_scale(1);
 }

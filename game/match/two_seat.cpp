@@ -3,7 +3,7 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/common/match_handover.hpp"
 #include "game/hub/coins.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/match_rules.hpp"
@@ -73,7 +73,7 @@ void TwoSeatDice::hand_turn_to_other() {
 }
 
 bool TwoSeatDice::both_seats_play() const {
-    return PlayerSelectionScript::YellowColorEnable && PlayerSelectionScript::RedColorEnable;
+    return handover::seats.yellow && handover::seats.red;
 }
 
 void TwoSeatDice::hand_turn_on() {

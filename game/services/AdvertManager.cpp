@@ -10,7 +10,6 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/hub/coins.hpp"
-#include "game/hub/loadingBarControl.hpp"
 #include "game/hub/match_entry.hpp"
 #include "game/hub/settings_keys.hpp"
 
@@ -173,7 +172,7 @@ void AdvertManager::HandleRewardBasedVideoRewarded(RewardedVideoClient&, const V
         std::int32_t balance = coins::add(engine().store(), advert_ids::kRewardCoins);
         if (engine::GameObject* shown = engine().scenes().find_with_tag("CoinText"))
             if (auto* text = shown->get<engine::Text>()) text->text = std::to_string(balance);
-        if (auto* hub = engine().scenes().find_component<loadingBarControl>()) hub->setcointext();
+        if (on_reward_paid) on_reward_paid();
     }
     RequestRewardedVideo();
 }

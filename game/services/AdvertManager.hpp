@@ -8,6 +8,7 @@
 // when the hub is there, and the next video is requested in every case. Only the registered
 // manager listens to the client's events, so a second manager in a later scene never pays twice.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     std::string AppId = advert_ids::kAppId;
     std::string RewardedUnitId = advert_ids::kRewardedUnitId;
     engine::RewardedVideoClient* rewardBasedVideo = nullptr;
+
+    // Called once a paid video's coins are stored, by the screen that shows the balance and the
+    // level (the hub sets it while it is open and clears it when it goes).
+    std::function<void()> on_reward_paid;
 
     // The registered manager; when none is, the first one in the loaded scenes is registered and
     // kept across scene loads. nullptr when there is none at all.
