@@ -37,7 +37,7 @@
 #include "game/friends/friends_session.hpp"
 #include "game/friends/online_account.hpp"
 #include "game/hub/links.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 #include "scenes/advert_clip.hpp"
 #include "scenes/scenes.hpp"
 

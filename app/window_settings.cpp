@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/settings_store.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 
 namespace app {
 

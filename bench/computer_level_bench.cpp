@@ -18,9 +18,9 @@
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/store/settings_store.hpp"
-#include "game/computer/DiceComputer.hpp"
+#include "game/computer/dice_computer.hpp"
 #include "game/computer/hard_choice.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 #include "game/match/pin_base.hpp"
 #include "scenes/scenes.hpp"
 

@@ -29,11 +29,11 @@
 #include "engine/platform/desktop_platform.hpp"
 #include "engine/script/runner.hpp"
 #include "engine/store/sqlite_store.hpp"
-#include "game/computer/DiceComputer.hpp"
-#include "game/online/DiceOnline.hpp"
-#include "game/online/PanelsScriptOnline.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
-#include "game/match/Dice.hpp"
+#include "game/computer/dice_computer.hpp"
+#include "game/online/dice_online.hpp"
+#include "game/online/panels_script_online.hpp"
+#include "game/hub/player_selection_script.hpp"
+#include "game/match/dice.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {

@@ -33,10 +33,10 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/platform/desktop_platform.hpp"
 #include "engine/store/sqlite_store.hpp"
-#include "game/computer/DiceComputer.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
-#include "game/match/Dice.hpp"
-#include "game/online/DiceOnline.hpp"
+#include "game/computer/dice_computer.hpp"
+#include "game/hub/player_selection_script.hpp"
+#include "game/match/dice.hpp"
+#include "game/online/dice_online.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/rewards/DailyRewardUI.hpp"
-#include "game/rewards/DailyRewards.hpp"
-#include "game/rewards/DailyRewardsInterface.hpp"
+#include "game/rewards/daily_reward_ui.hpp"
+#include "game/rewards/daily_rewards.hpp"
+#include "game/rewards/daily_rewards_interface.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/scenes.hpp"
 

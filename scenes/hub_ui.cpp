@@ -8,9 +8,9 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/hub/CoverPanel.hpp"
+#include "game/hub/cover_panel.hpp"
 #include "game/hub/coin_counter.hpp"
-#include "game/hub/SoundController.hpp"
+#include "game/hub/sound_controller.hpp"
 
 namespace scenes::ui {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/online/PanelsScriptOnline.hpp"
+#include "game/online/panels_script_online.hpp"
 #include "game/online/opponents.hpp"
 #include "scenes/hub_ui.hpp"
 #include "scenes/match_board.hpp"

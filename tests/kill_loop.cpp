@@ -32,9 +32,9 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/local_time.hpp"
 #include "engine/store/sqlite_store.hpp"
-#include "game/hub/coins.hpp"
-#include "game/hub/settings_keys.hpp"
-#include "game/rewards/DailyRewards.hpp"
+#include "game/common/coins.hpp"
+#include "game/common/settings_keys.hpp"
+#include "game/rewards/daily_rewards.hpp"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "engine/net/xmpp/room_link.hpp"
 #include "engine/net/dns_sd.hpp"
 #include "engine/store/settings_store.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 #include "game/friends/online_rooms.hpp"
-#include "game/match/dice_statistics.hpp"
+#include "game/common/dice_tally.hpp"
 
 namespace game::friends {
 

@@ -15,7 +15,7 @@
 #include "game/friends/friends_session.hpp"
 #include "game/friends/online_rooms.hpp"
 #include "game/friends/protocol.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 
 namespace game::friends {
 

@@ -9,7 +9,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/ui/clipboard.hpp"
 #include "engine/platform/platform.hpp"
-#include "game/hub/match_entry.hpp"
+#include "game/common/match_entry.hpp"
 
 namespace game::links {
 

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/match/Dice.hpp"
+#include "game/match/dice.hpp"
 #include "game/match/match_common.hpp"
 
 namespace game {

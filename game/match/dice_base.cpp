@@ -11,8 +11,8 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/common/match_handover.hpp"
-#include "game/hub/settings_keys.hpp"
-#include "game/match/dice_statistics.hpp"
+#include "game/common/settings_keys.hpp"
+#include "game/common/dice_tally.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/pin_base.hpp"
 

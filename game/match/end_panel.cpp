@@ -11,8 +11,8 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/hub/match_entry.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/match_entry.hpp"
+#include "game/common/settings_keys.hpp"
 
 namespace game {
 

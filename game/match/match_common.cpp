@@ -8,7 +8,7 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/store/settings_store.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 #include "game/match/match_rules.hpp"
 
 namespace game::match {

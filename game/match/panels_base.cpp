@@ -7,7 +7,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
 #include "game/common/match_handover.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 #include "game/match/match_common.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/core/i18n.hpp"
 #include "engine/ui/graphic.hpp"
-#include "game/hub/match_entry.hpp"
+#include "game/common/match_entry.hpp"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/gfx/utf8.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/graphic.hpp"
-#include "game/hub/settings_keys.hpp"
+#include "game/common/settings_keys.hpp"
 #include "game/match/match_common.hpp"
 
 namespace game {

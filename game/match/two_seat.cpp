@@ -4,7 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "game/common/match_handover.hpp"
-#include "game/hub/coins.hpp"
+#include "game/common/coins.hpp"
 #include "game/match/match_common.hpp"
 #include "game/match/match_rules.hpp"
 

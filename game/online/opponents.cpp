@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/hub/coins.hpp"
+#include "game/common/coins.hpp"
 
 namespace game::online {
 

@@ -3,11 +3,11 @@
 // out, the restart landing on the hub's computer entry.
 #include <gtest/gtest.h>
 
-#include "game/computer/DiceComputer.hpp"
-#include "game/computer/PinsComputer.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/computer/dice_computer.hpp"
+#include "game/computer/pins_computer.hpp"
+#include "game/hub/player_selection_script.hpp"
 #include "game/hub/hub_fixture.hpp"
-#include "game/hub/loadingBarControl.hpp"
+#include "game/hub/loading_bar_control.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/store/sqlite_store.hpp"
 #include "engine/ui/controls.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
-#include "game/hub/loadingBarControl.hpp"
+#include "game/hub/player_selection_script.hpp"
+#include "game/hub/loading_bar_control.hpp"
 #include "game/hub/hub_fixture.hpp"
 #include "game/online/opponents.hpp"
 #include "scenes/scenes.hpp"

@@ -10,8 +10,8 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/computer/DiceComputer.hpp"
-#include "game/computer/PinsComputer.hpp"
+#include "game/computer/dice_computer.hpp"
+#include "game/computer/pins_computer.hpp"
 #include "game/hub/hub_fixture.hpp"
 #include "scenes/scenes.hpp"
 

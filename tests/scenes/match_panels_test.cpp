@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/hub/loadingBarControl.hpp"
+#include "game/hub/loading_bar_control.hpp"
 #include "game/hub/hub_fixture.hpp"
-#include "game/match/PanelsScript.hpp"
+#include "game/match/panels_script.hpp"
 
 namespace {
 

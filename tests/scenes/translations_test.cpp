@@ -17,7 +17,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/toast.hpp"
 #include "engine/ui/translate.hpp"
-#include "game/hub/DiceStatistics.hpp"
+#include "game/hub/dice_statistics.hpp"
 #include "game/hub/hub_fixture.hpp"
 #include "game/match/dice_base.hpp"
 #include "game/match/pin_base.hpp"

@@ -15,7 +15,7 @@ const char* const kTemplate = R"(msgid ""
 msgstr ""
 "Content-Type: text/plain; charset=UTF-8\n"
 
-#: game/hub/match_entry.cpp
+#: game/common/match_entry.cpp
 msgid "{coins} Coins Deducted"
 msgstr ""
 

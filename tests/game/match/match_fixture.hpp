@@ -19,12 +19,12 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/animator.hpp"
 #include "engine/ui/graphic.hpp"
-#include "game/computer/DiceComputer.hpp"
-#include "game/computer/PinsComputer.hpp"
-#include "game/hub/PlayerSelectionScript.hpp"
+#include "game/computer/dice_computer.hpp"
+#include "game/computer/pins_computer.hpp"
+#include "game/hub/player_selection_script.hpp"
 #include "game/hub/hub_fixture.hpp"
-#include "game/match/Dice.hpp"
-#include "game/match/Pins.hpp"
+#include "game/match/dice.hpp"
+#include "game/match/pins.hpp"
 #include "scenes/scenes.hpp"
 
 namespace match_testing {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "game/match/match_fixture.hpp"
-#include "game/online/DiceOnline.hpp"
-#include "game/online/PanelsScriptOnline.hpp"
-#include "game/online/PinsOnline.hpp"
+#include "game/online/dice_online.hpp"
+#include "game/online/panels_script_online.hpp"
+#include "game/online/pins_online.hpp"
 
 namespace online_testing {
 

@@ -8,7 +8,7 @@
 #include "engine/platform/desktop_rewarded_video.hpp"
 #include "engine/ui/toast.hpp"
 #include "game/hub/hub_fixture.hpp"
-#include "game/services/AdvertManager.hpp"
+#include "game/services/advert_manager.hpp"
 #include "scenes/advert_clip.hpp"
 
 namespace testing_support {
