@@ -209,8 +209,14 @@ void FriendsRoomPanel::show_found() {
         row->set_active(there);
         if (!there) continue;
         const RoomAd& ad = found[static_cast<std::size_t>(r)].ad;
-        set_text(row, "Caption", ad.name + "  " + ad.code + "  " + std::to_string(ad.taken) + "/" + std::to_string(ad.seat_count) +
-                                     (ad.started ? "  playing" : " seats"));
+        const std::vector<std::pair<std::string, std::string>> args = {{"name", ad.name},
+                                                                      {"code", ad.code},
+                                                                      {"taken", engine::i18n::integer(ad.taken)},
+                                                                      {"seats", engine::i18n::integer(ad.seat_count)}};
+        set_text(row, "Caption",
+                 engine::format(ad.started ? engine::tr("{name}  {code}  {taken}/{seats}  playing")
+                                           : engine::trn("{name}  {code}  {taken}/{seats} seat", "{name}  {code}  {taken}/{seats} seats", ad.seat_count),
+                                args));
         if (engine::GameObject* a = row->child("Avatar"))
             if (auto* picture = a->get<engine::Image>(); picture && ad.avatar < Avatars.size()) picture->sprite = Avatars[ad.avatar];
     }
@@ -250,7 +256,7 @@ void FriendsRoomPanel::HostOnline(int seats) {
     FriendsSession& session = FriendsSession::of(engine());
     std::shared_ptr<engine::net::xmpp::Client> client = account.client();
     if (!client || account.state() != OnlineAccount::State::In) {
-        StatusText->text = "Sign in first";
+        StatusText->text = engine::tr("Sign in first");
         return;
     }
     if (!session.HostOnline(seats, client)) StatusText->text = session.message();
@@ -263,22 +269,22 @@ void FriendsRoomPanel::JoinOnlineTyped() {
     FriendsSession& session = FriendsSession::of(engine());
     std::shared_ptr<engine::net::xmpp::Client> client = account.client();
     if (!client || account.state() != OnlineAccount::State::In) {
-        StatusText->text = "Sign in first";
+        StatusText->text = engine::tr("Sign in first");
         return;
     }
     if (OnlineCodeField->text().empty()) {
-        StatusText->text = "Write the room's code";
+        StatusText->text = engine::tr("Write the room's code");
         return;
     }
     if (!session.JoinOnline(OnlineCodeField->text(), client)) StatusText->text = session.message();
-    else StatusText->text = "Joining...";
+    else StatusText->text = engine::tr("Joining...");
     show_room();
 }
 
 void FriendsRoomPanel::AddFriend() {
     OnlineAccount& account = OnlineAccount::of(engine());
     if (FriendField->text().empty()) {
-        StatusText->text = "Write your friend's address, as name@server";
+        StatusText->text = engine::tr("Write your friend's address, as name@server");
         return;
     }
     if (account.AddFriend(FriendField->text())) FriendField->set_text_without_notify("");
@@ -292,7 +298,7 @@ void FriendsRoomPanel::FriendTap(int row) {
     for (const OnlineFriend& f : account.friends())
         if (f.jid == jid && f.asks) {
             account.AcceptFriend(jid);
-            StatusText->text = jid + " is your friend now";
+            StatusText->text = engine::format(engine::tr("{who} is your friend now"), {{"who", jid}});
             return;
         }
     account.Invite(jid);
@@ -307,12 +313,12 @@ void FriendsRoomPanel::AcceptInvite() {
     account.DeclineInvite();  // answered: it is not shown again
     std::shared_ptr<engine::net::xmpp::Client> client = account.client();
     if (!client) {
-        StatusText->text = "Sign in first";
+        StatusText->text = engine::tr("Sign in first");
         return;
     }
     m_online_tab = true;
     if (!session.JoinOnline(invite.code, client)) StatusText->text = session.message();
-    else StatusText->text = "Joining " + invite.from + "'s room...";
+    else StatusText->text = engine::format(engine::tr("Joining {name}'s room..."), {{"name", invite.from}});
     show_room();
 }
 
@@ -331,14 +337,14 @@ void FriendsRoomPanel::show_online() {
     SignInPart->set_active(state == OnlineAccount::State::Out || state == OnlineAccount::State::Failed);
     SigningPart->set_active(state == OnlineAccount::State::SigningIn);
     SignedInPart->set_active(signed_in);
-    SignInLine->text = "Friends anywhere meet on the server " + account.server_name();
+    SignInLine->text = engine::format(engine::tr("Friends anywhere meet on the server {server}"), {{"server", account.server_name()}});
     if (state == OnlineAccount::State::Failed && m_online_tab && !in_room && StatusText->text.empty()) StatusText->text = account.message();
     if (state == OnlineAccount::State::SigningIn) {
         const double t = account.signing_seconds();
-        SigningText->text = account.message().empty() ? "Signing in..." : account.message() + std::string(1 + static_cast<int>(t * 2) % 3, '.');
+        SigningText->text = account.message().empty() ? engine::tr("Signing in...") : account.message() + std::string(1 + static_cast<int>(t * 2) % 3, '.');
         if (SigningRing) SigningRing->fill_amount = static_cast<float>(t / 1.5 - static_cast<int>(t / 1.5));
     }
-    AccountText->text = signed_in ? "Signed in as " + account.account() : "";
+    AccountText->text = signed_in ? engine::format(engine::tr("Signed in as {account}"), {{"account", account.account()}}) : "";
 
     // The friends, beside the online rooms and beside the room this device hosts there.
     const bool hosting_online = session.online() && session.host();
@@ -361,11 +367,16 @@ void FriendsRoomPanel::show_online() {
         }
     }
     FriendsLine->text = friends.empty() ? engine::tr("No friends yet: add one below") : hosting_online ? engine::tr("Tap INVITE to send an invitation") : "";
-    if (friends.size() > kFriendRows) FriendsLine->text = std::to_string(friends.size() - kFriendRows) + " more not shown";
+    if (friends.size() > kFriendRows) {
+        const long long more = static_cast<long long>(friends.size() - kFriendRows);
+        FriendsLine->text = engine::format(engine::trn("{n} more not shown", "{n} more not shown", more), {{"n", engine::i18n::integer(more)}});
+    }
 
     const bool invited = signed_in && account.invite().has_value() && session.stage() != "playing";
     InvitePanel->set_active(invited);
-    if (invited) InviteText->text = account.invite()->from + " invites you to the room " + account.invite()->code;
+    if (invited)
+        InviteText->text = engine::format(engine::tr("{who} invites you to the room {code}"),
+                                          {{"who", account.invite()->from}, {"code", account.invite()->code}});
 }
 
 void FriendsRoomPanel::inspect(engine::Inspector& in) {

@@ -84,7 +84,7 @@ void OnlineAccount::SignIn() {
     m_signing_for = 0;
     const xmpp::ServerSettings server = server_settings();
     if (!xmpp::parse_jid(server.domain) || server.domain.find('@') != std::string::npos) {
-        fail_with("\"" + server.domain + "\" is no server's name: set it in the settings");
+        fail_with(engine::msg("\"{server}\" is no server's name: set it in the settings").arg("server", server.domain));
         return;
     }
     if (!Passwords && !DataFolder.empty()) {
@@ -93,7 +93,7 @@ void OnlineAccount::SignIn() {
         engine::log_info("online", "the account's password is kept in " + Passwords->where());
     }
     if (!Passwords) {
-        fail_with("This device has nowhere to keep the account's password, so it does not sign in");
+        fail_with(engine::msg("This device has nowhere to keep the account's password, so it does not sign in"));
         return;
     }
     // The account this device has on the server, when it has one and still knows its password.
@@ -111,7 +111,7 @@ void OnlineAccount::SignIn() {
         credentials.name = account_name_for(engine().has_store() ? engine().store().get_string(keys::username) : "");
         credentials.password = xmpp::generate_password();
         if (!Passwords->save(server.domain, credentials.password)) {
-            fail_with("The account's password cannot be kept on this device, so no account is made");
+            fail_with(engine::msg("The account's password cannot be kept on this device, so no account is made"));
             return;
         }
         start = xmpp::Client::Start::RegisterFirst;
@@ -119,7 +119,7 @@ void OnlineAccount::SignIn() {
     engine::log_info("online", std::string(start == xmpp::Client::Start::SignIn ? "signing in to " : "making an account on ") + server.domain);
     m_client = std::make_shared<xmpp::Client>(server, credentials, start, Resource);
     m_client->connect();
-    m_message = "Signing in to " + server.domain;
+    m_message = engine::format(engine::tr("Signing in to {server}"), {{"server", server.domain}});
 }
 
 void OnlineAccount::SignOut() {
@@ -140,10 +140,10 @@ void OnlineAccount::FollowSettings() {
     SignOut();
 }
 
-void OnlineAccount::fail_with(const std::string& message) {
+void OnlineAccount::fail_with(const engine::Message& message) {
     m_failed = true;
-    m_message = message;
-    engine::log_warning("online", message);
+    m_message = message.str();
+    engine::log_warning("online", engine::format(message.id, message.args));
 }
 
 OnlineAccount::State OnlineAccount::state() const {
@@ -167,23 +167,23 @@ std::shared_ptr<xmpp::Client> OnlineAccount::client() {
 
 bool OnlineAccount::AddFriend(const std::string& typed) {
     if (state() != State::In) {
-        m_message = "Sign in first";
+        m_message = engine::tr("Sign in first");
         return false;
     }
     std::string address = trimmed(typed);
     if (!address.empty() && address.find('@') == std::string::npos) address += "@" + m_client->server().domain;
     const std::string bare = xmpp::bare_of(address);
     if (bare.empty() || bare.find('@') == std::string::npos) {
-        m_message = "A friend's address is name@server";
+        m_message = engine::tr("A friend's address is name@server");
         return false;
     }
     if (bare == xmpp::bare_of(m_client->jid())) {
-        m_message = "That is your own address";
+        m_message = engine::tr("That is your own address");
         return false;
     }
     m_client->add_contact(bare);
     std::erase(m_asking, bare);
-    m_message = "Asked " + bare + " to be your friend";
+    m_message = engine::format(engine::tr("Asked {who} to be your friend"), {{"who", bare}});
     return true;
 }
 
@@ -197,14 +197,14 @@ bool OnlineAccount::Invite(const std::string& jid) {
     FriendsSession& session = FriendsSession::of(engine());
     xmpp::RoomLink* room = session.online_room();
     if (!room || !room->open()) {
-        m_message = "Host an online room first, then invite";
+        m_message = engine::tr("Host an online room first, then invite");
         return false;
     }
     if (!room->invite(jid)) {
-        m_message = "That friend cannot be invited now";
+        m_message = engine::tr("That friend cannot be invited now");
         return false;
     }
-    m_message = "Invited " + jid;
+    m_message = engine::format(engine::tr("Invited {who}"), {{"who", jid}});
     return true;
 }
 
@@ -232,7 +232,7 @@ void OnlineAccount::update() {
     if (state() == State::SigningIn) m_signing_for += engine().clock().real_delta();
     for (const xmpp::ClientEvent& e : m_client->poll(0)) on_event(e);
     if (m_client && m_client->status() == xmpp::Status::Online && m_client->no_rooms_service() && !m_failed) {
-        fail_with("The server " + m_client->server().domain + " has no rooms for matches");
+        fail_with(engine::msg("The server {server} has no rooms for matches").arg("server", m_client->server().domain));
         m_client->disconnect();
     }
 }
@@ -250,7 +250,7 @@ void OnlineAccount::on_event(const xmpp::ClientEvent& e) {
             } else if (m_client->status() == xmpp::Status::Online) {
                 m_message.clear();
             } else if (m_client->status() == xmpp::Status::Retrying) {
-                m_message = "The connection to " + m_client->server().domain + " was lost; trying again...";
+                m_message = engine::format(engine::tr("The connection to {server} was lost; trying again..."), {{"server", m_client->server().domain}});
             }
             break;
         case Kind::Invited: {
@@ -276,18 +276,18 @@ void OnlineAccount::on_event(const xmpp::ClientEvent& e) {
 
 // [SECTION] texts
 
-std::string sign_in_failure_text(xmpp::Failure failure, const std::string& server) {
+engine::Message sign_in_failure_text(xmpp::Failure failure, const std::string& server) {
     switch (failure) {
-        case xmpp::Failure::None: return "";
+        case xmpp::Failure::None: return {};
         case xmpp::Failure::Unreachable:
-            return "The server " + server + " cannot be reached: check its name in the settings, or play on this network";
-        case xmpp::Failure::NoEncryption: return "The server " + server + " refused: it offers no encryption";
-        case xmpp::Failure::Certificate: return "The server " + server + " refused: its certificate does not check";
-        case xmpp::Failure::SignInRefused: return "The server " + server + " refused the sign-in";
-        case xmpp::Failure::RegistrationRefused: return "The server " + server + " refused to make an account";
-        case xmpp::Failure::NameTaken: return "The server " + server + " refused to make an account: every name tried is taken";
+            return engine::msg("The server {server} cannot be reached: check its name in the settings, or play on this network").arg("server", server);
+        case xmpp::Failure::NoEncryption: return engine::msg("The server {server} refused: it offers no encryption").arg("server", server);
+        case xmpp::Failure::Certificate: return engine::msg("The server {server} refused: its certificate does not check").arg("server", server);
+        case xmpp::Failure::SignInRefused: return engine::msg("The server {server} refused the sign-in").arg("server", server);
+        case xmpp::Failure::RegistrationRefused: return engine::msg("The server {server} refused to make an account").arg("server", server);
+        case xmpp::Failure::NameTaken: return engine::msg("The server {server} refused to make an account: every name tried is taken").arg("server", server);
     }
-    return "";
+    return {};
 }
 
 std::string code_of_room(const std::string& room_jid) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/i18n.hpp"
 #include "engine/net/xmpp/client.hpp"
 
 namespace engine {
@@ -98,7 +99,7 @@ public:
 
 private:
     engine::net::xmpp::ServerSettings server_settings() const;
-    void fail_with(const std::string& message);
+    void fail_with(const engine::Message& message);
     void on_event(const engine::net::xmpp::ClientEvent& e);
 
     std::unique_ptr<engine::net::xmpp::PasswordStore> m_own_passwords;
@@ -111,7 +112,7 @@ private:
 };
 
 // The words for a failure of signing in to `server`: which it was, for the player.
-std::string sign_in_failure_text(engine::net::xmpp::Failure failure, const std::string& server);
+engine::Message sign_in_failure_text(engine::net::xmpp::Failure failure, const std::string& server);
 
 // A room's code from its name on the server ("ludo-acdef" gives "ACDEF"), or "" for another name.
 std::string code_of_room(const std::string& room_jid);
