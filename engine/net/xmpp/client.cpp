@@ -273,8 +273,8 @@ xmpp_conn_t* new_connection(xmpp_ctx_t* ctx, const ServerSettings& server) {
 
 }  // namespace
 
-void Client::start_sign_in() {
-    m_phase = Phase::SigningIn;
+// A new connection for the phase under way, known to the callbacks, with the attempt's flags cleared.
+void Client::open_connection() {
     m_conn = new_connection(m_ctx, m_server);
     m_tls_refused = m_auth_refused = m_no_tls = false;
     m_pending_failure = Failure::None;
@@ -285,12 +285,15 @@ void Client::start_sign_in() {
     }
     xmpp_conn_set_certfail_handler(m_conn, &Callbacks::certificate_failure);
     xmpp_conn_set_sockopt_callback(m_conn, &Callbacks::socket);
-    const std::string full = jid() + "/" + m_resource;
-    xmpp_conn_set_jid(m_conn, full.c_str());
-    xmpp_conn_set_pass(m_conn, m_credentials.password.c_str());
+}
+
+// Starts the connection to the server's host and port, as a client or raw (for registration); a
+// connection that cannot even start fails as unreachable.
+void Client::connect(bool raw) {
     const char* host = m_server.host.empty() ? nullptr : m_server.host.c_str();
     const unsigned short port = host ? (m_server.port ? m_server.port : 5222) : 0;
-    if (xmpp_connect_client(m_conn, host, port, &Callbacks::connection, this) != XMPP_EOK) {
+    const auto start = raw ? &xmpp_connect_raw : &xmpp_connect_client;
+    if (start(m_conn, host, port, &Callbacks::connection, this) != XMPP_EOK) {
         m_conn_done = true;
         m_pending_failure = Failure::Unreachable;
         m_failure_detail = "no connection could be started to " + m_server.domain;
@@ -298,30 +301,23 @@ void Client::start_sign_in() {
     }
 }
 
+void Client::start_sign_in() {
+    m_phase = Phase::SigningIn;
+    open_connection();
+    const std::string full = jid() + "/" + m_resource;
+    xmpp_conn_set_jid(m_conn, full.c_str());
+    xmpp_conn_set_pass(m_conn, m_credentials.password.c_str());
+    connect(false);
+}
+
 void Client::start_registration() {
     m_phase = Phase::Registering;
     m_registered_now = false;
     m_start_tls = false;
     m_name_tries = 0;
-    m_conn = new_connection(m_ctx, m_server);
-    m_tls_refused = m_auth_refused = m_no_tls = false;
-    m_pending_failure = Failure::None;
-    m_attempt_started = Clock::now();
-    {
-        std::lock_guard lock(g_mutex);
-        g_clients[m_conn] = this;
-    }
-    xmpp_conn_set_certfail_handler(m_conn, &Callbacks::certificate_failure);
-    xmpp_conn_set_sockopt_callback(m_conn, &Callbacks::socket);
+    open_connection();
     xmpp_conn_set_jid(m_conn, m_server.domain.c_str());
-    const char* host = m_server.host.empty() ? nullptr : m_server.host.c_str();
-    const unsigned short port = host ? (m_server.port ? m_server.port : 5222) : 0;
-    if (xmpp_connect_raw(m_conn, host, port, &Callbacks::connection, this) != XMPP_EOK) {
-        m_conn_done = true;
-        m_pending_failure = Failure::Unreachable;
-        m_failure_detail = "no connection could be started to " + m_server.domain;
-        on_gone();
-    }
+    connect(true);
 }
 
 void Client::on_signed_in() {

@@ -165,6 +165,8 @@ private:
     // Runs the socket once and what is due, without taking the events.
     void service(std::uint32_t wait_ms);
 
+    void open_connection();
+    void connect(bool raw);
     void start_sign_in();
     void start_registration();
     void set_status(Status status);
